@@ -1,0 +1,290 @@
+#include "engine/settings/Settings.hpp"
+
+#include <unistd.h>
+
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <system_error>
+
+#include "engine/automation/Trace.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/settings/SettingsFile.hpp"
+
+namespace engine {
+
+namespace {
+
+using nlohmann::json;
+
+constexpr int kFormatVersion = 1;
+
+template <typename T>
+constexpr const char* TypeName() {
+    if constexpr (std::is_same_v<T, int>) return "int";
+    if constexpr (std::is_same_v<T, float>) return "float";
+    if constexpr (std::is_same_v<T, std::string>) return "string";
+    if constexpr (std::is_same_v<T, std::int64_t>) return "int64";
+}
+
+const char* TypeNameOf(const Settings::Value& value) {
+    return std::visit([](const auto& v) { return TypeName<std::decay_t<decltype(v)>>(); }, value);
+}
+
+// JSON has no NaN or infinity, so those are spelled out.
+json EncodeFloat(float f) {
+    if (std::isnan(f)) return "nan";
+    if (std::isinf(f)) return f > 0 ? "inf" : "-inf";
+    return static_cast<double>(f);
+}
+
+std::optional<float> DecodeFloat(const json& j) {
+    if (j.is_string()) {
+        const auto& s = j.get_ref<const std::string&>();
+        if (s == "nan") return std::numeric_limits<float>::quiet_NaN();
+        if (s == "inf") return std::numeric_limits<float>::infinity();
+        if (s == "-inf") return -std::numeric_limits<float>::infinity();
+        return std::nullopt;
+    }
+    if (!j.is_number()) return std::nullopt;
+    const double d = j.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) return std::nullopt;
+    return static_cast<float>(d);
+}
+
+std::optional<int> DecodeInt(const json& j) {
+    if (j.is_number_unsigned()) {
+        const auto u = j.get<std::uint64_t>();
+        if (u > static_cast<std::uint64_t>(std::numeric_limits<int>::max())) return std::nullopt;
+        return static_cast<int>(u);
+    }
+    if (!j.is_number_integer()) return std::nullopt;
+    const auto i = j.get<std::int64_t>();
+    if (i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max()) return std::nullopt;
+    return static_cast<int>(i);
+}
+
+// 64-bit values are decimal strings: a JSON reader that goes through doubles would round them above 2^53.
+std::optional<std::int64_t> DecodeInt64(const json& j) {
+    if (!j.is_string()) return std::nullopt;
+    const auto& s = j.get_ref<const std::string&>();
+    std::int64_t out = 0;
+    const char* end = s.data() + s.size();
+    auto [ptr, ec] = std::from_chars(s.data(), end, out);
+    if (ec != std::errc() || ptr != end || s.empty()) return std::nullopt;
+    return out;
+}
+
+json EncodeValue(const Settings::Value& value) {
+    return std::visit(
+        [](const auto& v) -> json {
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, float>) return EncodeFloat(v);
+            if constexpr (std::is_same_v<T, std::int64_t>) return std::to_string(v);
+            if constexpr (std::is_same_v<T, int> || std::is_same_v<T, std::string>) return v;
+        },
+        value);
+}
+
+// Why an entry cannot be read, or nothing when it can.
+std::optional<std::string> DecodeEntry(const json& entry, Settings::Value* out) {
+    if (!entry.is_object()) return "is not an object";
+    auto type = entry.find("type");
+    auto value = entry.find("value");
+    if (type == entry.end() || !type->is_string()) return "has no type";
+    if (value == entry.end()) return "has no value";
+    const auto& name = type->get_ref<const std::string&>();
+    if (name == "int") {
+        if (auto v = DecodeInt(*value)) return *out = *v, std::nullopt;
+    } else if (name == "float") {
+        if (auto v = DecodeFloat(*value)) return *out = *v, std::nullopt;
+    } else if (name == "string") {
+        if (value->is_string()) return *out = value->get<std::string>(), std::nullopt;
+    } else if (name == "int64") {
+        if (auto v = DecodeInt64(*value)) return *out = *v, std::nullopt;
+    } else {
+        return "has the unknown type '" + name + "'";
+    }
+    return "holds " + value->dump(-1, ' ', false, json::error_handler_t::replace).substr(0, 40) +
+           ", which is not a valid " + name;
+}
+
+bool IsValidUtf8Json(const json& j) {
+    try {
+        (void)j.dump();
+        return true;
+    } catch (const json::exception&) {
+        return false;
+    }
+}
+
+}  // namespace
+
+Settings& Settings::Current() {
+    static Settings current;
+    return current;
+}
+
+void Settings::Open(const std::string& dataDir) {
+    Current().Load(dataDir);
+}
+
+void Settings::OpenInMemory() {
+    Settings& s = Current();
+    s.values_.clear();
+    s.path_.clear();
+    s.canSave_ = true;
+}
+
+void Settings::Load(const std::string& dataDir) {
+    namespace fs = std::filesystem;
+    values_.clear();
+    canSave_ = true;
+    path_ = (fs::path(dataDir.empty() ? "." : dataDir) / "settings.json").string();
+
+    std::error_code ec;
+    if (!dataDir.empty()) fs::create_directories(dataDir, ec);
+    if (ec) {
+        Log::Warn("settings: cannot create the data directory " + dataDir + ": " + ec.message() +
+                  "; changes will not be saved");
+        return;
+    }
+    // Left behind by a crash during a save; settings.json itself is still whole.
+    ::unlink(SettingsFile::TempPath(path_).c_str());
+
+    SettingsFile::ReadResult read = SettingsFile::Read(path_);
+    if (read.status == SettingsFile::ReadStatus::Missing) return;
+    std::string error = read.error;
+    std::vector<std::string> dropped;
+    if (read.status == SettingsFile::ReadStatus::Ok) {
+        if (auto parsed = Parse(read.text, &error, &dropped)) {
+            values_ = std::move(*parsed);
+            for (const auto& why : dropped) Log::Warn("settings: " + path_ + ": " + why);
+            return;
+        }
+    }
+    std::string keptAs;
+    std::string keepError;
+    if (SettingsFile::KeepAside(path_, &keptAs, &keepError)) {
+        Log::Warn("settings: " + path_ + " is unusable (" + error + "); kept it as " + keptAs +
+                  " and started from defaults");
+    } else {
+        canSave_ = false;
+        Log::Warn("settings: " + path_ + " is unusable (" + error + ") and " + keepError +
+                  "; using defaults and not saving this session so the file is not lost");
+    }
+}
+
+std::optional<Settings::Values> Settings::Parse(std::string_view text, std::string* error,
+                                                std::vector<std::string>* dropped) {
+    auto fail = [error](std::string why) -> std::optional<Values> {
+        if (error) *error = std::move(why);
+        return std::nullopt;
+    };
+    if (text.empty()) return fail("the file is empty");
+    json doc = json::parse(text.begin(), text.end(), nullptr, false);
+    if (doc.is_discarded()) return fail("not valid JSON, or cut short");
+    if (!doc.is_object()) return fail("the top level is not an object");
+    auto version = doc.find("version");
+    if (version == doc.end() || !version->is_number_integer()) return fail("it has no format version");
+    if (version->get<std::int64_t>() != kFormatVersion)
+        return fail("unsupported format version " + version->dump());
+    auto entries = doc.find("values");
+    if (entries == doc.end() || !entries->is_object()) return fail("it has no \"values\" object");
+
+    Values values;
+    for (const auto& [key, entry] : entries->items()) {
+        Value value;
+        if (auto why = DecodeEntry(entry, &value)) {
+            if (dropped) dropped->push_back("dropped the value of '" + key + "': it " + *why);
+            continue;
+        }
+        values.emplace(key, std::move(value));
+    }
+    return values;
+}
+
+std::string Settings::Serialize(const Values& values) {
+    json entries = json::object();
+    for (const auto& [key, value] : values) {
+        entries[key] = {{"type", TypeNameOf(value)}, {"value", EncodeValue(value)}};
+    }
+    json doc = {{"version", kFormatVersion}, {"values", std::move(entries)}};
+    return doc.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+}
+
+bool Settings::HasKey(const std::string& key) const {
+    return values_.count(key) != 0;
+}
+
+template <typename T>
+const T* Settings::Find(const std::string& key, const char* wanted) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return nullptr;
+    if (const T* v = std::get_if<T>(&it->second)) return v;
+    Log::Warn("settings: '" + key + "' holds " + TypeNameOf(it->second) + ", not " + wanted +
+              "; using the default");
+    return nullptr;
+}
+
+int Settings::GetInt(const std::string& key, int def) const {
+    const int* v = Find<int>(key, "int");
+    return v ? *v : def;
+}
+
+float Settings::GetFloat(const std::string& key, float def) const {
+    const float* v = Find<float>(key, "float");
+    return v ? *v : def;
+}
+
+std::string Settings::GetString(const std::string& key, std::string def) const {
+    const std::string* v = Find<std::string>(key, "string");
+    return v ? *v : def;
+}
+
+std::int64_t Settings::GetInt64(const std::string& key, std::int64_t def) const {
+    const std::int64_t* v = Find<std::int64_t>(key, "int64");
+    return v ? *v : def;
+}
+
+void Settings::SetInt(const std::string& key, int value) {
+    Set(key, value);
+}
+void Settings::SetFloat(const std::string& key, float value) {
+    Set(key, value);
+}
+void Settings::SetString(const std::string& key, std::string value) {
+    Set(key, std::move(value));
+}
+void Settings::SetInt64(const std::string& key, std::int64_t value) {
+    Set(key, value);
+}
+
+void Settings::Set(const std::string& key, Value value) {
+    json traced = std::holds_alternative<std::int64_t>(value) ? json(std::get<std::int64_t>(value))
+                                                              : EncodeValue(value);
+    if (!IsValidUtf8Json(json{{key, traced}})) {
+        Log::Warn("settings: '" + key + "' is not valid UTF-8 text; it is saved with replacement characters");
+    }
+    values_[key] = std::move(value);
+    Save();
+    Trace::Emit("settings_write", {{"key", key}, {"value", std::move(traced)}});
+}
+
+void Settings::DeleteKey(const std::string& key) {
+    if (values_.erase(key) == 0) return;
+    Save();
+    Trace::Emit("settings_write", {{"key", key}, {"value", nullptr}});
+}
+
+void Settings::Save() {
+    if (path_.empty() || !canSave_) return;
+    std::string error;
+    if (!SettingsFile::WriteAtomic(path_, Serialize(values_), &error)) {
+        Log::Warn("settings: not saved (" + error + "); the change holds until the game quits");
+    }
+}
+
+}  // namespace engine
