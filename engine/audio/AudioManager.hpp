@@ -1,0 +1,62 @@
+#pragma once
+// The process-wide sound player. Every play request is traced as a "sound" event, with or without a device.
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/audio/SoundBank.hpp"
+
+namespace engine {
+
+class AudioManager {
+public:
+    // The manager, or null while none exists (the game skips its sound settings then).
+    static AudioManager* Instance();
+    // Replaces any existing manager. With `openDevice` it opens the audio device; when that fails
+    // (or without it) the manager still exists, traces every play and stays silent.
+    static void Create(bool openDevice);
+    // Closes the device and releases the sounds; safe when none exists.
+    static void Destroy();
+
+    ~AudioManager();
+    AudioManager(const AudioManager&) = delete;
+    AudioManager& operator=(const AudioManager&) = delete;
+
+    // Plays `name` once at `volume` (0 to 1, scaled by the master or, for music, the playlist volume).
+    // An unknown name is traced and otherwise ignored.
+    void Play(const std::string& name, float volume = 1.0f);
+
+    // Muting silences what plays and what is played later; the volumes stay as they are to return to.
+    void MuteEverything();
+    void UnmuteEverything();
+    bool IsMuted() const { return muted_; }
+
+    // Sound-effect volume, 0 to 1 (clamped; NaN is ignored). Applies to sounds already playing too.
+    void SetMasterVolume(float volume);
+    float MasterVolume() const { return masterVolume_; }
+    // Music volume, 0 to 1 (clamped; NaN is ignored).
+    void SetPlaylistMasterVolume(float volume);
+    float PlaylistMasterVolume() const { return playlistVolume_; }
+
+    // How many times the known sound `name` was requested since the manager was created.
+    int PlayCount(const std::string& name) const;
+    // Whether sound actually reaches an audio device.
+    bool HasDevice() const { return device_ != nullptr; }
+    // "Background" is the music: it plays on its own channel under the playlist volume.
+    static bool IsMusic(const std::string& name);
+
+private:
+    struct Device;
+
+    explicit AudioManager(bool openDevice);
+    void ApplyVolumes();
+
+    SoundBank bank_;
+    std::unique_ptr<Device> device_;
+    std::map<std::string, int> playCounts_;
+    bool muted_ = false;
+    float masterVolume_ = 1.0f;
+    float playlistVolume_ = 1.0f;
+};
+
+}  // namespace engine
