@@ -1,0 +1,474 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine/automation/Trace.hpp"
+#include "engine/settings/Settings.hpp"
+
+namespace fs = std::filesystem;
+using engine::Settings;
+using nlohmann::json;
+
+namespace {
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+void WriteFile(const fs::path& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+}
+
+int LineCount(const std::string& text) {
+    return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+}
+
+std::vector<std::string> DirEntries(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Captures stderr for the length of a scope.
+class StderrCapture {
+public:
+    StderrCapture() { testing::internal::CaptureStderr(); }
+    ~StderrCapture() {
+        if (!taken_) testing::internal::GetCapturedStderr();
+    }
+    std::string Take() {
+        taken_ = true;
+        return testing::internal::GetCapturedStderr();
+    }
+
+private:
+    bool taken_ = false;
+};
+
+class SettingsTest : public testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "settings-test-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+    }
+    void TearDown() override {
+        Settings::OpenInMemory();
+        fs::permissions(dir_, fs::perms::owner_all);
+        fs::remove_all(dir_);
+    }
+
+    fs::path File() const { return dir_ / "settings.json"; }
+    Settings& Reopen() {
+        Settings::Open(dir_.string());
+        return Settings::Current();
+    }
+    static std::string Doc(const std::string& values) { return R"({"version":1,"values":{)" + values + "}}"; }
+
+    fs::path dir_;
+};
+
+// One stored value and the setter and getter of its type.
+void Store(Settings& s, const std::string& key, const Settings::Value& v) {
+    std::visit(
+        [&](const auto& x) {
+            using T = std::decay_t<decltype(x)>;
+            if constexpr (std::is_same_v<T, int>) s.SetInt(key, x);
+            if constexpr (std::is_same_v<T, float>) s.SetFloat(key, x);
+            if constexpr (std::is_same_v<T, std::string>) s.SetString(key, x);
+            if constexpr (std::is_same_v<T, std::int64_t>) s.SetInt64(key, x);
+        },
+        v);
+}
+
+Settings::Value Fetch(const Settings& s, const std::string& key, const Settings::Value& like) {
+    return std::visit(
+        [&](const auto& x) -> Settings::Value {
+            using T = std::decay_t<decltype(x)>;
+            if constexpr (std::is_same_v<T, int>) return s.GetInt(key, -7);
+            if constexpr (std::is_same_v<T, float>) return s.GetFloat(key, -7.0f);
+            if constexpr (std::is_same_v<T, std::string>) return s.GetString(key, "default");
+            if constexpr (std::is_same_v<T, std::int64_t>) return s.GetInt64(key, -7);
+        },
+        like);
+}
+
+bool SameValue(const Settings::Value& a, const Settings::Value& b) {
+    if (a.index() != b.index()) return false;
+    if (auto* fa = std::get_if<float>(&a)) {
+        float fb = std::get<float>(b);
+        if (std::isnan(*fa)) return std::isnan(fb);
+        return std::memcmp(fa, &fb, sizeof fb) == 0;  // tells 0 from -0
+    }
+    return a == b;
+}
+
+std::string Describe(const Settings::Value& v) {
+    return std::visit(
+        [](const auto& x) {
+            std::ostringstream out;
+            out << x;
+            return out.str();
+        },
+        v);
+}
+
+const std::int64_t kInt64Min = std::numeric_limits<std::int64_t>::min();
+const std::int64_t kInt64Max = std::numeric_limits<std::int64_t>::max();
+const std::int64_t kTwo53 = std::int64_t{1} << 53;
+
+const std::vector<Settings::Value> kRoundTrips = {
+    0,
+    1,
+    std::numeric_limits<int>::min(),
+    std::numeric_limits<int>::max(),
+    0.25f,
+    -0.0f,
+    0.1f,
+    std::numeric_limits<float>::max(),
+    std::numeric_limits<float>::denorm_min(),
+    std::numeric_limits<float>::infinity(),
+    -std::numeric_limits<float>::infinity(),
+    std::numeric_limits<float>::quiet_NaN(),
+    std::string(),
+    std::string("player one"),
+    std::string("quote \" backslash \\ newline \n tab \t nul \0 end", 44),
+    std::string("\xc3\xa9t\xc3\xa9 \xe2\x9c\x93"),
+    std::int64_t{0},
+    kInt64Min,
+    kInt64Max,
+    kTwo53 + 1,
+    -(kTwo53 + 1),
+    kInt64Max - 1,
+};
+
+TEST_F(SettingsTest, EachValueReadsBackExactlyBeforeAndAfterReopen) {
+    for (std::size_t i = 0; i < kRoundTrips.size(); ++i) {
+        const auto& value = kRoundTrips[i];
+        SCOPED_TRACE("case " + std::to_string(i) + ": " + Describe(value));
+        const std::string key = "k" + std::to_string(i);
+        Store(Reopen(), key, value);
+        EXPECT_TRUE(SameValue(Fetch(Settings::Current(), key, value), value));
+        EXPECT_TRUE(SameValue(Fetch(Reopen(), key, value), value));
+    }
+    // Every value is still there together, not only the last one written.
+    Settings& s = Reopen();
+    for (std::size_t i = 0; i < kRoundTrips.size(); ++i) {
+        EXPECT_TRUE(SameValue(Fetch(s, "k" + std::to_string(i), kRoundTrips[i]), kRoundTrips[i])) << i;
+    }
+}
+
+TEST_F(SettingsTest, Int64IsStoredAsADecimalStringSoDoublesCannotRoundIt) {
+    Reopen().SetInt64("score", kTwo53 + 1);
+    json doc = json::parse(ReadFile(File()));
+    EXPECT_EQ(doc["values"]["score"]["type"], "int64");
+    EXPECT_EQ(doc["values"]["score"]["value"], "9007199254740993");
+}
+
+TEST_F(SettingsTest, FileIsValidJsonAfterEveryChangeAndNoTempFileRemains) {
+    Settings& s = Reopen();
+    std::vector<std::function<void()>> changes = {
+        [&] { s.SetInt("soundplay", 1); },       [&] { s.SetFloat("soundvolume", 0.5f); },
+        [&] { s.SetInt64("score", kInt64Max); }, [&] { s.SetString("name", "a\"b"); },
+        [&] { s.SetInt("soundplay", 0); },       [&] { s.DeleteKey("name"); },
+    };
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        SCOPED_TRACE("change " + std::to_string(i));
+        changes[i]();
+        std::string error;
+        auto parsed = Settings::Parse(ReadFile(File()), &error);
+        ASSERT_TRUE(parsed.has_value()) << error;
+        EXPECT_TRUE(json::accept(ReadFile(File())));
+        EXPECT_EQ(DirEntries(dir_), std::vector<std::string>{"settings.json"});
+    }
+    Settings& again = Reopen();
+    EXPECT_EQ(again.GetInt("soundplay", 9), 0);
+    EXPECT_EQ(again.GetFloat("soundvolume"), 0.5f);
+    EXPECT_EQ(again.GetInt64("score"), kInt64Max);
+    EXPECT_FALSE(again.HasKey("name"));
+}
+
+TEST_F(SettingsTest, OpenCreatesTheDataDirectoryAndReopeningKeepsTheSameStore) {
+    Settings* before = &Settings::Current();
+    const fs::path nested = dir_ / "a" / "b" / "upswing";
+    Settings::Open(nested.string());
+    EXPECT_EQ(&Settings::Current(), before);
+    EXPECT_EQ(Settings::Current().Path(), (nested / "settings.json").string());
+    Settings::Current().SetInt("soundplay", 1);
+    EXPECT_TRUE(fs::is_regular_file(nested / "settings.json"));
+}
+
+TEST_F(SettingsTest, InMemoryStoreWorksWithoutAFile) {
+    Settings::OpenInMemory();
+    Settings& s = Settings::Current();
+    EXPECT_EQ(s.Path(), "");
+    s.SetInt64("score", kInt64Min);
+    EXPECT_EQ(s.GetInt64("score"), kInt64Min);
+    EXPECT_TRUE(DirEntries(dir_).empty());
+}
+
+TEST_F(SettingsTest, MissingKeysReadAsTheDefault) {
+    Settings& s = Reopen();
+    StderrCapture err;
+    EXPECT_FALSE(s.HasKey("score"));
+    EXPECT_EQ(s.GetInt("soundplay", 3), 3);
+    EXPECT_EQ(s.GetFloat("soundvolume", 1.0f), 1.0f);
+    EXPECT_EQ(s.GetString("name", "x"), "x");
+    EXPECT_EQ(s.GetInt64("score", 42), 42);
+    s.DeleteKey("score");
+    EXPECT_EQ(err.Take(), "");
+}
+
+TEST_F(SettingsTest, ReadingWithTheWrongTypeGivesTheDefaultAndOneWarning) {
+    const std::vector<Settings::Value> samples = {5, 0.75f, std::string("text"), kInt64Max};
+    for (const auto& stored : samples) {
+        for (const auto& asked : samples) {
+            if (stored.index() == asked.index()) continue;
+            SCOPED_TRACE("stored " + Describe(stored) + ", asked like " + Describe(asked));
+            Settings& s = Reopen();
+            Store(s, "key", stored);
+            StderrCapture err;
+            Settings::Value got = Fetch(s, "key", asked);
+            std::string text = err.Take();
+            EXPECT_TRUE(SameValue(got, Fetch(Settings(), "key", asked)));  // the default
+            EXPECT_EQ(LineCount(text), 1) << text;
+            EXPECT_NE(text.find("'key'"), std::string::npos) << text;
+            EXPECT_TRUE(SameValue(Fetch(s, "key", stored), stored));
+        }
+    }
+}
+
+TEST_F(SettingsTest, MissingFileIsAFreshInstallWithoutAMessage) {
+    StderrCapture err;
+    Settings& s = Reopen();
+    EXPECT_EQ(err.Take(), "");
+    EXPECT_FALSE(s.HasKey("soundplay"));
+    EXPECT_TRUE(DirEntries(dir_).empty());
+}
+
+struct BadFileCase {
+    const char* name;
+    std::string text;
+};
+
+TEST_F(SettingsTest, BadFileIsKeptAsideAndTheStoreStartsFromDefaults) {
+    const std::string good =
+        Doc(R"("score":{"type":"int64","value":"123"},"soundplay":{"type":"int","value":1})");
+    const std::vector<BadFileCase> cases = {
+        {"empty", ""},
+        {"whitespace", " \n\t"},
+        {"truncated", good.substr(0, good.size() / 2)},
+        {"missing last brace", good.substr(0, good.size() - 1)},
+        {"garbage", std::string("\x00\xff\xfe not json", 13)},
+        {"trailing junk", good + "x"},
+        {"top level array", "[]"},
+        {"top level number", "42"},
+        {"empty object", "{}"},
+        {"no version", R"({"values":{}})"},
+        {"future version", R"({"version":2,"values":{}})"},
+        {"values is an array", R"({"version":1,"values":[]})"},
+        {"deep nesting", std::string(100000, '[')},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Settings::OpenInMemory();
+        fs::remove_all(dir_);
+        fs::create_directory(dir_);
+        WriteFile(File(), c.text);
+
+        StderrCapture err;
+        Settings& s = Reopen();
+        std::string text = err.Take();
+        EXPECT_EQ(LineCount(text), 1) << text;
+        EXPECT_NE(text.find("settings.json.corrupt-1"), std::string::npos) << text;
+        EXPECT_FALSE(s.HasKey("score"));
+        EXPECT_FALSE(s.HasKey("soundplay"));
+        EXPECT_EQ(DirEntries(dir_), std::vector<std::string>{"settings.json.corrupt-1"});
+        EXPECT_EQ(ReadFile(dir_ / "settings.json.corrupt-1"), c.text);
+
+        s.SetInt("soundplay", 0);
+        EXPECT_EQ(Reopen().GetInt("soundplay", 9), 0);
+        EXPECT_EQ(ReadFile(dir_ / "settings.json.corrupt-1"), c.text);
+    }
+}
+
+TEST_F(SettingsTest, UnreadableFileIsKeptAside) {
+    fs::create_directory(File());  // a directory where the file should be cannot be read as one
+    WriteFile(File() / "inside", "player data");
+    StderrCapture err;
+    Settings& s = Reopen();
+    EXPECT_EQ(LineCount(err.Take()), 1);
+    s.SetInt("soundplay", 1);
+    EXPECT_EQ(ReadFile(dir_ / "settings.json.corrupt-1" / "inside"), "player data");
+    EXPECT_EQ(Reopen().GetInt("soundplay"), 1);
+}
+
+TEST_F(SettingsTest, KeptFilesAreNeverOverwritten) {
+    WriteFile(dir_ / "settings.json.corrupt-1", "first");
+    WriteFile(File(), "second");
+    {
+        StderrCapture err;
+        Reopen();
+    }
+    WriteFile(File(), "third");
+    {
+        StderrCapture err;
+        Reopen();
+    }
+    EXPECT_EQ(ReadFile(dir_ / "settings.json.corrupt-1"), "first");
+    EXPECT_EQ(ReadFile(dir_ / "settings.json.corrupt-2"), "second");
+    EXPECT_EQ(ReadFile(dir_ / "settings.json.corrupt-3"), "third");
+}
+
+struct BadValueCase {
+    const char* name;
+    const char* entry;
+};
+
+TEST_F(SettingsTest, BadValueInAGoodFileIsDroppedAloneWithOneWarning) {
+    const std::vector<BadValueCase> cases = {
+        {"int as string", R"({"type":"int","value":"5"})"},
+        {"int with fraction", R"({"type":"int","value":1.5})"},
+        {"int above 32 bits", R"({"type":"int","value":4294967296})"},
+        {"int below 32 bits", R"({"type":"int","value":-2147483649})"},
+        {"int64 as a number", R"({"type":"int64","value":5})"},
+        {"int64 with junk", R"({"type":"int64","value":"12abc"})"},
+        {"int64 with plus", R"({"type":"int64","value":"+12"})"},
+        {"int64 with space", R"({"type":"int64","value":" 12"})"},
+        {"int64 empty", R"({"type":"int64","value":""})"},
+        {"int64 overflow", R"({"type":"int64","value":"9223372036854775808"})"},
+        {"float as word", R"({"type":"float","value":"fast"})"},
+        {"float out of range", R"({"type":"float","value":1e300})"},
+        {"float as null", R"({"type":"float","value":null})"},
+        {"string as number", R"({"type":"string","value":3})"},
+        {"unknown type", R"({"type":"bool","value":true})"},
+        {"type not a string", R"({"type":1,"value":1})"},
+        {"no type", R"({"value":1})"},
+        {"no value", R"({"type":"int"})"},
+        {"bare number", "7"},
+        {"array", "[1]"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Settings::OpenInMemory();
+        WriteFile(File(), Doc(R"("before":{"type":"int","value":3},"bad":)" + std::string(c.entry) +
+                              R"(,"score":{"type":"int64","value":"-9223372036854775808"})"));
+        StderrCapture err;
+        Settings& s = Reopen();
+        std::string text = err.Take();
+        EXPECT_EQ(LineCount(text), 1) << text;
+        EXPECT_NE(text.find("'bad'"), std::string::npos) << text;
+        EXPECT_FALSE(s.HasKey("bad"));
+        EXPECT_EQ(s.GetInt("before"), 3);
+        EXPECT_EQ(s.GetInt64("score"), kInt64Min);
+        EXPECT_EQ(DirEntries(dir_), std::vector<std::string>{"settings.json"});
+    }
+}
+
+TEST_F(SettingsTest, LeftoverTempFileFromACrashIsIgnoredAndRemoved) {
+    WriteFile(File(), Doc(R"("soundplay":{"type":"int","value":1})"));
+    WriteFile(dir_ / "settings.json.tmp", R"({"version":1,"val)");
+    StderrCapture err;
+    EXPECT_EQ(Reopen().GetInt("soundplay"), 1);
+    EXPECT_EQ(err.Take(), "");
+    EXPECT_EQ(DirEntries(dir_), std::vector<std::string>{"settings.json"});
+}
+
+// Checks the promise of a failed save: the value holds in memory, the old file survives, one warning.
+void ExpectFailedSaveKeepsOldFile(Settings& s, const fs::path& file) {
+    const std::string old = ReadFile(file);
+    StderrCapture err;
+    s.SetInt("soundplay", 2);
+    std::string text = err.Take();
+    EXPECT_EQ(LineCount(text), 1) << text;
+    EXPECT_EQ(s.GetInt("soundplay"), 2);
+    EXPECT_EQ(ReadFile(file), old);
+}
+
+TEST_F(SettingsTest, FailedSaveKeepsTheValueInMemoryAndTheOldFile) {
+    Settings& s = Reopen();
+    s.SetInt("soundplay", 1);
+    fs::create_directory(dir_ / "settings.json.tmp");  // the temporary file cannot be created
+    ExpectFailedSaveKeepsOldFile(s, File());
+    fs::remove(dir_ / "settings.json.tmp");
+    EXPECT_EQ(Reopen().GetInt("soundplay"), 1);
+}
+
+TEST_F(SettingsTest, ReadOnlyDirectoryKeepsTheValueInMemoryAndTheOldFile) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root ignores directory permissions";
+    Settings& s = Reopen();
+    s.SetInt("soundplay", 1);
+    fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                              fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    ExpectFailedSaveKeepsOldFile(s, File());
+    EXPECT_EQ(DirEntries(dir_), std::vector<std::string>{"settings.json"});
+    EXPECT_EQ(Reopen().GetInt("soundplay"), 1);
+}
+
+TEST_F(SettingsTest, BadFileThatCannotBeMovedAsideIsNeverOverwritten) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root ignores directory permissions";
+    WriteFile(File(), "not json");
+    fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
+    StderrCapture err;
+    Settings& s = Reopen();
+    EXPECT_EQ(LineCount(err.Take()), 1);
+    fs::permissions(dir_, fs::perms::owner_all);
+    s.SetInt("soundplay", 1);
+    EXPECT_EQ(s.GetInt("soundplay"), 1);
+    EXPECT_EQ(ReadFile(File()), "not json");
+}
+
+TEST_F(SettingsTest, EveryChangeEmitsASettingsWriteEvent) {
+    Settings& s = Reopen();
+    engine::TraceRecorder trace;
+    s.SetInt("soundplay", 1);
+    s.SetInt("soundplay", 1);
+    s.SetFloat("soundvolume", 0.25f);
+    s.SetString("name", "ann");
+    s.SetInt64("score", kTwo53 + 1);
+    s.DeleteKey("name");
+    s.DeleteKey("absent");
+
+    const std::vector<json> expected = {
+        {{"key", "soundplay"}, {"value", 1}},      {{"key", "soundplay"}, {"value", 1}},
+        {{"key", "soundvolume"}, {"value", 0.25}}, {{"key", "name"}, {"value", "ann"}},
+        {{"key", "score"}, {"value", kTwo53 + 1}}, {{"key", "name"}, {"value", nullptr}},
+    };
+    auto events = trace.Events("settings_write");
+    ASSERT_EQ(events.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(events[i]["key"], expected[i]["key"]) << i;
+        EXPECT_EQ(events[i]["value"], expected[i]["value"]) << i;
+    }
+    EXPECT_EQ(events[4]["value"].get<std::int64_t>(), kTwo53 + 1);
+}
+
+TEST(SettingsParseTest, SerializedValuesParseBackUnchanged) {
+    Settings::Values values;
+    for (std::size_t i = 0; i < kRoundTrips.size(); ++i) values["k" + std::to_string(i)] = kRoundTrips[i];
+    std::string error;
+    std::vector<std::string> dropped;
+    auto parsed = Settings::Parse(Settings::Serialize(values), &error, &dropped);
+    ASSERT_TRUE(parsed.has_value()) << error;
+    EXPECT_TRUE(dropped.empty());
+    ASSERT_EQ(parsed->size(), values.size());
+    for (const auto& [key, value] : values) EXPECT_TRUE(SameValue(parsed->at(key), value)) << key;
+}
+
+}  // namespace
