@@ -1,0 +1,96 @@
+#include "engine/automation/CommandLine.hpp"
+
+#include <charconv>
+#include <cstdlib>
+#include <functional>
+#include <map>
+
+namespace engine {
+
+namespace {
+
+template <class T>
+bool ParseNumber(const std::string& s, T& out) {
+    if (s.empty()) return false;
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && p == s.data() + s.size();
+}
+
+bool ParseWindow(const std::string& s, int& w, int& h) {
+    auto x = s.find('x');
+    if (x == std::string::npos) return false;
+    if (!ParseNumber(s.substr(0, x), w) || !ParseNumber(s.substr(x + 1), h)) return false;
+    return w >= 64 && h >= 64 && w <= 16384 && h <= 16384;
+}
+
+}  // namespace
+
+std::string CommandLine::Usage() {
+    return "usage: upswing [--headless] [--seed N] [--window WxH] [--data-dir DIR] [--script FILE] [--trace FILE]\n"
+           "               [--autoplay] [--network on|off] [--max-frames N] [--screenshot FILE] [--font FILE] [--help]\n"
+           "  --headless         no window: dummy video, software drawing, fixed 1/60 s frames, as fast as possible\n"
+           "  --seed N           fix the random generator (otherwise seeded from the clock)\n"
+           "  --window WxH       window size in pixels (default 540x960)\n"
+           "  --data-dir DIR     where settings and the local leaderboard live\n"
+           "  --script FILE      play a script of input and checks; the game quits when it ends\n"
+           "  --trace FILE       write the trace as JSON lines ('-' for stdout)\n"
+           "  --autoplay         let the built-in player play\n"
+           "  --network on|off   what the game sees as network reachability at start\n"
+           "  --max-frames N     quit after N frames\n"
+           "  --screenshot FILE  write a PNG of the last frame at quit\n"
+           "  --font FILE        the TrueType font to draw text with\n";
+}
+
+std::string CommandLine::DefaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/upswing";
+    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/upswing";
+    return "upswing-data";
+}
+
+std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args, std::string* error) {
+    CommandLine cl;
+    auto fail = [&](const std::string& msg) -> std::optional<CommandLine> {
+        if (error) *error = msg;
+        return std::nullopt;
+    };
+    using Setter = std::function<bool(const std::string&)>;
+    const std::map<std::string, Setter> withValue = {
+        {"--seed", [&](const std::string& v) { std::uint64_t s; return ParseNumber(v, s) ? (cl.seed = s, true) : false; }},
+        {"--window", [&](const std::string& v) { return ParseWindow(v, cl.windowWidth, cl.windowHeight); }},
+        {"--data-dir", [&](const std::string& v) { return !v.empty() && (cl.dataDir = v, true); }},
+        {"--script", [&](const std::string& v) { return !v.empty() && (cl.scriptPath = v, true); }},
+        {"--trace", [&](const std::string& v) { return !v.empty() && (cl.tracePath = v, true); }},
+        {"--network",
+         [&](const std::string& v) { return (v == "on" || v == "off") && (cl.network = (v == "on"), true); }},
+        {"--max-frames", [&](const std::string& v) { return ParseNumber(v, cl.maxFrames) && cl.maxFrames > 0; }},
+        {"--screenshot", [&](const std::string& v) { return !v.empty() && (cl.screenshotPath = v, true); }},
+        {"--font", [&](const std::string& v) { return !v.empty() && (cl.fontPath = v, true); }},
+    };
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string arg = args[i];
+        std::string value;
+        bool inlineValue = false;
+        if (auto eq = arg.find('='); arg.rfind("--", 0) == 0 && eq != std::string::npos) {
+            value = arg.substr(eq + 1);
+            arg = arg.substr(0, eq);
+            inlineValue = true;
+        }
+        if (arg == "--headless" || arg == "--autoplay" || arg == "--help" || arg == "-h") {
+            if (inlineValue) return fail("option " + arg + " takes no value");
+            if (arg == "--headless") cl.headless = true;
+            if (arg == "--autoplay") cl.autoplay = true;
+            if (arg == "--help" || arg == "-h") cl.help = true;
+            continue;
+        }
+        auto it = withValue.find(arg);
+        if (it == withValue.end()) return fail("unknown option '" + args[i] + "' (see --help)");
+        if (!inlineValue) {
+            if (i + 1 >= args.size()) return fail("option " + arg + " needs a value");
+            value = args[++i];
+        }
+        if (!it->second(value)) return fail("bad value '" + value + "' for " + arg);
+    }
+    return cl;
+}
+
+}  // namespace engine

@@ -1,0 +1,33 @@
+#pragma once
+// The options of the `upswing` command. Parse never exits; the caller prints the error and
+// exits with status 2.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct CommandLine {
+    bool headless = false;
+    std::optional<std::uint64_t> seed;
+    int windowWidth = 540;
+    int windowHeight = 960;
+    std::string dataDir;  // empty: the default per-user directory
+    std::string scriptPath;
+    std::string tracePath;
+    bool autoplay = false;
+    bool network = true;
+    long long maxFrames = 0;  // 0: no limit
+    std::string screenshotPath;
+    std::string fontPath;
+    bool help = false;
+
+    // Returns nullopt and sets `error` (one line, no trailing newline) on a bad command line.
+    static std::optional<CommandLine> Parse(const std::vector<std::string>& args, std::string* error);
+    static std::string Usage();
+    // $XDG_DATA_HOME/upswing, else $HOME/.local/share/upswing, else ./upswing-data.
+    static std::string DefaultDataDir();
+};
+
+}  // namespace engine

@@ -1,0 +1,288 @@
+#include "engine/automation/ScriptPlayer.hpp"
+
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "engine/automation/Trace.hpp"
+#include "engine/core/Runtime.hpp"
+
+namespace engine {
+
+namespace {
+
+struct Command {
+    ScriptPlayer::Validator validate;
+    ScriptPlayer::Handler run;
+};
+
+std::map<std::string, Command>& Registry() {
+    static std::map<std::string, Command> registry;
+    return registry;
+}
+
+ScriptPlayer* g_running = nullptr;
+constexpr size_t kMaxScriptBytes = 4 * 1024 * 1024;
+constexpr double kDefaultUntilSeconds = 30.0;
+
+bool ToDouble(const std::string& s, double& out) {
+    if (s.empty()) return false;
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && p == s.data() + s.size() && std::isfinite(out);
+}
+
+// Does a trace field hold what the script wrote? Numbers compare as numbers.
+bool FieldMatches(const nlohmann::json& field, const std::string& want) {
+    if (field.is_string()) return field.get<std::string>() == want;
+    if (field.is_boolean()) return (want == "true") == field.get<bool>() && (want == "true" || want == "false");
+    if (field.is_number()) {
+        double w;
+        return ToDouble(want, w) && std::abs(field.get<double>() - w) < 1e-6;
+    }
+    if (field.is_null()) return want == "null";
+    return field.dump() == want;
+}
+
+struct UntilSpec {
+    std::string event;
+    std::vector<std::pair<std::string, std::string>> fields;
+    double within = kDefaultUntilSeconds;
+};
+
+std::optional<UntilSpec> ParseUntil(const std::vector<std::string>& args, std::string* error) {
+    UntilSpec spec;
+    if (args.size() < 2) {
+        *error = "until needs an event name";
+        return std::nullopt;
+    }
+    spec.event = args[1];
+    for (size_t i = 2; i < args.size(); ++i) {
+        if (args[i] == "within") {
+            if (i + 2 != args.size() || !ToDouble(args[i + 1], spec.within) || spec.within <= 0) {
+                *error = "until: 'within' needs one positive number of seconds, at the end";
+                return std::nullopt;
+            }
+            break;
+        }
+        auto eq = args[i].find('=');
+        if (eq == std::string::npos || eq == 0) {
+            *error = "until: expected key=value, got '" + args[i] + "'";
+            return std::nullopt;
+        }
+        spec.fields.emplace_back(args[i].substr(0, eq), args[i].substr(eq + 1));
+    }
+    return spec;
+}
+
+}  // namespace
+
+void ScriptPlayer::RegisterCommand(const std::string& name, Validator validate, Handler run) {
+    Registry()[name] = Command{std::move(validate), std::move(run)};
+}
+
+bool ScriptPlayer::HasCommand(const std::string& name) {
+    RegisterBuiltins();
+    return Registry().count(name) > 0;
+}
+
+std::string ScriptPlayer::ExpectCount(const std::vector<std::string>& args, size_t min, size_t max) {
+    const size_t n = args.size() - 1;
+    if (n >= min && n <= max) return {};
+    if (min == max) return args[0] + " takes " + std::to_string(min) + " argument" + (min == 1 ? "" : "s");
+    return args[0] + " takes " + std::to_string(min) + " to " + std::to_string(max) + " arguments";
+}
+
+std::string ScriptPlayer::ExpectNumber(const std::string& s, bool positive) {
+    double v;
+    if (!ToDouble(s, v)) return "'" + s + "' is not a number";
+    if (positive && v < 0) return "'" + s + "' must not be negative";
+    return {};
+}
+
+void ScriptPlayer::RegisterBuiltins() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    RegisterCommand(
+        "wait",
+        [](const auto& a) {
+            auto e = ExpectCount(a, 1, 1);
+            return e.empty() ? ExpectNumber(a[1], true) : e;
+        },
+        [](const auto& a) -> Blocker {
+            double s = 0;
+            ToDouble(a[1], s);
+            const double end = Runtime::Current().Time() + s;
+            return [end] { return Runtime::Current().Time() + 1e-7 >= end; };
+        });
+    RegisterCommand(
+        "frames",
+        [](const auto& a) {
+            auto e = ExpectCount(a, 1, 1);
+            long long n = 0;
+            if (e.empty()) {
+                auto [p, ec] = std::from_chars(a[1].data(), a[1].data() + a[1].size(), n);
+                if (ec != std::errc() || p != a[1].data() + a[1].size() || n < 0) e = "'" + a[1] + "' is not a frame count";
+            }
+            return e;
+        },
+        [](const auto& a) -> Blocker {
+            const long long end = Runtime::Current().FrameCount() + std::stoll(a[1]);
+            return [end] { return Runtime::Current().FrameCount() >= end; };
+        });
+    RegisterCommand(
+        "until",
+        [](const auto& a) {
+            std::string err;
+            return ParseUntil(a, &err) ? std::string() : err;
+        },
+        [](const auto& a) -> Blocker {
+            std::string err;
+            UntilSpec spec = *ParseUntil(a, &err);
+            auto seen = std::make_shared<bool>(false);
+            const int id = Trace::AddListener([spec, seen](const nlohmann::json& line) {
+                if (line.value("event", "") != spec.event) return;
+                for (auto& [k, v] : spec.fields) {
+                    if (!line.contains(k) || !FieldMatches(line[k], v)) return;
+                }
+                *seen = true;
+            });
+            const double deadline = Runtime::Current().Time() + spec.within;
+            const std::string what = "until " + spec.event;
+            return [seen, id, deadline, what]() {
+                if (*seen) {
+                    Trace::RemoveListener(id);
+                    return true;
+                }
+                if (Runtime::Current().Time() > deadline + 1e-7) {
+                    Trace::RemoveListener(id);
+                    if (g_running) {
+                        g_running->Fail(what + ": not seen in time");
+                        // Out of time is its own outcome, not a bad script.
+                    }
+                    return true;
+                }
+                return false;
+            };
+        });
+    RegisterCommand(
+        "quit", [](const auto& a) { return ExpectCount(a, 0, 0); },
+        [](const auto&) -> Blocker {
+            Runtime::Current().Quit();
+            return nullptr;
+        });
+    RegisterCommand(
+        "network",
+        [](const auto& a) {
+            auto e = ExpectCount(a, 1, 1);
+            if (e.empty() && a[1] != "on" && a[1] != "off") e = "network takes on or off";
+            return e;
+        },
+        [](const auto& a) -> Blocker {
+            Runtime::Current().SetNetworkReachable(a[1] == "on");
+            return nullptr;
+        });
+}
+
+ScriptPlayer::ScriptPlayer() { RegisterBuiltins(); }
+
+ScriptPlayer::~ScriptPlayer() {
+    if (g_running == this) g_running = nullptr;
+}
+
+bool ScriptPlayer::LoadFile(const std::string& path, std::string* error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        *error = path + ": cannot open script";
+        return false;
+    }
+    std::string text;
+    text.resize(kMaxScriptBytes + 1);
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<size_t>(in.gcount()));
+    if (text.size() > kMaxScriptBytes) {
+        *error = path + ": script is larger than 4 MiB";
+        return false;
+    }
+    return LoadText(text, path, error);
+}
+
+bool ScriptPlayer::LoadText(const std::string& text, const std::string& name, std::string* error) {
+    name_ = name;
+    lines_.clear();
+    std::istringstream in(text);
+    std::string raw;
+    int number = 0;
+    while (std::getline(in, raw)) {
+        ++number;
+        if (auto hash = raw.find('#'); hash != std::string::npos) raw.resize(hash);
+        for (unsigned char c : raw) {
+            if (c == 0 || (c < 0x20 && c != '\t' && c != '\r')) {
+                *error = name + ":" + std::to_string(number) + ": control character in script";
+                return false;
+            }
+        }
+        std::istringstream words(raw);
+        Line line{number, {}};
+        for (std::string w; words >> w;) line.args.push_back(w);
+        if (line.args.empty()) continue;
+        auto it = Registry().find(line.args[0]);
+        if (it == Registry().end()) {
+            *error = name + ":" + std::to_string(number) + ": unknown command '" + line.args[0] + "'";
+            return false;
+        }
+        if (it->second.validate) {
+            if (std::string e = it->second.validate(line.args); !e.empty()) {
+                *error = name + ":" + std::to_string(number) + ": " + e;
+                return false;
+            }
+        }
+        lines_.push_back(std::move(line));
+    }
+    next_ = 0;
+    blocker_ = nullptr;
+    status_ = Status::Running;
+    loaded_ = true;
+    return true;
+}
+
+void ScriptPlayer::Fail(const std::string& message) {
+    if (status_ != Status::Running) return;
+    const bool timeout = message.find("not seen in time") != std::string::npos;
+    status_ = timeout ? Status::TimedOut : Status::Failed;
+    const int line = next_ > 0 && next_ <= lines_.size() ? lines_[next_ - 1].number : 0;
+    failure_ = name_ + ":" + std::to_string(line) + ": " + message;
+    std::cerr << "upswing: " << failure_ << '\n';
+    Runtime::Current().Quit();
+}
+
+void ScriptPlayer::BeginFrame() {
+    if (!loaded_ || status_ != Status::Running) return;
+    g_running = this;
+    while (status_ == Status::Running) {
+        if (blocker_) {
+            if (!blocker_()) break;
+            blocker_ = nullptr;
+            continue;
+        }
+        if (next_ >= lines_.size()) {
+            status_ = Status::Finished;
+            Runtime::Current().Quit();
+            break;
+        }
+        const Line& line = lines_[next_++];
+        blocker_ = Registry().at(line.args[0]).run(line.args);
+    }
+}
+
+int ScriptPlayer::ExitStatus() const {
+    switch (status_) {
+        case Status::Failed: return 2;
+        case Status::TimedOut: return 3;
+        default: return 0;
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,61 @@
+#pragma once
+// Behaviour attached to a scene object. The runtime calls the lifecycle hooks:
+// Awake (once, when the object is first active), OnEnable/OnDisable (activity changes),
+// Start (before the first Update), Update (every frame while active and enabled),
+// OnDestroy, OnApplicationQuit. Inactive objects get none of them.
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Disposable.hpp"
+#include "engine/core/Ref.hpp"
+#include "engine/core/Task.hpp"
+
+namespace engine {
+
+class SceneObject;
+class Transform;
+
+class Component : public Lifetime {
+public:
+    Component() = default;
+    ~Component() override;
+
+    SceneObject& Object() const { return *owner_; }
+    Transform& GetTransform() const;
+
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool on);
+    bool IsActiveAndEnabled() const;
+
+    // Runs `task` at once up to its first wait; it ends with this component.
+    std::uint64_t StartTask(Task task);
+    void StopTask(std::uint64_t id);
+    void StopAllTasks();
+    int RunningTaskCount() const;
+
+    // Keeps `d` alive until this component is destroyed.
+    void Keep(Disposable d) { kept_.push_back(std::move(d)); }
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationQuit() {}
+
+private:
+    friend class SceneObject;
+    friend class Runtime;
+    void EndLife();
+
+    SceneObject* owner_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enabledCalled_ = false;  // OnEnable delivered, OnDisable owed
+    bool pendingDestroy_ = false;
+    std::vector<Disposable> kept_;
+};
+
+}  // namespace engine

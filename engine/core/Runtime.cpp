@@ -1,0 +1,338 @@
+#include "engine/core/Runtime.hpp"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/automation/Trace.hpp"
+#include "engine/core/Log.hpp"
+
+namespace engine {
+
+namespace {
+Runtime* g_current = nullptr;
+constexpr double kStepSlack = 1e-9;
+}  // namespace
+
+Runtime::Runtime() : scenes_(*this) {
+    assert(!g_current && "only one Runtime at a time");
+    g_current = this;
+    Trace::SetClock(0, 0.0);
+}
+
+Runtime::~Runtime() {
+    scenes_.UnloadAll();
+    FlushDestroyed();
+    tasks_.Clear();
+    components_.clear();
+    if (g_current == this) g_current = nullptr;
+}
+
+Runtime& Runtime::Current() {
+    assert(g_current && "no Runtime");
+    return *g_current;
+}
+
+bool Runtime::Exists() { return g_current != nullptr; }
+
+void Runtime::SetTimePaused(const std::string& reason, bool paused) {
+    auto it = std::find(pauseReasons_.begin(), pauseReasons_.end(), reason);
+    if (paused && it == pauseReasons_.end()) pauseReasons_.push_back(reason);
+    if (!paused && it != pauseReasons_.end()) pauseReasons_.erase(it);
+}
+
+void Runtime::Post(std::function<void()> fn) {
+    std::lock_guard lock(queueMutex_);
+    queue_.push_back(std::move(fn));
+}
+
+void Runtime::DrainQueue() {
+    std::vector<std::function<void()>> work;
+    {
+        std::lock_guard lock(queueMutex_);
+        work.swap(queue_);
+    }
+    // Work posted while draining waits for the next frame.
+    for (auto& fn : work) fn();
+}
+
+void Runtime::SetNetworkReachable(bool on) { networkReachable_ = on; }
+
+void Runtime::CollectMemory() {
+    ++collections_;
+    for (auto& hook : memoryHooks_) hook();
+}
+
+int Runtime::AddMemoryHook(std::function<void()> hook) {
+    memoryHooks_.push_back(std::move(hook));
+    return static_cast<int>(memoryHooks_.size());
+}
+
+int Runtime::AddFrameJob(std::function<bool()> job) {
+    const int id = nextFrameJob_++;
+    frameJobs_.emplace_back(id, std::move(job));
+    return id;
+}
+
+void Runtime::RemoveFrameJob(int id) {
+    for (auto& [jid, fn] : frameJobs_) {
+        if (jid == id) fn = nullptr;
+    }
+}
+
+void Runtime::RunFrameJobs() {
+    const size_t n = frameJobs_.size();
+    for (size_t i = 0; i < n; ++i) {
+        auto fn = frameJobs_[i].second;  // copy: the job may add or remove jobs
+        if (fn && !fn()) frameJobs_[i].second = nullptr;
+    }
+    std::erase_if(frameJobs_, [](const auto& j) { return !j.second; });
+}
+
+void Runtime::AddSystem(System* system) {
+    if (std::find(systems_.begin(), systems_.end(), system) == systems_.end()) systems_.push_back(system);
+}
+
+void Runtime::RemoveSystem(System* system) {
+    systems_.erase(std::remove(systems_.begin(), systems_.end(), system), systems_.end());
+}
+
+void Runtime::Quit() { quitRequested_ = true; }
+
+void Runtime::RunFrame(double realDelta) {
+    if (quitDone_) return;
+    ++frame_;
+    const double dt = TimePaused() ? 0.0 : std::clamp(realDelta, 0.0, static_cast<double>(kMaxDelta));
+    delta_ = static_cast<float>(dt);
+    time_ += dt;
+    Trace::SetClock(frame_, time_);
+
+    DrainQueue();
+    scenes_.Advance();
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->BeginFrame();
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->ProcessInput();
+
+    accumulator_ += dt;
+    while (accumulator_ + kStepSlack >= kFixedDelta) {
+        accumulator_ -= kFixedDelta;
+        for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->FixedStep(kFixedDelta);
+    }
+    if (accumulator_ < 0) accumulator_ = 0;
+
+    // Start runs before the first Update; components made during this pass start next frame.
+    const size_t n = components_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Entry e = components_[i];
+        if (!e.token->alive || e.component->pendingDestroy_ || e.component->started_) continue;
+        if (!e.component->awoken_ || !e.component->IsActiveAndEnabled()) continue;
+        e.component->started_ = true;
+        e.component->Start();
+    }
+    for (size_t i = 0; i < n; ++i) {
+        Entry e = components_[i];
+        if (!e.token->alive || e.component->pendingDestroy_ || !e.component->started_) continue;
+        if (!e.component->IsActiveAndEnabled()) continue;
+        e.component->Update();
+    }
+    tasks_.Tick();
+    RunFrameJobs();
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->LateUpdate();
+    FlushDestroyed();
+    if (quitRequested_) {
+        DeliverQuit();
+        return;
+    }
+    const float alpha = static_cast<float>(accumulator_ / kFixedDelta);
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Draw(alpha);
+}
+
+void Runtime::DeliverQuit() {
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Entry e = components_[i];
+        if (e.token->alive && e.component->awoken_) e.component->OnApplicationQuit();
+    }
+    Trace::Emit("quit");
+    quitDone_ = true;
+}
+
+void Runtime::RegisterComponent(Component* c) { components_.push_back({c, c->Token()}); }
+
+Scene* Runtime::TargetScene(Scene* requested) const {
+    if (requested) return requested;
+    if (buildingScene_) return buildingScene_;
+    if (Scene* active = scenes_.ActiveScene()) return active;
+    return &const_cast<SceneManager&>(scenes_).PersistentScene();
+}
+
+SceneObject* Runtime::CreateObject(const std::string& name, Scene* scene) {
+    Scene* target = TargetScene(scene);
+    target->objects_.push_back(std::make_unique<SceneObject>(name, target));
+    SceneObject* obj = target->objects_.back().get();
+    if (constructionDepth_ > 0) {
+        toWake_.emplace_back(obj);
+    } else {
+        Wake(*obj);
+    }
+    return obj;
+}
+
+SceneObject* Runtime::Instantiate(const Template& tpl, Vec3 position, Quat rotation, Transform* parent) {
+    BeginConstruction();
+    Scene* scene = parent ? parent->Object().GetScene() : nullptr;
+    SceneObject* obj = CreateObject(tpl.name, scene);
+    if (parent) obj->GetTransform().SetParent(parent, false);
+    if (tpl.build) tpl.build(*obj);
+    obj->GetTransform().SetPosition(position);
+    obj->GetTransform().SetRotation(rotation);
+    EndConstruction();
+    return obj;
+}
+
+void Runtime::BeginConstruction() { ++constructionDepth_; }
+
+void Runtime::EndConstruction() {
+    if (--constructionDepth_ > 0) return;
+    auto list = std::move(toWake_);
+    toWake_.clear();
+    for (auto& ref : list) {
+        if (SceneObject* o = ref.Get()) {
+            // Activity may have changed while building; recompute without callbacks first.
+            Transform* p = o->GetTransform().Parent();
+            o->activeInHierarchy_ = o->activeSelf_ && (!p || p->Object().activeInHierarchy_);
+        }
+    }
+    for (auto& ref : list) {
+        if (SceneObject* o = ref.Get()) Wake(*o);
+    }
+}
+
+void Runtime::Wake(SceneObject& o) {
+    if (o.awoken_ || !o.activeInHierarchy_ || o.pendingDestroy_) return;
+    o.awoken_ = true;
+    for (size_t i = 0; i < o.components_.size(); ++i) {
+        Component* c = o.components_[i].get();
+        if (!c->awoken_) {
+            c->awoken_ = true;
+            c->Awake();
+        }
+        if (c->Alive() && c->enabled_ && o.activeInHierarchy_ && !c->enabledCalled_) {
+            c->enabledCalled_ = true;
+            c->OnEnable();
+        }
+    }
+}
+
+void Runtime::Destroy(SceneObject* object) {
+    if (!object || object->pendingDestroy_) return;
+    object->pendingDestroy_ = true;
+    toDestroyObjects_.emplace_back(object);
+}
+
+void Runtime::Destroy(Component* component) {
+    if (!component || component->pendingDestroy_) return;
+    component->pendingDestroy_ = true;
+    toDestroyComponents_.emplace_back(component);
+}
+
+void Runtime::DontDestroyOnLoad(SceneObject* object) {
+    if (!object) return;
+    Transform& t = object->GetTransform();
+    if (t.Parent()) return;  // only whole root objects move
+    object->SetScene(&scenes_.PersistentScene());
+}
+
+void Runtime::DestroyNow(SceneObject& object) {
+    auto children = object.GetTransform().Children();
+    for (Transform* c : children) DestroyNow(c->Object());
+    for (auto& c : object.components_) c->EndLife();
+    object.MarkDead();
+    object.GetTransform().DetachFromParent();
+    for (Transform* c : object.GetTransform().children_) c->parent_ = nullptr;
+    object.GetTransform().children_.clear();
+    if (Scene* s = object.scene_) {
+        auto& objs = s->objects_;
+        auto it = std::find_if(objs.begin(), objs.end(), [&](const auto& p) { return p.get() == &object; });
+        if (it != objs.end()) {
+            std::unique_ptr<SceneObject> keep = std::move(*it);
+            objs.erase(it);
+        }
+    }
+}
+
+void Runtime::DestroySceneObjects(Scene& scene) {
+    std::vector<SceneObject*> all;
+    for (auto& o : scene.objects_) all.push_back(o.get());
+    for (SceneObject* o : all) {
+        for (auto& c : o->components_) c->EndLife();
+    }
+    for (SceneObject* o : all) o->MarkDead();
+    auto objects = std::move(scene.objects_);
+    scene.objects_.clear();
+    for (auto& o : objects) {
+        o->GetTransform().parent_ = nullptr;
+        o->GetTransform().children_.clear();
+    }
+    objects.clear();
+    std::erase_if(components_, [](const Entry& e) { return !e.token->alive; });
+}
+
+void Runtime::FlushDestroyed() {
+    while (!toDestroyObjects_.empty() || !toDestroyComponents_.empty()) {
+        auto comps = std::move(toDestroyComponents_);
+        toDestroyComponents_.clear();
+        for (auto& ref : comps) {
+            Component* c = ref.Get();
+            if (!c) continue;
+            c->EndLife();
+            auto& list = c->owner_->components_;
+            std::erase_if(list, [c](const auto& p) { return p.get() == c; });
+        }
+        auto objs = std::move(toDestroyObjects_);
+        toDestroyObjects_.clear();
+        for (auto& ref : objs) {
+            if (SceneObject* o = ref.Get()) DestroyNow(*o);
+        }
+    }
+    std::erase_if(components_, [](const Entry& e) { return !e.token->alive; });
+}
+
+std::vector<Scene*> Runtime::AllScenes() const {
+    std::vector<Scene*> scenes = scenes_.LoadedScenes();
+    scenes.push_back(&const_cast<SceneManager&>(scenes_).PersistentScene());
+    return scenes;
+}
+
+SceneObject* Runtime::Find(const std::string& name) const {
+    for (Scene* s : AllScenes()) {
+        for (auto& o : s->objects_) {
+            if (o->activeInHierarchy_ && !o->pendingDestroy_ && o->Name() == name) return o.get();
+        }
+    }
+    return nullptr;
+}
+
+SceneObject* Runtime::FindWithTag(const std::string& tag) const {
+    for (Scene* s : AllScenes()) {
+        for (auto& o : s->objects_) {
+            if (o->activeInHierarchy_ && !o->pendingDestroy_ && o->Tag() == tag) return o.get();
+        }
+    }
+    return nullptr;
+}
+
+std::vector<SceneObject*> Runtime::FindAllWithTag(const std::string& tag) const {
+    std::vector<SceneObject*> out;
+    for (Scene* s : AllScenes()) {
+        for (auto& o : s->objects_) {
+            if (o->activeInHierarchy_ && !o->pendingDestroy_ && o->Tag() == tag) out.push_back(o.get());
+        }
+    }
+    return out;
+}
+
+int Runtime::ObjectCount() const {
+    int n = 0;
+    for (Scene* s : AllScenes()) n += static_cast<int>(s->objects_.size());
+    return n;
+}
+
+}  // namespace engine

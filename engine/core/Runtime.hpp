@@ -1,0 +1,157 @@
+#pragma once
+// The engine's running instance: scenes, objects, the frame loop, game time, tasks, the
+// main-thread queue and application services (quit, network reachability, memory collection).
+// One exists at a time; Runtime::Current() reaches it.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.hpp"
+#include "engine/core/Ref.hpp"
+#include "engine/core/SceneManager.hpp"
+#include "engine/core/SceneObject.hpp"
+#include "engine/core/System.hpp"
+#include "engine/core/TaskScheduler.hpp"
+#include "engine/core/Template.hpp"
+
+namespace engine {
+
+class Runtime {
+public:
+    static constexpr float kFixedDelta = 1.0f / 60.0f;  // seconds per physics step
+    static constexpr float kMaxDelta = 1.0f / 3.0f;     // a stalled frame counts as at most this
+
+    Runtime();
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    static Runtime& Current();
+    static bool Exists();
+
+    SceneManager& Scenes() { return scenes_; }
+    TaskScheduler& Tasks() { return tasks_; }
+
+    // Game time: seconds since start, the last frame's delta, the frame number.
+    double Time() const { return time_; }
+    float DeltaTime() const { return delta_; }
+    long long FrameCount() const { return frame_; }
+    // While paused (a full-screen ad, an unfocused window) game time stands still.
+    void SetTimePaused(const std::string& reason, bool paused);
+    bool TimePaused() const { return !pauseReasons_.empty(); }
+
+    // One frame: queue, loads, input, fixed steps, updates, tasks, late updates,
+    // end-of-frame destruction, drawing. `realDelta` is clamped to kMaxDelta.
+    void RunFrame(double realDelta);
+
+    void Quit();
+    bool QuitRequested() const { return quitRequested_; }
+    bool HasQuit() const { return quitDone_; }
+
+    // Anything, from any thread, may post; the queue drains at the start of each frame.
+    void Post(std::function<void()> fn);
+
+    bool NetworkReachable() const { return networkReachable_; }
+    void SetNetworkReachable(bool on);
+
+    // A full memory collection: drops caches held by subsystems that registered a hook.
+    void CollectMemory();
+    int MemoryCollections() const { return collections_; }
+    int AddMemoryHook(std::function<void()> hook);
+
+    // A job runs once per frame after the tasks until it returns false (or is removed).
+    int AddFrameJob(std::function<bool()> job);
+    void RemoveFrameJob(int id);
+
+    void AddSystem(System* system);
+    void RemoveSystem(System* system);
+
+    // Objects. New objects go to the scene being built, else the active scene.
+    SceneObject* CreateObject(const std::string& name, Scene* scene = nullptr);
+    SceneObject* Instantiate(const Template& tpl, Vec3 position, Quat rotation = Quat::Identity(),
+                             Transform* parent = nullptr);
+    void Destroy(SceneObject* object);
+    void Destroy(Component* component);
+    void DontDestroyOnLoad(SceneObject* object);
+
+    // Active objects only, in the loaded scenes and the persistent scene.
+    SceneObject* Find(const std::string& name) const;
+    SceneObject* FindWithTag(const std::string& tag) const;
+    std::vector<SceneObject*> FindAllWithTag(const std::string& tag) const;
+    template <class T>
+    std::vector<T*> FindObjectsOfType() const {
+        std::vector<T*> out;
+        for (const auto& e : components_) {
+            if (!e.token->alive || e.component->pendingDestroy_) continue;
+            if (!e.component->IsActiveAndEnabled()) continue;
+            if (auto* t = dynamic_cast<T*>(e.component)) out.push_back(t);
+        }
+        return out;
+    }
+    int ObjectCount() const;
+
+    // Objects made inside a construction scope get Awake only when the outermost scope ends,
+    // so a recipe can add all its parts before any of them wakes.
+    void BeginConstruction();
+    void EndConstruction();
+
+private:
+    friend class SceneObject;
+    friend class Component;
+    friend class SceneManager;
+    struct Entry {
+        Component* component;
+        std::shared_ptr<LifeToken> token;
+    };
+
+    void RegisterComponent(Component* c);
+    void Wake(SceneObject& object);
+    void DestroyNow(SceneObject& object);
+    void DestroySceneObjects(Scene& scene);
+    void FlushDestroyed();
+    void DeliverQuit();
+    void DrainQueue();
+    void RunFrameJobs();
+    Scene* TargetScene(Scene* requested) const;
+    std::vector<Scene*> AllScenes() const;
+
+    SceneManager scenes_;
+    TaskScheduler tasks_;
+    std::vector<System*> systems_;
+    std::vector<Entry> components_;
+    std::vector<Ref<SceneObject>> toDestroyObjects_;
+    std::vector<Ref<Component>> toDestroyComponents_;
+    std::vector<Ref<SceneObject>> toWake_;
+    int constructionDepth_ = 0;
+    Scene* buildingScene_ = nullptr;
+
+    double time_ = 0.0;
+    float delta_ = 0.0f;
+    long long frame_ = 0;
+    double accumulator_ = 0.0;
+    std::vector<std::string> pauseReasons_;
+
+    bool quitRequested_ = false;
+    bool quitDone_ = false;
+    bool networkReachable_ = true;
+    int collections_ = 0;
+    std::vector<std::function<void()>> memoryHooks_;
+
+    std::vector<std::pair<int, std::function<bool()>>> frameJobs_;
+    int nextFrameJob_ = 1;
+
+    std::mutex queueMutex_;
+    std::vector<std::function<void()>> queue_;
+};
+
+// Game time, for code that reads it often.
+struct Time {
+    static double Now() { return Runtime::Current().Time(); }
+    static float Delta() { return Runtime::Current().DeltaTime(); }
+    static long long Frame() { return Runtime::Current().FrameCount(); }
+};
+
+}  // namespace engine

@@ -1,0 +1,44 @@
+#pragma once
+// Runs the tasks of all components: resumes each once per frame when its wait is over,
+// and ends them with their component.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Task.hpp"
+
+namespace engine {
+
+class Component;
+struct LifeToken;
+
+class TaskScheduler {
+public:
+    ~TaskScheduler();
+    std::uint64_t Start(Component& owner, Task task);
+    void Stop(std::uint64_t id);
+    void StopAll(const Component& owner);
+    int CountFor(const Component& owner) const;
+    int Count() const;
+    // Resumes every task whose wait is over.
+    void Tick();
+    void Clear();
+
+private:
+    struct Slot {
+        std::uint64_t id;
+        const Component* owner;
+        std::shared_ptr<LifeToken> ownerToken;
+        Task::Handle handle;
+        bool stopped = false;
+        bool running = false;
+    };
+    void Resume(Slot& slot);
+    void Compact();
+
+    std::vector<std::unique_ptr<Slot>> slots_;
+    std::uint64_t nextId_ = 1;
+    int ticking_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,57 @@
+#pragma once
+// Position, rotation and scale of a scene object, local to its parent, with world-space views.
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.hpp"
+
+namespace engine {
+
+class SceneObject;
+
+class Transform {
+public:
+    explicit Transform(SceneObject& owner) : owner_(owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    SceneObject& Object() const { return owner_; }
+
+    Vec3 LocalPosition() const { return localPosition_; }
+    void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+    Quat LocalRotation() const { return localRotation_; }
+    void SetLocalRotation(Quat q) { localRotation_ = q; }
+    Vec3 LocalScale() const { return localScale_; }
+    void SetLocalScale(Vec3 s) { localScale_ = s; }
+
+    Vec3 Position() const;  // world
+    void SetPosition(Vec3 world);
+    Quat Rotation() const;  // world
+    void SetRotation(Quat world);
+    Vec3 LossyScale() const;
+    void Rotate(Vec3 eulerDegrees);  // in local space
+
+    Vec3 TransformPoint(Vec3 local) const;
+    Vec3 InverseTransformPoint(Vec3 world) const;
+
+    Transform* Parent() const { return parent_; }
+    // Re-parents; keepWorld keeps the world position (and rotation) unchanged.
+    void SetParent(Transform* parent, bool keepWorld = true);
+    const std::vector<Transform*>& Children() const { return children_; }
+    int ChildCount() const { return static_cast<int>(children_.size()); }
+    Transform* Find(const std::string& childName) const;
+
+private:
+    friend class SceneObject;
+    friend class Runtime;
+    void DetachFromParent();
+
+    SceneObject& owner_;
+    Vec3 localPosition_{};
+    Quat localRotation_{};
+    Vec3 localScale_{1, 1, 1};
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+};
+
+}  // namespace engine

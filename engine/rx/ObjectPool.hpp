@@ -1,0 +1,90 @@
+#pragma once
+// Base of object pools over a component type: rent hands out an idle instance (or a new one
+// from CreateInstance), return takes it back; the hooks activate and deactivate its object.
+// PreloadAsync fills the pool over frames and signals completion once.
+#include <algorithm>
+#include <deque>
+#include <functional>
+#include <memory>
+
+#include "engine/core/Runtime.hpp"
+
+namespace engine {
+
+template <class T>
+class ObjectPool {
+public:
+    ObjectPool() : alive_(std::make_shared<bool>(true)) {}
+    virtual ~ObjectPool() { *alive_ = false; }
+    ObjectPool(const ObjectPool&) = delete;
+    ObjectPool& operator=(const ObjectPool&) = delete;
+
+    T* Rent() {
+        T* instance = nullptr;
+        while (!idle_.empty() && !instance) {
+            instance = idle_.front().Get();
+            idle_.pop_front();
+        }
+        if (!instance) instance = CreateInstance();
+        if (!instance) return nullptr;
+        OnBeforeRent(instance);
+        return instance;
+    }
+
+    void Return(T* instance) {
+        if (!instance) return;
+        // Giving back an instance twice would hand it to two renters later.
+        for (auto& r : idle_) {
+            if (r.Get() == instance) return;
+        }
+        OnBeforeReturn(instance);
+        idle_.emplace_back(instance);
+    }
+
+    int Count() const {
+        return static_cast<int>(std::count_if(idle_.begin(), idle_.end(), [](const auto& r) { return r.Get() != nullptr; }));
+    }
+
+    // Creates idle instances, at most `threshold` a frame, until `count` are held; then calls
+    // `onComplete` once. Disposing the handle stops both.
+    Disposable PreloadAsync(int count, int threshold, std::function<void()> onComplete) {
+        std::weak_ptr<bool> alive = alive_;
+        auto cancelled = std::make_shared<bool>(false);
+        Runtime& rt = Runtime::Current();
+        const int job = rt.AddFrameJob([this, alive, cancelled, count, threshold, onComplete]() {
+            if (*cancelled || alive.expired()) return false;
+            for (int i = 0; i < std::max(1, threshold) && Count() < count; ++i) {
+                T* instance = CreateInstance();
+                if (!instance) break;
+                OnBeforeReturn(instance);
+                idle_.emplace_back(instance);
+            }
+            if (Count() < count) return true;
+            if (onComplete) onComplete();
+            return false;
+        });
+        return Disposable([cancelled, job] {
+            *cancelled = true;
+            if (Runtime::Exists()) Runtime::Current().RemoveFrameJob(job);
+        });
+    }
+
+    // Destroys the idle instances.
+    void Clear() {
+        for (auto& r : idle_) {
+            if (T* t = r.Get()) Runtime::Current().Destroy(&t->Object());
+        }
+        idle_.clear();
+    }
+
+protected:
+    virtual T* CreateInstance() = 0;
+    virtual void OnBeforeRent(T* instance) { instance->Object().SetActive(true); }
+    virtual void OnBeforeReturn(T* instance) { instance->Object().SetActive(false); }
+
+private:
+    std::deque<Ref<T>> idle_;
+    std::shared_ptr<bool> alive_;
+};
+
+}  // namespace engine
