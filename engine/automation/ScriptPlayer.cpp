@@ -248,6 +248,8 @@ bool ScriptPlayer::LoadText(const std::string& text, const std::string& name, st
     return true;
 }
 
+ScriptPlayer* ScriptPlayer::Running() { return g_running; }
+
 void ScriptPlayer::Fail(const std::string& message) {
     if (status_ != Status::Running) return;
     const bool timeout = message.find("not seen in time") != std::string::npos;

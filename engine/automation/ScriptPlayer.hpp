@@ -44,6 +44,8 @@ public:
     int ExitStatus() const;
     const std::string& FailureMessage() const { return failure_; }
 
+    // The player whose commands are running this frame, or null (commands use it to Fail).
+    static ScriptPlayer* Running();
     // Fails the running script from a command (a runtime error): exit status 2.
     void Fail(const std::string& message);
 

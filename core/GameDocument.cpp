@@ -1,0 +1,30 @@
+#include "core/GameDocument.hpp"
+
+#include "BuildConfig.hpp"
+#include "engine/core/Runtime.hpp"
+
+namespace Tarvel {
+
+GameDocument::GameDocument() {
+    IsGameOver.SetTraceName("IsGameOver");
+    StageCount.SetTraceName("StageCount");
+    IsRevive.SetTraceName("IsRevive");
+    if (engine::Runtime::Exists()) {
+        sceneLoadedHandler_ = engine::Runtime::Current().Scenes().AddSceneLoaded(
+            [this](engine::Scene& scene, engine::LoadMode mode) { OnSceneLoaded(scene, mode); });
+    }
+}
+
+GameDocument::~GameDocument() {
+    if (sceneLoadedHandler_ && engine::Runtime::Exists()) {
+        engine::Runtime::Current().Scenes().RemoveSceneLoaded(sceneLoadedHandler_);
+    }
+}
+
+std::string GameDocument::LeaderBoardID() { return buildconfig::kLeaderboardId; }
+std::string GameDocument::GetAppID() { return buildconfig::kAdAppId; }
+std::string GameDocument::GetAdUnitID() { return buildconfig::kBannerAdUnitId; }
+std::string GameDocument::GetRewardAdUnitID() { return buildconfig::kRewardedAdUnitId; }
+std::string GameDocument::GetFullAdUnitID() { return buildconfig::kInterstitialAdUnitId; }
+
+}  // namespace Tarvel

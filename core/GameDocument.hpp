@@ -1,0 +1,64 @@
+#pragma once
+// The process-wide record of play: the run in progress, the anchor points between which the
+// player travels, the pending scene switch, the restart counter, and the service identifiers.
+#include <cstdint>
+#include <string>
+
+#include "core/Singleton.hpp"
+#include "engine/core/Math.hpp"
+#include "engine/core/Ref.hpp"
+#include "engine/core/SceneManager.hpp"
+#include "engine/rx/ReactiveProperty.hpp"
+
+namespace engine {
+class Transform;
+}
+
+namespace Tarvel {
+
+class RewardAds;
+class PointController;
+
+class GameDocument : public Singleton<GameDocument> {
+public:
+    struct PlayerData {
+        std::string token;
+        std::int64_t score = 0;
+    };
+
+    ~GameDocument();
+
+    // Generates the blocks of one stretch and counts the stage.
+    void MakeBlock(engine::Vec3 diffpoint, engine::Transform& point, engine::Transform& point2);
+
+    static std::string LeaderBoardID();
+    static std::string GetAppID();
+    static std::string GetAdUnitID();
+    static std::string GetRewardAdUnitID();
+    static std::string GetFullAdUnitID();
+
+private:
+    engine::Ref<RewardAds> rewardAds;
+
+public:
+    std::string _currentSceneName;
+    std::string _previousSceneName;
+    bool IsTutorial = true;
+    engine::BoolReactiveProperty IsGameOver{false};
+    engine::LongReactiveProperty StageCount{0};
+    engine::BoolReactiveProperty IsRevive{false};
+    engine::Ref<PointController> _prePoint;
+    engine::Ref<PointController> _nxtPoint;
+    bool _isActiveAlive = false;
+    std::int32_t _gameCount = 1;
+
+protected:
+    GameDocument();
+
+private:
+    void OnSceneLoaded(engine::Scene& scene, engine::LoadMode mode);
+
+    int sceneLoadedHandler_ = 0;
+};
+
+}  // namespace Tarvel

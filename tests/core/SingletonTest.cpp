@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+#include "core/Singleton.hpp"
+#include "core/SingletonMono.hpp"
+#include "engine/automation/Trace.hpp"
+#include "engine/core/Runtime.hpp"
+
+namespace Tarvel {
+
+class Counted : public Singleton<Counted> {
+public:
+    static inline int constructed = 0;
+
+protected:
+    Counted() { ++constructed; }
+};
+
+class Open : public Singleton<Open> {
+public:
+    Open() = default;
+};
+
+namespace Util::SceneController {
+class SceneController : public SingletonMono<SceneController> {
+protected:
+    SceneController() = default;
+};
+}  // namespace Util::SceneController
+
+}  // namespace Tarvel
+
+namespace {
+
+using Tarvel::Util::SceneController::SceneController;
+
+TEST(Singleton, FirstAccessConstructsExactlyOnceEvenFromManyThreads) {
+    std::vector<std::thread> threads;
+    std::vector<Tarvel::Counted*> seen(8);
+    for (int i = 0; i < 8; ++i) threads.emplace_back([&, i] { seen[i] = &Tarvel::Counted::Instance(); });
+    for (auto& t : threads) t.join();
+    EXPECT_EQ(Tarvel::Counted::constructed, 1);
+    for (auto* p : seen) EXPECT_EQ(p, seen[0]);
+    EXPECT_EQ(&Tarvel::Counted::Instance(), seen[0]);
+}
+
+TEST(Singleton, PubliclyConstructibleClassIsRefusedOnEveryAccess) {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        try {
+            Tarvel::Open::Instance();
+            FAIL() << "expected the refusal";
+        } catch (const std::logic_error& e) {
+            EXPECT_STREQ(e.what(),
+                         "Open has at least one accesible ctor making it impossible to enforce singleton behaviour");
+        }
+    }
+}
+
+class SingletonMonoTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        rt.Scenes().Register("S", [](engine::Scene&) {});
+        rt.Scenes().LoadScene("S");
+    }
+    engine::Runtime rt;
+    engine::TraceRecorder trace;
+};
+
+TEST_F(SingletonMonoTest, CreatesAnObjectNamedAfterTheFullClassNameOnce) {
+    SceneController* a = SceneController::Instatnce();
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->Object().Name(), "Tarvel.Util.SceneController.SceneController");
+    EXPECT_EQ(SceneController::Instatnce(), a);
+    EXPECT_EQ(rt.FindObjectsOfType<SceneController>().size(), 1u);
+}
+
+TEST_F(SingletonMonoTest, AddsToAnExistingObjectOfThatName) {
+    engine::SceneObject* holder = rt.CreateObject("Tarvel.Util.SceneController.SceneController");
+    SceneController* a = SceneController::Instatnce();
+    EXPECT_EQ(&a->Object(), holder);
+}
+
+TEST_F(SingletonMonoTest, TwoInTheScenesLogTheDuplicateOnceAndTheFirstServes) {
+    struct Make : SceneController {};
+    SceneController* first = rt.CreateObject("One")->AddComponent<Make>();
+    rt.CreateObject("Two")->AddComponent<Make>();
+    EXPECT_EQ(SceneController::Instatnce(), first);
+    EXPECT_EQ(SceneController::Instatnce(), first);
+    auto logs = trace.Events("log");
+    ASSERT_EQ(logs.size(), 1u);
+    EXPECT_EQ(logs[0]["level"], "error");
+    EXPECT_EQ(logs[0]["message"], "There is more than one SceneController in the scene.");
+}
+
+TEST_F(SingletonMonoTest, DestroyedInstanceIsSearchedForAgain) {
+    SceneController* a = SceneController::Instatnce();
+    rt.Destroy(&a->Object());
+    rt.RunFrame(engine::Runtime::kFixedDelta);
+    SceneController* b = SceneController::Instatnce();
+    ASSERT_NE(b, nullptr);
+    EXPECT_TRUE(engine::Ref<SceneController>(b));
+}
+
+TEST_F(SingletonMonoTest, ReturnsNullAndCreatesNothingOnceQuitting) {
+    SceneController::Instatnce();
+    rt.Quit();
+    rt.RunFrame(engine::Runtime::kFixedDelta);
+    const int objects = rt.ObjectCount();
+    EXPECT_EQ(SceneController::Instatnce(), nullptr);
+    EXPECT_EQ(rt.ObjectCount(), objects);
+}
+
+}  // namespace

@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/automation/ScriptPlayer.hpp"
+#include "engine/automation/Trace.hpp"
+#include "engine/core/Runtime.hpp"
+
+using namespace engine;
+
+namespace {
+
+class ScriptPlayerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        rt.Scenes().Register("S", [](Scene&) {});
+        rt.Scenes().LoadScene("S");
+        rt.AddSystem(&player);
+    }
+    bool Load(const std::string& text) { return player.LoadText(text, "t.script", &error); }
+    void RunToQuit(int limit = 10000) {
+        for (int i = 0; i < limit && !rt.HasQuit(); ++i) rt.RunFrame(Runtime::kFixedDelta);
+    }
+    Runtime rt;
+    ScriptPlayer player;
+    std::string error;
+};
+
+TEST_F(ScriptPlayerTest, BadLinesFailAtLoadWithFileAndLine) {
+    struct Case {
+        const char* text;
+        const char* expect;
+    };
+    const Case cases[] = {
+        {"wait 1\nfly away\n", "t.script:2: unknown command 'fly'"},
+        {"wait\n", "t.script:1: wait takes 1 argument"},
+        {"wait -1\n", "t.script:1: '-1' must not be negative"},
+        {"wait abc\n", "t.script:1: 'abc' is not a number"},
+        {"# ok\n\nframes 1.5\n", "t.script:3: '1.5' is not a frame count"},
+        {"until\n", "t.script:1: until needs an event name"},
+        {"until quit within\n", "t.script:1: until: 'within' needs one positive number of seconds, at the end"},
+        {"until x nokey\n", "t.script:1: until: expected key=value, got 'nokey'"},
+        {"network maybe\n", "t.script:1: network takes on or off"},
+        {"wait 1\x01\n", "t.script:1: control character in script"},
+    };
+    for (const Case& c : cases) {
+        error.clear();
+        EXPECT_FALSE(Load(c.text)) << c.text;
+        EXPECT_EQ(error, c.expect);
+    }
+}
+
+TEST_F(ScriptPlayerTest, CommandsBetweenWaitsRunInOneFrameAndTheScriptEndQuits) {
+    TraceRecorder trace;
+    ASSERT_TRUE(Load("network off\nwait 0.5\nnetwork on\n")) << error;
+    rt.RunFrame(Runtime::kFixedDelta);
+    EXPECT_FALSE(rt.NetworkReachable());
+    RunToQuit();
+    EXPECT_TRUE(rt.NetworkReachable());
+    EXPECT_EQ(player.ExitStatus(), 0);
+    EXPECT_NEAR(rt.Time(), 0.5 + Runtime::kFixedDelta, 1e-6);
+    EXPECT_EQ(trace.Count("quit"), 1);
+}
+
+TEST_F(ScriptPlayerTest, UntilWaitsForAMatchingEventOrTimesOutWithStatusThree) {
+    ASSERT_TRUE(Load("until ping n=2 within 1\n"));
+    rt.AddFrameJob([this] {
+        if (rt.FrameCount() == 10) Trace::Emit("ping", {{"n", 1}});
+        if (rt.FrameCount() == 20) Trace::Emit("ping", {{"n", 2}});
+        return true;
+    });
+    RunToQuit();
+    EXPECT_EQ(player.ExitStatus(), 0);
+    EXPECT_EQ(rt.FrameCount(), 21);
+}
+
+TEST_F(ScriptPlayerTest, UntilOutOfTimeExitsThree) {
+    ASSERT_TRUE(Load("until never within 0.5\nnetwork off\n"));
+    RunToQuit();
+    EXPECT_EQ(player.ExitStatus(), 3);
+    EXPECT_TRUE(rt.NetworkReachable()) << "nothing after the failed line runs";
+    EXPECT_NE(player.FailureMessage().find("t.script:1"), std::string::npos);
+}
+
+TEST_F(ScriptPlayerTest, FramesCountsFrames) {
+    ASSERT_TRUE(Load("frames 30\nquit\n"));
+    RunToQuit();
+    EXPECT_EQ(rt.FrameCount(), 31);
+}
+
+}  // namespace
