@@ -1,0 +1,184 @@
+#include "engine/input/Input.hpp"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+
+#include "engine/core/Runtime.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/render/Renderer.hpp"
+
+namespace engine {
+
+namespace {
+Input* g_current = nullptr;
+}  // namespace
+
+Input::Input() {
+    g_current = this;
+}
+
+Input::~Input() {
+    if (g_current == this) g_current = nullptr;
+}
+
+Input* Input::Current() {
+    return g_current;
+}
+
+Vec2 Input::ToBottomLeft(Vec2 p) {
+    return {p.x, static_cast<float>(Camera::ScreenHeight()) - p.y};
+}
+
+Vec2 Input::PointerPosition() const {
+    return ToBottomLeft(FingerPosition(0));
+}
+
+bool Input::FingerPressed(int finger) const {
+    auto it = pressed_.find(finger);
+    return it != pressed_.end() && it->second;
+}
+
+Vec2 Input::FingerPosition(int finger) const {
+    auto it = positions_.find(finger);
+    return it == positions_.end() ? Vec2{} : it->second;
+}
+
+void Input::PushModal(const void* owner) {
+    modals_.push_back(owner);
+}
+
+void Input::PopModal(const void* owner) {
+    auto it = std::find(modals_.rbegin(), modals_.rend(), owner);
+    if (it != modals_.rend()) modals_.erase(std::next(it).base());
+}
+
+void Input::InjectDown(int finger, Vec2 p) {
+    queue_.push_back({Raw::Down, finger, p, true});
+}
+void Input::InjectMove(int finger, Vec2 p) {
+    queue_.push_back({Raw::Move, finger, p, true});
+}
+void Input::InjectUp(int finger) {
+    queue_.push_back({Raw::Up, finger, {}, false});
+}
+void Input::InjectUp(int finger, Vec2 p) {
+    queue_.push_back({Raw::Up, finger, p, true});
+}
+void Input::InjectBack() {
+    queue_.push_back({Raw::Back, 0, {}, false});
+}
+
+void Input::ProcessInput() {
+    events_.clear();
+    wentDown_ = wentUp_ = backPressed_ = false;
+    if (pollSdl_ && SDL_WasInit(SDL_INIT_VIDEO)) PollSdl();
+    auto work = std::move(queue_);
+    queue_.clear();
+    for (const Raw& r : work) Apply(r);
+}
+
+void Input::PollSdl() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) Translate(e);
+}
+
+int Input::FingerFor(std::int64_t touchId, bool allocate) {
+    auto it = touchFingers_.find(touchId);
+    if (it != touchFingers_.end()) return it->second;
+    if (!allocate) return -1;
+    int f = 0;
+    auto used = [&](int k) {
+        if (FingerPressed(k)) return true;
+        for (auto& [id, finger] : touchFingers_) {
+            if (finger == k) return true;
+        }
+        return false;
+    };
+    while (used(f)) ++f;
+    touchFingers_[touchId] = f;
+    return f;
+}
+
+void Input::Translate(const SDL_Event& e) {
+    Renderer* renderer = Renderer::Current();
+    const Vec2 scale = renderer ? renderer->WindowToPixelScale() : Vec2{1, 1};
+    const float w = static_cast<float>(Camera::ScreenWidth()), h = static_cast<float>(Camera::ScreenHeight());
+    switch (e.type) {
+        case SDL_QUIT:
+            if (Runtime::Exists()) Runtime::Current().Quit();
+            break;
+        case SDL_WINDOWEVENT:
+            if (renderer) renderer->HandleEvent(e);
+            break;
+        case SDL_KEYDOWN:
+            if (e.key.repeat) break;
+            if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) {
+                queue_.push_back({Raw::Back, 0, {}, false});
+            } else if (renderer) {
+                renderer->HandleEvent(e);
+            }
+            break;
+        // Touches also arrive as synthetic mouse events; the finger events already count them.
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+            queue_.push_back({e.type == SDL_MOUSEBUTTONDOWN ? Raw::Down : Raw::Up,
+                              0,
+                              {e.button.x * scale.x, e.button.y * scale.y},
+                              true});
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+            queue_.push_back({Raw::Move, 0, {e.motion.x * scale.x, e.motion.y * scale.y}, true});
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            const int f = FingerFor(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
+            if (f < 0) break;
+            const Vec2 p{e.tfinger.x * w, e.tfinger.y * h};
+            const Raw::Kind kind = e.type == SDL_FINGERDOWN ? Raw::Down
+                                   : e.type == SDL_FINGERUP ? Raw::Up
+                                                            : Raw::Move;
+            queue_.push_back({kind, f, p, true});
+            if (e.type == SDL_FINGERUP) touchFingers_.erase(e.tfinger.fingerId);
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void Input::Apply(const Raw& r) {
+    if (r.kind == Raw::Back) {
+        backPressed_ = true;
+        onBack_.OnNext(Unit{});
+        return;
+    }
+    if (r.finger < 0) return;
+    const bool wasPressed = FingerPressed(r.finger);
+    if (r.hasPos) positions_[r.finger] = r.pos;
+    const Vec2 at = FingerPosition(r.finger);
+    PointerEvent ev{r.finger, PointerEvent::Move, at, ToBottomLeft(at)};
+    switch (r.kind) {
+        case Raw::Down:
+            if (wasPressed) break;  // a second press of a held finger only moves it
+            pressed_[r.finger] = true;
+            ev.type = PointerEvent::Down;
+            if (r.finger == 0) wentDown_ = true;
+            break;
+        case Raw::Up:
+            if (!wasPressed) return;
+            pressed_[r.finger] = false;
+            ev.type = PointerEvent::Up;
+            if (r.finger == 0) wentUp_ = true;
+            break;
+        default:
+            break;
+    }
+    if (ev.type == PointerEvent::Move && !wasPressed) return;
+    events_.push_back(ev);
+}
+
+}  // namespace engine

@@ -1,0 +1,94 @@
+#pragma once
+// Pointer, touch and back-key input. Mouse and the first touch finger drive the primary pointer
+// (finger 0); further touch fingers raise their own events. SDL events and injected ones (scripts,
+// autoplay) go through one queue that ProcessInput drains, so both behave the same.
+// Raw events keep top-left pixels; PointerPosition and bottomLeftPx use the game's bottom-left.
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "engine/core/Math.hpp"
+#include "engine/core/System.hpp"
+#include "engine/rx/Subject.hpp"
+
+union SDL_Event;
+
+namespace engine {
+
+struct PointerEvent {
+    enum Type { Down, Move, Up };
+    int finger = 0;
+    Type type = Down;
+    Vec2 topLeftPx;
+    Vec2 bottomLeftPx;
+};
+
+class Input : public System {
+public:
+    Input();
+    ~Input() override;
+    Input(const Input&) = delete;
+    Input& operator=(const Input&) = delete;
+
+    // The live input system, or null.
+    static Input* Current();
+
+    void ProcessInput() override;
+
+    // Primary pointer (finger 0), bottom-left pixels.
+    Vec2 PointerPosition() const;
+    bool PointerPressed() const { return FingerPressed(0); }
+    bool PointerWentDown() const { return wentDown_; }
+    bool PointerWentUp() const { return wentUp_; }
+    // Any finger; top-left pixels (the last known position).
+    bool FingerPressed(int finger) const;
+    Vec2 FingerPosition(int finger) const;
+
+    // This frame's events in arrival order. Move events come only from pressed fingers.
+    const std::vector<PointerEvent>& FrameEvents() const { return events_; }
+
+    bool BackPressed() const { return backPressed_; }
+    Subject<Unit>& OnBack() { return onBack_; }
+
+    // While any owner holds a modal, touch gestures receive nothing.
+    void PushModal(const void* owner);
+    void PopModal(const void* owner);
+    bool ModalActive() const { return !modals_.empty(); }
+
+    // Queued like SDL events and handled in the next ProcessInput. Positions: top-left pixels.
+    void InjectDown(int finger, Vec2 topLeftPx);
+    void InjectMove(int finger, Vec2 topLeftPx);
+    void InjectUp(int finger);
+    void InjectUp(int finger, Vec2 topLeftPx);
+    void InjectBack();
+
+    // Whether ProcessInput polls SDL; on by default when SDL's video is up.
+    void SetPollSdl(bool on) { pollSdl_ = on; }
+
+private:
+    struct Raw {
+        enum Kind { Down, Move, Up, Back } kind;
+        int finger;
+        Vec2 pos;
+        bool hasPos;
+    };
+    void PollSdl();
+    void Translate(const SDL_Event& e);
+    int FingerFor(std::int64_t touchId, bool allocate);
+    void Apply(const Raw& raw);
+    static Vec2 ToBottomLeft(Vec2 topLeft);
+
+    std::vector<Raw> queue_;
+    std::vector<PointerEvent> events_;
+    std::map<int, Vec2> positions_;  // top-left pixels, last known per finger
+    std::map<int, bool> pressed_;
+    std::map<std::int64_t, int> touchFingers_;
+    std::vector<const void*> modals_;
+    Subject<Unit> onBack_;
+    bool wentDown_ = false;
+    bool wentUp_ = false;
+    bool backPressed_ = false;
+    bool pollSdl_ = true;
+};
+
+}  // namespace engine

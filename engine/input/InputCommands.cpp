@@ -1,0 +1,141 @@
+#include "engine/input/InputCommands.hpp"
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "engine/automation/ScriptPlayer.hpp"
+#include "engine/core/Runtime.hpp"
+#include "engine/input/Input.hpp"
+#include "engine/render/Camera.hpp"
+
+namespace engine {
+
+namespace {
+
+// Where the script last put finger 0: injected events only land in the next ProcessInput,
+// so a `drag` right after a `press` in the same frame starts from here.
+struct ScriptFinger {
+    bool pressed = false;
+    Vec2 position;
+};
+ScriptFinger g_finger;
+
+using Args = std::vector<std::string>;
+
+std::string Numbers(const Args& a, size_t n, bool lastPositive = false) {
+    if (auto e = ScriptPlayer::ExpectCount(a, n, n); !e.empty()) return e;
+    for (size_t i = 1; i <= n; ++i) {
+        if (auto e = ScriptPlayer::ExpectNumber(a[i], lastPositive && i == n); !e.empty())
+            return a[0] + ": " + e;
+    }
+    return {};
+}
+
+void Fail(const std::string& message) {
+    if (ScriptPlayer* s = ScriptPlayer::Running()) s->Fail(message);
+}
+
+Input* RequireInput(const std::string& command) {
+    Input* in = Input::Current();
+    if (!in) Fail(command + ": no input system");
+    return in;
+}
+
+void Press(Input& in, Vec2 p) {
+    in.InjectDown(0, p);
+    g_finger = {true, p};
+}
+
+}  // namespace
+
+void RegisterInputCommands() {
+    ScriptPlayer::RegisterCommand(
+        "press", [](const Args& a) { return Numbers(a, 2); },
+        [](const Args& a) -> ScriptPlayer::Blocker {
+            if (Input* in = RequireInput("press")) Press(*in, {std::stof(a[1]), std::stof(a[2])});
+            return nullptr;
+        });
+    ScriptPlayer::RegisterCommand(
+        "move", [](const Args& a) { return Numbers(a, 2); },
+        [](const Args& a) -> ScriptPlayer::Blocker {
+            if (Input* in = RequireInput("move")) {
+                g_finger.position = {std::stof(a[1]), std::stof(a[2])};
+                in->InjectMove(0, g_finger.position);
+            }
+            return nullptr;
+        });
+    ScriptPlayer::RegisterCommand(
+        "release", [](const Args& a) { return ScriptPlayer::ExpectCount(a, 0, 0); },
+        [](const Args&) -> ScriptPlayer::Blocker {
+            if (Input* in = RequireInput("release")) {
+                in->InjectUp(0);
+                g_finger.pressed = false;
+            }
+            return nullptr;
+        });
+    ScriptPlayer::RegisterCommand(
+        "press-on", [](const Args& a) { return ScriptPlayer::ExpectCount(a, 1, 1); },
+        [](const Args& a) -> ScriptPlayer::Blocker {
+            Input* in = RequireInput("press-on");
+            if (!in) return nullptr;
+            Runtime& rt = Runtime::Current();
+            SceneObject* target = rt.Find(a[1]);
+            if (!target) target = rt.FindWithTag(a[1]);
+            Camera* cam = Camera::Main();
+            if (!target) {
+                Fail("press-on: no active object named or tagged '" + a[1] + "'");
+            } else if (!cam) {
+                Fail("press-on: no main camera");
+            } else {
+                const Vec3 s = cam->WorldToScreenPoint(target->GetTransform().Position());
+                Press(*in, {s.x, static_cast<float>(Camera::ScreenHeight()) - s.y});
+            }
+            return nullptr;
+        });
+    ScriptPlayer::RegisterCommand(
+        "drag", [](const Args& a) { return Numbers(a, 3, true); },
+        [](const Args& a) -> ScriptPlayer::Blocker {
+            Input* in = RequireInput("drag");
+            if (!in) return nullptr;
+            Camera* cam = Camera::Main();
+            Vec2 from = g_finger.position;
+            if (!g_finger.pressed && in->FingerPressed(0)) from = in->FingerPosition(0);
+            if (!g_finger.pressed && !in->FingerPressed(0)) {
+                Fail("drag: no finger is pressed");
+                return nullptr;
+            }
+            if (!cam) {
+                Fail("drag: no main camera");
+                return nullptr;
+            }
+            const float ppu = cam->PixelsPerUnit();
+            const Vec2 delta{std::stof(a[1]) * ppu, -std::stof(a[2]) * ppu};  // top-left pixels: y down
+            const double seconds = std::stod(a[3]);
+            const double start = Runtime::Current().Time();
+            g_finger = {true, from + delta};
+            return [from, delta, seconds, start]() {
+                Input* input = Input::Current();
+                if (!input) return true;
+                const double f =
+                    seconds <= 0 ? 1.0 : std::clamp((Runtime::Current().Time() - start) / seconds, 0.0, 1.0);
+                if (f <= 0) return false;
+                input->InjectMove(0, from + delta * static_cast<float>(f));
+                return f >= 1.0 - 1e-9;
+            };
+        });
+    ScriptPlayer::RegisterCommand(
+        "key",
+        [](const Args& a) {
+            auto e = ScriptPlayer::ExpectCount(a, 1, 1);
+            return !e.empty()       ? e
+                   : a[1] == "back" ? std::string()
+                                    : "key: unknown key '" + a[1] + "' (known: back)";
+        },
+        [](const Args&) -> ScriptPlayer::Blocker {
+            if (Input* in = RequireInput("key")) in->InjectBack();
+            return nullptr;
+        });
+}
+
+}  // namespace engine

@@ -1,0 +1,79 @@
+#include "engine/input/TouchGestures.hpp"
+
+#include "engine/automation/Trace.hpp"
+#include "engine/core/SceneObject.hpp"
+#include "engine/input/Input.hpp"
+#include "engine/render/Camera.hpp"
+
+#if __has_include("engine/physics/PhysicsWorld.hpp")
+#include "engine/physics/Collider2D.hpp"
+#include "engine/physics/PhysicsWorld.hpp"
+#define UPSWING_HAS_PHYSICS 1
+#endif
+
+namespace engine {
+
+namespace {
+TouchGestures* g_current = nullptr;
+constexpr float kPickDepth = 10.0f;  // world units in front of the camera: the z = 0 plane
+}  // namespace
+
+TouchGestures::TouchGestures() {
+    g_current = this;
+}
+
+TouchGestures::~TouchGestures() {
+    if (g_current == this) g_current = nullptr;
+}
+
+TouchGestures& TouchGestures::Get() {
+    if (g_current) return *g_current;
+    static TouchGestures* detached = [] {
+        auto* t = new TouchGestures();  // lives for the process; never fed by input
+        g_current = nullptr;
+        return t;
+    }();
+    return *detached;
+}
+
+void TouchGestures::SetEnabled(bool on) {
+    if (enabled_ == on) return;
+    enabled_ = on;
+    Trace::Emit("touch_delivery", {{"enabled", on}});
+}
+
+SceneObject* TouchGestures::PickWithPhysics(Vec2 screenPx) {
+#ifdef UPSWING_HAS_PHYSICS
+    Camera* cam = Camera::Main();
+    PhysicsWorld* world = PhysicsWorld::Current();
+    if (!cam || !world) return nullptr;
+    const Vec3 p = cam->ScreenToWorldPoint({screenPx.x, screenPx.y, kPickDepth});
+    auto hits = world->OverlapPoint(p.XY());
+    return hits.empty() ? nullptr : &hits.front()->Object();
+#else
+    (void)screenPx;
+    (void)kPickDepth;
+    return nullptr;
+#endif
+}
+
+void TouchGestures::ProcessInput() {
+    Input* input = Input::Current();
+    if (!input) return;
+    for (const PointerEvent& e : input->FrameEvents()) {
+        if (e.type == PointerEvent::Move) continue;
+        const bool deliver = enabled_ && !input->ModalActive();
+        if (e.type == PointerEvent::Down) {
+            Ref<SceneObject> picked;
+            if (deliver) picked = picker_ ? picker_(e.bottomLeftPx) : PickWithPhysics(e.bottomLeftPx);
+            picked_[e.finger] = picked;
+            if (deliver) onStart_.OnNext({e.finger, e.bottomLeftPx, picked});
+        } else {
+            Ref<SceneObject> picked = picked_[e.finger];
+            picked_.erase(e.finger);
+            if (deliver) onUp_.OnNext({e.finger, e.bottomLeftPx, picked});
+        }
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,83 @@
+#include "engine/render/ParticleBurst.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "engine/core/Runtime.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/render/Renderer.hpp"
+
+namespace engine {
+
+namespace {
+// Particles draw from their own generator so effects never shift the game's random sequence.
+std::uint32_t g_seed = 0x9e3779b9u;
+float Draw01() {
+    g_seed ^= g_seed << 13;
+    g_seed ^= g_seed >> 17;
+    g_seed ^= g_seed << 5;
+    return static_cast<float>(g_seed >> 8) / 16777216.0f;
+}
+float DrawRange(float lo, float hi) {
+    return lo + (hi - lo) * Draw01();
+}
+
+Color Mix(Color a, Color b, float t) {
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+}
+}  // namespace
+
+void ParticleBurst::Start() {
+    if (!emitted_) Emit();
+}
+
+void ParticleBurst::Emit() {
+    emitted_ = true;
+    const int n = std::max(count, 0);
+    if (static_cast<int>(pool_.size()) < n) pool_.resize(static_cast<size_t>(n));
+    const Vec3 origin = GetTransform().Position();
+    const float lo = std::min(minSpeed, maxSpeed), hi = std::max(minSpeed, maxSpeed);
+    alive_ = 0;
+    for (int i = 0; i < static_cast<int>(pool_.size()); ++i) {
+        Particle& p = pool_[static_cast<size_t>(i)];
+        p.alive = i < n;
+        if (!p.alive) continue;
+        const float angle = DrawRange(0.0f, 6.2831853f);
+        const float speed = DrawRange(lo, hi);
+        p.position = origin;
+        p.velocity = {std::cos(angle) * speed, std::sin(angle) * speed, 0};
+        p.age = 0;
+        ++alive_;
+    }
+}
+
+void ParticleBurst::Update() {
+    if (!emitted_) return;
+    const float dt = Time::Delta();
+    alive_ = 0;
+    for (Particle& p : pool_) {
+        if (!p.alive) continue;
+        p.age += dt;
+        if (p.age >= lifetime) {
+            p.alive = false;
+            continue;
+        }
+        p.velocity.y += gravity * dt;
+        p.position += p.velocity * dt;
+        ++alive_;
+    }
+    if (alive_ == 0 && destroyWhenDone) Runtime::Current().Destroy(&Object());
+}
+
+void ParticleBurst::DrawWorld(Renderer& renderer, const Camera& camera, float /*alpha*/) {
+    const float ppu = camera.PixelsPerUnit();
+    for (const Particle& p : pool_) {
+        if (!p.alive) continue;
+        const float t = lifetime > 0 ? std::clamp(p.age / lifetime, 0.0f, 1.0f) : 1.0f;
+        renderer.FillCircle(camera.WorldToPixel(p.position), size * (1.0f - 0.5f * t) * 0.5f * ppu,
+                            Mix(startColor, endColor, t));
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,294 @@
+#include "engine/render/Renderer.hpp"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.hpp"
+#include "engine/core/Runtime.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/render/ShapeMesh.hpp"
+#include "engine/render/WorldDrawable.hpp"
+
+namespace engine {
+
+namespace {
+Renderer* g_current = nullptr;
+std::vector<SDL_Vertex> g_vertices;
+constexpr int kMaxTextureSide = 8192;
+
+Uint8 ToByte(float v) {
+    return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
+}  // namespace
+
+Renderer::Renderer(RendererOptions options) : headless_(options.headless) {
+    g_current = this;
+    const int w = std::clamp(options.width, 1, kMaxTextureSide);
+    const int h = std::clamp(options.height, 1, kMaxTextureSide);
+    if (headless_) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        Log::Warn(std::string("renderer: no video (") + SDL_GetError() + "), drawing offscreen");
+        headless_ = true;
+    } else {
+        videoUp_ = true;
+    }
+    IMG_Init(IMG_INIT_PNG);
+    if (!headless_) {
+        window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w,
+                                   h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (window_) {
+            renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+            if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        }
+        if (!renderer_) {
+            Log::Warn(std::string("renderer: no window (") + SDL_GetError() + "), drawing offscreen");
+            if (window_) SDL_DestroyWindow(window_);
+            window_ = nullptr;
+            headless_ = true;
+        }
+    }
+    if (headless_) {
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
+        if (!renderer_)
+            Log::Warn(std::string("renderer: cannot make a software renderer: ") + SDL_GetError());
+    }
+    if (renderer_) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    RefreshSize();
+}
+
+Renderer::~Renderer() {
+    for (auto& [id, tex] : textures_) SDL_DestroyTexture(tex);
+    textures_.clear();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (surface_) SDL_FreeSurface(surface_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (videoUp_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (g_current == this) g_current = nullptr;
+}
+
+Renderer* Renderer::Current() {
+    return g_current;
+}
+
+void Renderer::RefreshSize() {
+    if (surface_) {
+        width_ = surface_->w;
+        height_ = surface_->h;
+    } else if (renderer_) {
+        SDL_GetRendererOutputSize(renderer_, &width_, &height_);
+    }
+}
+
+Vec2 Renderer::WindowToPixelScale() const {
+    if (!window_) return {1, 1};
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    if (ww <= 0 || wh <= 0) return {1, 1};
+    return {static_cast<float>(width_) / ww, static_cast<float>(height_) / wh};
+}
+
+void Renderer::HandleEvent(const SDL_Event& e) {
+    if (!window_) return;
+    if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
+        ToggleFullscreen();
+        return;
+    }
+    if (e.type != SDL_WINDOWEVENT || e.window.windowID != SDL_GetWindowID(window_)) return;
+    switch (e.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESIZED:
+            RefreshSize();
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            minimised_ = true;
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_SHOWN:
+            minimised_ = false;
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            unfocused_ = true;
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            unfocused_ = false;
+            break;
+        default:
+            break;
+    }
+    if (Runtime::Exists()) Runtime::Current().SetTimePaused("window", minimised_ || unfocused_);
+}
+
+void Renderer::ToggleFullscreen() {
+    if (!window_) return;
+    fullscreen_ = !fullscreen_;
+    SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    RefreshSize();
+}
+
+void Renderer::Draw(float alpha) {
+    if (!renderer_) return;
+    RenderScene(alpha);
+    SDL_RenderPresent(renderer_);
+}
+
+void Renderer::RenderScene(float alpha) {
+    if (!renderer_) return;
+    lastAlpha_ = alpha;
+    RefreshSize();
+    DrawWorld(alpha);
+    std::vector<std::pair<int, int>> order;  // (order, id), stable by id
+    order.reserve(overlays_.size());
+    for (const Overlay& o : overlays_) order.emplace_back(o.order, o.id);
+    std::sort(order.begin(), order.end());
+    for (auto [ord, id] : order) {
+        auto it =
+            std::find_if(overlays_.begin(), overlays_.end(), [id](const Overlay& o) { return o.id == id; });
+        if (it == overlays_.end()) continue;  // removed by an earlier overlay this frame
+        auto draw = it->draw;                 // the overlay may remove itself while drawing
+        if (draw) draw(*this);
+    }
+}
+
+void Renderer::DrawWorld(float alpha) {
+    Camera* cam = Camera::Main();
+    const Color bg = cam ? cam->backgroundColor : Color{0, 0, 0, 1};
+    SDL_SetRenderDrawColor(renderer_, ToByte(bg.r), ToByte(bg.g), ToByte(bg.b), 255);
+    SDL_RenderClear(renderer_);
+    if (!cam || !Runtime::Exists()) return;
+    auto drawables = Runtime::Current().FindObjectsOfType<WorldDrawable>();
+    std::stable_sort(drawables.begin(), drawables.end(), [](const WorldDrawable* a, const WorldDrawable* b) {
+        return a->sortingOrder < b->sortingOrder;
+    });
+    for (WorldDrawable* d : drawables) d->DrawWorld(*this, *cam, alpha);
+}
+
+void Renderer::Submit(const ShapeMesh& mesh) {
+    if (!renderer_ || mesh.indices.empty()) return;
+    g_vertices.resize(mesh.vertices.size());
+    for (size_t i = 0; i < mesh.vertices.size(); ++i) {
+        const auto& v = mesh.vertices[i];
+        g_vertices[i].position = {v.x, v.y};
+        g_vertices[i].color = {ToByte(v.color.r), ToByte(v.color.g), ToByte(v.color.b), ToByte(v.color.a)};
+        g_vertices[i].tex_coord = {0, 0};
+    }
+    SDL_RenderGeometry(renderer_, nullptr, g_vertices.data(), static_cast<int>(g_vertices.size()),
+                       mesh.indices.data(), static_cast<int>(mesh.indices.size()));
+}
+
+void Renderer::FillCircle(Vec2 centre, float radius, Color color) {
+    mesh_.Clear();
+    mesh_.AddCircle(centre, radius, color);
+    Submit(mesh_);
+}
+
+void Renderer::Ring(Vec2 centre, float radius, float thickness, Color color) {
+    mesh_.Clear();
+    mesh_.AddArc(centre, radius, thickness, 0.0f, 360.0f, color);
+    Submit(mesh_);
+}
+
+void Renderer::Arc(Vec2 centre, float radius, float thickness, float startDeg, float sweepDeg, Color color) {
+    mesh_.Clear();
+    mesh_.AddArc(centre, radius, thickness, startDeg, sweepDeg, color);
+    Submit(mesh_);
+}
+
+void Renderer::FillRoundedRect(float x, float y, float w, float h, float radius, Color color) {
+    mesh_.Clear();
+    mesh_.AddRoundedRect(x, y, w, h, radius, color);
+    Submit(mesh_);
+}
+
+void Renderer::FillConvex(const std::vector<Vec2>& points, Color color) {
+    mesh_.Clear();
+    mesh_.AddConvex(points, color);
+    Submit(mesh_);
+}
+
+void Renderer::Line(Vec2 a, Vec2 b, float width, Color color) {
+    mesh_.Clear();
+    mesh_.AddLine(a, b, width, width, color, color);
+    Submit(mesh_);
+}
+
+void Renderer::TaperedLine(Vec2 a, Vec2 b, float widthA, float widthB, Color colorA, Color colorB) {
+    mesh_.Clear();
+    mesh_.AddLine(a, b, widthA, widthB, colorA, colorB);
+    Submit(mesh_);
+}
+
+int Renderer::CreateTexture(int w, int h, const std::uint32_t* rgba) {
+    if (!renderer_) return 0;
+    if (!rgba || w <= 0 || h <= 0 || w > kMaxTextureSide || h > kMaxTextureSide) {
+        Log::Warn("renderer: bad texture size or no pixels");
+        return 0;
+    }
+    SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (!tex) {
+        Log::Warn(std::string("renderer: cannot make a texture: ") + SDL_GetError());
+        return 0;
+    }
+    SDL_UpdateTexture(tex, nullptr, rgba, w * 4);
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    const int id = nextTexture_++;
+    textures_[id] = tex;
+    return id;
+}
+
+void Renderer::DestroyTexture(int id) {
+    auto it = textures_.find(id);
+    if (it == textures_.end()) return;
+    SDL_DestroyTexture(it->second);
+    textures_.erase(it);
+}
+
+void Renderer::DrawTexture(int id, float x, float y, float w, float h, Color tint) {
+    auto it = textures_.find(id);
+    if (it == textures_.end() || !renderer_) return;
+    SDL_SetTextureColorMod(it->second, ToByte(tint.r), ToByte(tint.g), ToByte(tint.b));
+    SDL_SetTextureAlphaMod(it->second, ToByte(tint.a));
+    const SDL_FRect dst{x, y, w, h};
+    SDL_RenderCopyF(renderer_, it->second, nullptr, &dst);
+}
+
+int Renderer::AddOverlay(int order, std::function<void(Renderer&)> draw) {
+    const int id = nextOverlay_++;
+    overlays_.push_back({id, order, std::move(draw)});
+    return id;
+}
+
+void Renderer::RemoveOverlay(int id) {
+    std::erase_if(overlays_, [id](const Overlay& o) { return o.id == id; });
+}
+
+bool Renderer::SaveScreenshot(const std::string& path) {
+    if (!renderer_) {
+        Log::Warn("screenshot: no renderer");
+        return false;
+    }
+    RenderScene(lastAlpha_);
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ARGB8888);
+    bool ok =
+        shot &&
+        SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0 &&
+        IMG_SavePNG(shot, path.c_str()) == 0;
+    if (!ok) Log::Warn("screenshot: cannot write " + path + ": " + SDL_GetError());
+    if (shot) SDL_FreeSurface(shot);
+    return ok;
+}
+
+Color Renderer::ReadPixel(int x, int y) {
+    if (!renderer_ || x < 0 || y < 0 || x >= width_ || y >= height_) return {0, 0, 0, 0};
+    if (!headless_) RenderScene(lastAlpha_);
+    Uint32 pixel = 0;
+    const SDL_Rect r{x, y, 1, 1};
+    if (SDL_RenderReadPixels(renderer_, &r, SDL_PIXELFORMAT_ARGB8888, &pixel, 4) != 0) return {0, 0, 0, 0};
+    return Color::FromBytes((pixel >> 16) & 0xff, (pixel >> 8) & 0xff, pixel & 0xff, (pixel >> 24) & 0xff);
+}
+
+}  // namespace engine

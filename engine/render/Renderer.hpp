@@ -1,0 +1,114 @@
+#pragma once
+// The window (or headless target) and every draw call. Pixels here are origin TOP-LEFT, y down.
+// Each frame: clear to the main camera's background, world drawables by sortingOrder, overlays
+// by order, present. The camera view FILLS the window (no letterbox): the game derives its x range
+// from the screen's W/H with a half-height of 7, so the visible width must follow the window's aspect.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.hpp"
+#include "engine/core/System.hpp"
+#include "engine/render/ShapeMesh.hpp"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+union SDL_Event;
+
+namespace engine {
+
+struct RendererOptions {
+    bool headless = false;
+    int width = 540;   // pixels
+    int height = 960;  // pixels
+    std::string title = "Upswing";
+};
+
+class Renderer : public System {
+public:
+    explicit Renderer(RendererOptions options);
+    ~Renderer() override;
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // The live renderer, or null.
+    static Renderer* Current();
+    // False when neither the window nor the software target could be made (drawing is then a no-op).
+    bool Ok() const { return renderer_ != nullptr; }
+    bool Headless() const { return headless_; }
+
+    // Drawable size in pixels.
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    // Drawable pixels per window coordinate (2 on a high-DPI display), for mouse positions.
+    Vec2 WindowToPixelScale() const;
+
+    void Draw(float alpha) override;
+    // Draws the frame into the target without presenting it (screenshots, tests).
+    void RenderScene(float alpha);
+
+    // Window events, F11 and resizes; Input forwards them from its event loop.
+    void HandleEvent(const SDL_Event& event);
+    void ToggleFullscreen();
+    bool Fullscreen() const { return fullscreen_; }
+
+    // Shapes; anti-aliased with a one-pixel alpha feather. Ring and arc radii are the stroke's centre line;
+    // angles in degrees, 0 = +x, positive sweeps clockwise on screen.
+    void FillCircle(Vec2 centre, float radius, Color color);
+    void Ring(Vec2 centre, float radius, float thickness, Color color);
+    void Arc(Vec2 centre, float radius, float thickness, float startDeg, float sweepDeg, Color color);
+    void FillRoundedRect(float x, float y, float w, float h, float radius, Color color);
+    // A convex polygon, points in order.
+    void FillConvex(const std::vector<Vec2>& points, Color color);
+    void Line(Vec2 a, Vec2 b, float width, Color color);
+    // A line whose width and colour change from a to b (trails).
+    void TaperedLine(Vec2 a, Vec2 b, float widthA, float widthB, Color colorA, Color colorB);
+
+    // Textures from packed pixels, one std::uint32_t per pixel as 0xRRGGBBAA, rows top to bottom.
+    // Returns an id > 0, or 0 when the texture could not be made.
+    int CreateTexture(int w, int h, const std::uint32_t* rgba);
+    void DestroyTexture(int id);
+    void DrawTexture(int id, float x, float y, float w, float h, Color tint = {});
+
+    // Overlays draw after the world, lower order first (equal orders: first added first).
+    int AddOverlay(int order, std::function<void(Renderer&)> draw);
+    void RemoveOverlay(int id);
+
+    // PNG of the current frame (re-rendered). False, with a line on stderr, on failure.
+    bool SaveScreenshot(const std::string& path);
+    // One pixel of the frame last drawn (headless) or of a fresh render (windowed).
+    Color ReadPixel(int x, int y);
+
+private:
+    struct Overlay {
+        int id;
+        int order;
+        std::function<void(Renderer&)> draw;
+    };
+    void Submit(const ShapeMesh& mesh);
+    void RefreshSize();
+    void DrawWorld(float alpha);
+
+    bool headless_;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Surface* surface_ = nullptr;
+    bool videoUp_ = false;
+    bool fullscreen_ = false;
+    bool minimised_ = false;
+    bool unfocused_ = false;
+    int width_ = 0;
+    int height_ = 0;
+    float lastAlpha_ = 0.0f;
+    std::map<int, SDL_Texture*> textures_;
+    int nextTexture_ = 1;
+    std::vector<Overlay> overlays_;
+    int nextOverlay_ = 1;
+    ShapeMesh mesh_;
+};
+
+}  // namespace engine

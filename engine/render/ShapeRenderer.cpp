@@ -1,0 +1,46 @@
+#include "engine/render/ShapeRenderer.hpp"
+
+#include <cmath>
+
+#include "engine/core/SceneObject.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/render/Renderer.hpp"
+#include "engine/render/ShapeMesh.hpp"
+
+namespace engine {
+
+void ShapeRenderer::DrawWorld(Renderer& renderer, const Camera& camera, float alpha) {
+    const Transform& t = GetTransform();
+    const Vec3 scale = t.LossyScale();
+    const float ppu = camera.PixelsPerUnit();
+    const Vec2 at = camera.WorldToPixel(DrawPosition(alpha));
+    const float sx = std::abs(scale.x), sy = std::abs(scale.y);
+    switch (kind) {
+        case Kind::Circle:
+            renderer.FillCircle(at, size.x * 0.5f * sx * ppu, color);
+            break;
+        case Kind::Ring: {
+            const float thick = thickness * sx * ppu;
+            renderer.Ring(at, size.x * 0.5f * sx * ppu - thick * 0.5f, thick, color);
+            break;
+        }
+        case Kind::RoundedBox: {
+            const float w = size.x * sx * ppu, h = size.y * sy * ppu;
+            const float r = cornerRadius * std::min(sx, sy) * ppu;
+            const float deg = t.Rotation().ZDegrees();
+            if (std::abs(deg) < 0.01f) {
+                renderer.FillRoundedRect(at.x - w * 0.5f, at.y - h * 0.5f, w, h, r, color);
+                break;
+            }
+            // World angles turn anticlockwise; on the y-down screen that is a negative angle.
+            const float rad = -deg * 3.14159265358979f / 180.0f;
+            const float c = std::cos(rad), s = std::sin(rad);
+            auto pts = ShapeMesh::RoundedRectPoints(-w * 0.5f, -h * 0.5f, w, h, r);
+            for (Vec2& p : pts) p = Vec2{at.x + p.x * c - p.y * s, at.y + p.x * s + p.y * c};
+            renderer.FillConvex(pts, color);
+            break;
+        }
+    }
+}
+
+}  // namespace engine

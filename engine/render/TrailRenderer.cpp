@@ -1,0 +1,48 @@
+#include "engine/render/TrailRenderer.hpp"
+
+#include <algorithm>
+
+#include "engine/core/Runtime.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/render/Renderer.hpp"
+
+namespace engine {
+
+void TrailRenderer::OnEnable() {
+    points_.clear();
+}
+
+void TrailRenderer::Update() {
+    const double now = Time::Now();
+    const Vec3 here = GetTransform().Position();
+    if (points_.empty() || Vec3::Distance(points_.back().position, here) >= minDistance) {
+        points_.push_back({here, now});
+    } else {
+        points_.back().time = now;  // resting: the head stays fresh while the tail fades
+    }
+    while (!points_.empty() && now - points_.front().time > time) points_.pop_front();
+    while (static_cast<int>(points_.size()) > std::max(maxPoints, 2)) points_.pop_front();
+}
+
+void TrailRenderer::DrawWorld(Renderer& renderer, const Camera& camera, float alpha) {
+    if (points_.empty() || time <= 0) return;
+    const double now = Time::Now();
+    const float ppu = camera.PixelsPerUnit();
+    auto fade = [&](double at) {
+        return std::clamp(1.0f - static_cast<float>((now - at) / time), 0.0f, 1.0f);
+    };
+    // The head joins the drawn (possibly interpolated) position of the object.
+    Vec3 prev = DrawPosition(alpha);
+    float prevK = 1.0f;
+    for (auto it = points_.rbegin(); it != points_.rend(); ++it) {
+        const float k = fade(it->time);
+        const Color ca{color.r, color.g, color.b, color.a * prevK};
+        const Color cb{color.r, color.g, color.b, color.a * k};
+        renderer.TaperedLine(camera.WorldToPixel(prev), camera.WorldToPixel(it->position),
+                             width * prevK * ppu, width * k * ppu, ca, cb);
+        prev = it->position;
+        prevK = k;
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,55 @@
+#include "engine/render/VirtualCamera.hpp"
+
+#include <cmath>
+
+#include "engine/core/Runtime.hpp"
+#include "engine/render/Camera.hpp"
+
+namespace engine {
+
+void VirtualCamera::SetFollow(Transform* target) {
+    follow_ = target ? &target->Object() : nullptr;
+    snapped_ = false;
+}
+
+Transform* VirtualCamera::Follow() const {
+    SceneObject* o = follow_.Get();
+    return o ? &o->GetTransform() : nullptr;
+}
+
+void VirtualCamera::OnEnable() {
+    job_ = Runtime::Current().AddFrameJob([this] {
+        Step(Time::Delta());
+        return true;
+    });
+}
+
+void VirtualCamera::OnDisable() {
+    if (job_ && Runtime::Exists()) Runtime::Current().RemoveFrameJob(job_);
+    job_ = 0;
+}
+
+void VirtualCamera::Step(float dt) {
+    Transform* target = Follow();
+    if (!target) return;
+    Vec3 want = target->Position() + offset;
+    Vec3 here = GetTransform().Position();
+    // The first step after a new target snaps, so a scene does not open with a long pan.
+    if (dampingTime > 0.0f && snapped_) {
+        const float k = 1.0f - std::exp(-std::max(dt, 0.0f) / dampingTime);
+        here.x += (want.x - here.x) * k;
+        here.y += (want.y - here.y) * k;
+    } else {
+        here.x = want.x;
+        here.y = want.y;
+    }
+    snapped_ = true;
+    GetTransform().SetPosition(here);
+    if (Camera* main = Camera::Main()) {
+        Transform& ct = main->GetTransform();
+        const Vec3 cp = ct.Position();
+        ct.SetPosition({here.x, here.y, cp.z});
+    }
+}
+
+}  // namespace engine
