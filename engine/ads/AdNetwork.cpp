@@ -1,0 +1,180 @@
+#include "engine/ads/AdNetwork.hpp"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "engine/ads/AdOverlay.hpp"
+#include "engine/ads/MobileAds.hpp"
+#include "engine/ads/RewardBasedVideoAd.hpp"
+#include "engine/automation/Trace.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/core/Runtime.hpp"
+
+namespace engine {
+
+namespace {
+
+constexpr double kEpsilon = 1e-6;
+
+struct Pending {
+    int id = 0;
+    double due = 0.0;
+    bool canFill = false;
+    bool hasUnit = false;
+    bool posted = false;
+    bool cancelled = false;
+    AdNetwork::Done done;
+};
+
+struct State {
+    bool fill = true;
+    bool running = false;  // a frame job is registered in the current runtime
+    int nextId = 1;
+    std::vector<std::shared_ptr<Pending>> pending;
+    std::function<double()> realClock;
+    double lastReal = 0.0;
+    bool haveLastReal = false;
+};
+
+State& Get() {
+    static State state;
+    return state;
+}
+
+void DropRuntimeState(bool runtimeAlive) {
+    State& st = Get();
+    for (auto& p : st.pending) p->cancelled = true;
+    st.pending.clear();
+    AdOverlay::Get().Abandon(runtimeAlive);
+    RewardBasedVideoAd::Instance().Unload();
+}
+
+// Lives inside the frame job, so it goes when the runtime drops its jobs.
+struct JobGuard {
+    JobGuard() = default;
+    JobGuard(const JobGuard&) = delete;
+    JobGuard& operator=(const JobGuard&) = delete;
+    ~JobGuard() {
+        Get().running = false;
+        if (!Runtime::Exists()) DropRuntimeState(false);
+    }
+};
+
+void Deliver(const Pending& p) {
+    // Decided again when due: the network may have gone away meanwhile.
+    if (!p.hasUnit) return p.done(false, "no ad-unit id");
+    if (!Runtime::Current().NetworkReachable()) return p.done(false, "network unreachable");
+    if (!p.canFill || !Get().fill) return p.done(false, "no fill");
+    p.done(true, "");
+}
+
+}  // namespace
+
+void AdNetwork::SetFill(bool on) {
+    Get().fill = on;
+}
+
+bool AdNetwork::Fill() {
+    return Get().fill;
+}
+
+int AdNetwork::Request(AdKind kind, const std::string& adUnitId, Done done) {
+    State& st = Get();
+    if (!EnsureRunning()) {
+        Log::Warn(std::string("ads: a ") + KindName(kind) + " request was made with no runtime; dropped");
+        return 0;
+    }
+    Runtime& rt = Runtime::Current();
+    auto p = std::make_shared<Pending>();
+    p->id = st.nextId++;
+    p->hasUnit = !adUnitId.empty();
+    p->canFill = p->hasUnit && rt.NetworkReachable() && st.fill;
+    p->due = rt.Time() + (p->canFill ? kFillSeconds : kFailSeconds);
+    p->done = std::move(done);
+    st.pending.push_back(p);
+    Trace(kind, "load");
+    return p->id;
+}
+
+void AdNetwork::Cancel(int id) {
+    auto& pending = Get().pending;
+    for (auto& p : pending) {
+        if (p->id == id) p->cancelled = true;
+    }
+    std::erase_if(pending, [id](const auto& p) { return p->id == id; });
+}
+
+int AdNetwork::PendingCount() {
+    return static_cast<int>(Get().pending.size());
+}
+
+void AdNetwork::SetRealTimeClock(std::function<double()> nowSeconds) {
+    Get().realClock = std::move(nowSeconds);
+    Get().haveLastReal = false;
+}
+
+bool AdNetwork::EnsureRunning() {
+    State& st = Get();
+    if (!Runtime::Exists()) return false;
+    if (st.running) return true;
+    st.running = true;
+    st.haveLastReal = false;
+    auto guard = std::make_shared<JobGuard>();
+    Runtime::Current().AddFrameJob([guard] { return Tick(); });
+    return true;
+}
+
+bool AdNetwork::Tick() {
+    State& st = Get();
+    Runtime& rt = Runtime::Current();
+    const double now = rt.Time();
+    for (auto& p : st.pending) {
+        if (p->posted || now + kEpsilon < p->due) continue;
+        p->posted = true;
+        rt.Post([p] {
+            if (p->cancelled) return;
+            std::erase_if(Get().pending, [&](const auto& q) { return q == p; });
+            Deliver(*p);
+        });
+    }
+
+    double dt = rt.DeltaTime();
+    if (st.realClock) {
+        const double real = st.realClock();
+        if (rt.TimePaused() && st.haveLastReal) {
+            dt = std::clamp(real - st.lastReal, 0.0, static_cast<double>(Runtime::kMaxDelta));
+        }
+        st.lastReal = real;
+        st.haveLastReal = true;
+    } else if (rt.TimePaused()) {
+        dt = Runtime::kFixedDelta;
+    }
+    AdOverlay::Get().Advance(dt);
+    // Stays registered for the runtime's life: its end is how we learn the runtime went.
+    return true;
+}
+
+void AdNetwork::Trace(AdKind kind, const char* what) {
+    engine::Trace::Emit("ad", {{"kind", KindName(kind)}, {"what", what}});
+}
+
+const char* AdNetwork::KindName(AdKind kind) {
+    switch (kind) {
+        case AdKind::Rewarded:
+            return "rewarded";
+        case AdKind::Interstitial:
+            return "interstitial";
+        case AdKind::Banner:
+            return "banner";
+    }
+    return "unknown";
+}
+
+void AdNetwork::Reset() {
+    DropRuntimeState(Runtime::Exists());
+    Get().fill = true;
+    MobileAds::Reset();
+}
+
+}  // namespace engine

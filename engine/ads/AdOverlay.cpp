@@ -1,0 +1,92 @@
+#include "engine/ads/AdOverlay.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/ads/MobileAds.hpp"
+#include "engine/core/Runtime.hpp"
+
+namespace engine {
+
+namespace {
+constexpr double kEpsilon = 1e-6;
+constexpr const char* kPauseReason = "ad";
+}  // namespace
+
+AdOverlay& AdOverlay::Get() {
+    static AdOverlay overlay;
+    return overlay;
+}
+
+bool AdOverlay::Open(AdKind kind, const void* owner, Hooks hooks) {
+    if (showing_ || !AdNetwork::EnsureRunning()) return false;
+    Runtime& rt = Runtime::Current();
+    showing_ = true;
+    kind_ = kind;
+    owner_ = owner;
+    hooks_ = std::move(hooks);
+    granted_ = false;
+    remaining_ = kind == AdKind::Rewarded ? kRewardSeconds : 0.0;
+    // The countdown starts with the next frame, not with what is left of this one.
+    openedFrame_ = rt.FrameCount();
+    pausedTime_ = MobileAds::PauseWhileFullScreen();
+    if (pausedTime_) rt.SetTimePaused(kPauseReason, true);
+    changed_.OnNext(Unit{});
+    return true;
+}
+
+void AdOverlay::Close() {
+    if (!showing_) return;
+    auto closed = hooks_.closed;
+    TakeDown(true);
+    if (closed) Runtime::Current().Post(std::move(closed));
+    changed_.OnNext(Unit{});
+}
+
+void AdOverlay::Withdraw(const void* owner) {
+    if (!showing_ || owner_ != owner) return;
+    TakeDown(Runtime::Exists());
+    changed_.OnNext(Unit{});
+}
+
+void AdOverlay::Advance(double seconds) {
+    if (!showing_ || kind_ != AdKind::Rewarded || granted_) return;
+    if (Runtime::Current().FrameCount() == openedFrame_) return;
+    const double before = std::ceil(remaining_ - kEpsilon);
+    remaining_ = std::max(0.0, remaining_ - seconds);
+    if (remaining_ <= kEpsilon) {
+        remaining_ = 0.0;
+        granted_ = true;
+        if (hooks_.rewarded) Runtime::Current().Post(hooks_.rewarded);
+        changed_.OnNext(Unit{});
+    } else if (std::ceil(remaining_ - kEpsilon) != before) {
+        changed_.OnNext(Unit{});
+    }
+}
+
+void AdOverlay::SetBannerVisible(const void* owner, bool visible) {
+    const bool was = BannerVisible();
+    auto it = std::find(banners_.begin(), banners_.end(), owner);
+    if (visible && it == banners_.end()) banners_.push_back(owner);
+    if (!visible && it != banners_.end()) banners_.erase(it);
+    if (was != BannerVisible()) changed_.OnNext(Unit{});
+}
+
+void AdOverlay::Abandon(bool runtimeAlive) {
+    const bool hadSomething = showing_ || !banners_.empty();
+    if (showing_) TakeDown(runtimeAlive);
+    banners_.clear();
+    if (hadSomething && runtimeAlive) changed_.OnNext(Unit{});
+}
+
+void AdOverlay::TakeDown(bool runtimeAlive) {
+    if (pausedTime_ && runtimeAlive) Runtime::Current().SetTimePaused(kPauseReason, false);
+    showing_ = false;
+    owner_ = nullptr;
+    hooks_ = Hooks();
+    remaining_ = 0.0;
+    granted_ = false;
+    pausedTime_ = false;
+}
+
+}  // namespace engine
