@@ -1,0 +1,150 @@
+#include "engine/physics/Collider2D.hpp"
+
+#include <box2d/box2d.h>
+
+#include <cmath>
+#include <memory>
+
+#include "engine/core/Log.hpp"
+#include "engine/core/SceneObject.hpp"
+#include "engine/physics/PhysicsWorld.hpp"
+#include "engine/physics/Rigidbody2D.hpp"
+
+namespace engine {
+
+namespace {
+std::uint64_t g_creationCounter = 0;
+constexpr float kDegToRad = 0.017453292519943295f;
+constexpr float kFriction = 0.4f;
+}  // namespace
+
+Collider2D::Collider2D() : creationOrder_(++g_creationCounter) {}
+
+Collider2D::~Collider2D() {
+    DestroyFixture();
+    if (world_) world_->Unregister(this);
+}
+
+void Collider2D::OnEnable() {
+    world_ = PhysicsWorld::Current();
+    if (!world_) {
+        if (!warnedNoWorld_)
+            Log::Warn("Collider2D on '" + Object().Name() + "': no PhysicsWorld, no collisions");
+        warnedNoWorld_ = true;
+        return;
+    }
+    world_->Register(this);
+    Rebuild();
+}
+
+void Collider2D::OnDisable() {
+    DestroyFixture();
+    if (world_) world_->Unregister(this);
+    world_ = nullptr;
+}
+
+void Collider2D::Forget() {
+    fixture_ = nullptr;
+    ownBody_ = nullptr;
+    attached_ = nullptr;
+    world_ = nullptr;
+}
+
+Subject<Collider2D*>* Collider2D::TriggerEnterStream(SceneObject& object) {
+    auto* c = object.GetComponent<Collider2D>();
+    return c ? &c->OnTriggerEnter() : nullptr;
+}
+
+Subject<Collider2D*>* Collider2D::TriggerExitStream(SceneObject& object) {
+    auto* c = object.GetComponent<Collider2D>();
+    return c ? &c->OnTriggerExit() : nullptr;
+}
+
+Rigidbody2D* Collider2D::AttachedRigidbody() const {
+    return fixture_ ? attached_ : nullptr;
+}
+
+bool Collider2D::OverlapPoint(Vec2 p) const {
+    return fixture_ && fixture_->TestPoint({p.x, p.y});
+}
+
+Vec2 Collider2D::CurrentScale() const {
+    const Vec3 s = GetTransform().LossyScale();
+    return {std::abs(s.x), std::abs(s.y)};
+}
+
+void Collider2D::SetTrigger(bool on) {
+    if (isTrigger_ == on) return;
+    isTrigger_ = on;
+    if (fixture_) Rebuild();
+}
+
+void Collider2D::SetOffset(Vec2 offset) {
+    offset_ = offset;
+    ShapeChanged();
+}
+
+void Collider2D::ShapeChanged() {
+    appliedScale_ = {-1, -1};
+    RefreshShape();
+}
+
+void Collider2D::Rebuild() {
+    DestroyFixture();
+    if (!world_ || !IsActiveAndEnabled()) return;
+    b2Body* body = nullptr;
+    Rigidbody2D* rb = Object().GetComponent<Rigidbody2D>();
+    if (rb && rb->body_ && rb->world_ == world_ && rb->IsActiveAndEnabled()) {
+        body = rb->body_;
+        attached_ = rb;
+    } else {
+        const Transform& t = GetTransform();
+        b2BodyDef def;
+        def.type = b2_staticBody;
+        const Vec2 p = t.Position().XY();
+        def.position = {p.x, p.y};
+        def.angle = t.Rotation().ZDegrees() * kDegToRad;
+        ownBody_ = world_->world_->CreateBody(&def);
+        pose_ = {p, t.Rotation().ZDegrees(), true};
+        body = ownBody_;
+    }
+    const Vec2 scale = CurrentScale();
+    std::unique_ptr<b2Shape> shape(NewShape(scale, Centre(scale)));
+    b2FixtureDef def;
+    def.shape = shape.get();
+    def.isSensor = isTrigger_;
+    def.density = 1.0f;
+    def.friction = kFriction;
+    def.userData.pointer = reinterpret_cast<uintptr_t>(this);
+    serial_ = world_->NextFixtureSerial();
+    fixture_ = body->CreateFixture(&def);
+    appliedScale_ = scale;
+    if (attached_) attached_->ApplyMass();
+}
+
+void Collider2D::DestroyFixture() {
+    if (!world_) return;
+    if (fixture_) {
+        b2Fixture* f = fixture_;
+        fixture_ = nullptr;
+        f->GetBody()->DestroyFixture(f);
+        if (attached_) attached_->ApplyMass();
+    }
+    if (ownBody_) world_->world_->DestroyBody(ownBody_);
+    ownBody_ = nullptr;
+    attached_ = nullptr;
+}
+
+void Collider2D::RefreshShape() {
+    if (!fixture_) return;
+    const Vec2 scale = CurrentScale();
+    if (scale == appliedScale_) return;
+    ResizeShape(*fixture_->GetShape(), scale, Centre(scale));
+    appliedScale_ = scale;
+    // Re-placing the body refreshes the broad-phase bounds without touching its contacts.
+    b2Body* body = fixture_->GetBody();
+    body->SetTransform(body->GetPosition(), body->GetAngle());
+    if (attached_) attached_->ApplyMass();
+}
+
+}  // namespace engine

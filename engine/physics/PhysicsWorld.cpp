@@ -1,0 +1,239 @@
+#include "engine/physics/PhysicsWorld.hpp"
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
+
+#include "engine/core/Runtime.hpp"
+#include "engine/core/Transform.hpp"
+#include "engine/physics/Collider2D.hpp"
+#include "engine/physics/Rigidbody2D.hpp"
+#include "engine/physics/SpringJoint2D.hpp"
+
+namespace engine {
+
+namespace {
+PhysicsWorld* g_current = nullptr;
+constexpr float kDegToRad = 0.017453292519943295f;
+
+template <class T>
+void Erase(std::vector<T*>& list, T* item) {
+    list.erase(std::remove(list.begin(), list.end(), item), list.end());
+}
+
+template <class T>
+void Add(std::vector<T*>& list, T* item) {
+    if (std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);
+}
+}  // namespace
+
+// Box2D calls these inside Step (and while bodies are destroyed): only record, never touch the world.
+class PhysicsWorld::Listener : public b2ContactListener, public b2DestructionListener {
+public:
+    explicit Listener(PhysicsWorld& w) : world_(w) {}
+
+    void BeginContact(b2Contact* contact) override { Record(true, contact); }
+    void EndContact(b2Contact* contact) override { Record(false, contact); }
+
+    void SayGoodbye(b2Joint* joint) override {
+        if (auto* j = reinterpret_cast<SpringJoint2D*>(joint->GetUserData().pointer)) j->joint_ = nullptr;
+    }
+    void SayGoodbye(b2Fixture* fixture) override {
+        if (auto* c = reinterpret_cast<Collider2D*>(fixture->GetUserData().pointer)) c->fixture_ = nullptr;
+    }
+
+private:
+    void Record(bool begin, b2Contact* contact) {
+        b2Fixture* fa = contact->GetFixtureA();
+        b2Fixture* fb = contact->GetFixtureB();
+        if (!fa->IsSensor() && !fb->IsSensor()) return;
+        auto* a = reinterpret_cast<Collider2D*>(fa->GetUserData().pointer);
+        auto* b = reinterpret_cast<Collider2D*>(fb->GetUserData().pointer);
+        if (a && b) world_.QueueContact(begin, a, b);
+    }
+    PhysicsWorld& world_;
+};
+
+PhysicsWorld::PhysicsWorld()
+    : world_(std::make_unique<b2World>(b2Vec2(0.0f, -9.81f))), listener_(std::make_unique<Listener>(*this)) {
+    world_->SetContactListener(listener_.get());
+    world_->SetDestructionListener(listener_.get());
+    // A resting ball inside a trigger must still be seen leaving it when something else moves.
+    world_->SetAllowSleeping(false);
+    g_current = this;
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    if (Runtime::Exists()) Runtime::Current().RemoveSystem(this);
+    for (auto* j : joints_) j->Forget();
+    for (auto* c : colliders_) c->Forget();
+    for (auto* b : bodies_) b->Forget();
+    pending_.clear();
+    world_->SetContactListener(nullptr);
+    world_->SetDestructionListener(nullptr);
+    world_.reset();
+    if (g_current == this) g_current = nullptr;
+}
+
+PhysicsWorld* PhysicsWorld::Current() {
+    return g_current;
+}
+
+void PhysicsWorld::SetGravity(Vec2 g) {
+    world_->SetGravity({g.x, g.y});
+}
+
+Vec2 PhysicsWorld::Gravity() const {
+    b2Vec2 g = world_->GetGravity();
+    return {g.x, g.y};
+}
+
+void PhysicsWorld::Register(Rigidbody2D* c) {
+    Add(bodies_, c);
+}
+void PhysicsWorld::Unregister(Rigidbody2D* c) {
+    Erase(bodies_, c);
+}
+void PhysicsWorld::Register(Collider2D* c) {
+    Add(colliders_, c);
+}
+void PhysicsWorld::Unregister(Collider2D* c) {
+    Erase(colliders_, c);
+}
+void PhysicsWorld::Register(SpringJoint2D* c) {
+    Add(joints_, c);
+}
+void PhysicsWorld::Unregister(SpringJoint2D* c) {
+    Erase(joints_, c);
+}
+
+void PhysicsWorld::RetryJoints() {
+    for (size_t i = 0; i < joints_.size(); ++i) joints_[i]->TryCreate();
+}
+
+bool PhysicsWorld::PullPose(b2Body& body, const Transform& t, BodyPose& last) {
+    const Vec2 p = t.Position().XY();
+    const float a = t.Rotation().ZDegrees();
+    if (last.valid && p == last.position && a == last.angleDeg) return false;
+    body.SetTransform({p.x, p.y}, a * kDegToRad);
+    last = {p, a, true};
+    return true;
+}
+
+void PhysicsWorld::SyncFromTransforms() {
+    for (size_t i = 0; i < colliders_.size(); ++i) {
+        Collider2D* c = colliders_[i];
+        if (c->ownBody_) PullPose(*c->ownBody_, c->GetTransform(), c->pose_);
+        c->RefreshShape();
+    }
+    for (size_t i = 0; i < bodies_.size(); ++i) {
+        Rigidbody2D* rb = bodies_[i];
+        if (rb->body_ && PullPose(*rb->body_, rb->GetTransform(), rb->pose_)) {
+            rb->previous_ = rb->current_ = rb->pose_.position;
+        }
+    }
+}
+
+void PhysicsWorld::FixedStep(float dt) {
+    SyncFromTransforms();
+    for (size_t i = 0; i < joints_.size(); ++i) {
+        joints_[i]->TryCreate();
+        joints_[i]->Refresh();
+    }
+    for (Rigidbody2D* rb : bodies_) {
+        if (rb->body_ && rb->type_ == BodyType::Dynamic &&
+            (rb->pendingForce_.x != 0 || rb->pendingForce_.y != 0)) {
+            rb->body_->ApplyForceToCenter({rb->pendingForce_.x, rb->pendingForce_.y}, true);
+        }
+        rb->pendingForce_ = {};
+    }
+
+    world_->Step(dt, kVelocityIterations, kPositionIterations);
+    ++steps_;
+
+    for (Rigidbody2D* rb : bodies_) {
+        if (!rb->body_) continue;
+        const b2Vec2 p = rb->body_->GetPosition();
+        rb->previous_ = rb->current_;
+        rb->current_ = {p.x, p.y};
+        const bool moves =
+            rb->type_ == BodyType::Dynamic ||
+            (rb->type_ == BodyType::Kinematic &&
+             (rb->body_->GetLinearVelocity().LengthSquared() > 0 || rb->body_->GetAngularVelocity() != 0));
+        if (!moves) continue;
+        Transform& t = rb->GetTransform();
+        if (rb->current_ != rb->pose_.position) {
+            t.SetPosition({p.x, p.y, t.Position().z});
+            rb->pose_.position = t.Position().XY();
+        }
+        const float deg = rb->body_->GetAngle() / kDegToRad;
+        if (!rb->freezeRotation_ && std::abs(deg - rb->pose_.angleDeg) > 1e-4f) {
+            t.SetRotation(Quat::AxisAngle({0, 0, 1}, deg));
+            rb->pose_.angleDeg = t.Rotation().ZDegrees();
+        }
+    }
+    DispatchContacts();
+}
+
+void PhysicsWorld::QueueContact(bool begin, Collider2D* a, Collider2D* b) {
+    pending_.push_back({begin, Ref<Collider2D>(a), Ref<Collider2D>(b), a->serial_, b->serial_});
+}
+
+void PhysicsWorld::DispatchContacts() {
+    // The fixture an event was recorded for must still be the collider's current one: a collider
+    // disabled (or disabled and enabled again) by an earlier handler has moved on.
+    auto live = [](const Ref<Collider2D>& ref, std::uint64_t serial) -> Collider2D* {
+        Collider2D* c = ref.Get();
+        return (c && c->fixture_ && c->serial_ == serial && c->IsActiveAndEnabled()) ? c : nullptr;
+    };
+    // Handlers may disable colliders, which queues their exits here too; index, never iterators.
+    for (size_t i = 0; i < pending_.size(); ++i) {
+        const PendingContact e = pending_[i];
+        if (e.begin) {
+            Collider2D* a = live(e.a, e.serialA);
+            Collider2D* b = live(e.b, e.serialB);
+            if (!a || !b) continue;
+            a->enter_.OnNext(b);
+            a = live(e.a, e.serialA);
+            b = live(e.b, e.serialB);
+            if (a && b) b->enter_.OnNext(a);
+        } else {
+            if (Collider2D* a = live(e.a, e.serialA); a && e.b) a->exit_.OnNext(e.b.Get());
+            if (Collider2D* b = live(e.b, e.serialB); b && e.a) b->exit_.OnNext(e.a.Get());
+        }
+    }
+    pending_.clear();
+}
+
+std::vector<Collider2D*> PhysicsWorld::OverlapPoint(Vec2 p) {
+    SyncFromTransforms();
+    struct Query : b2QueryCallback {
+        b2Vec2 point;
+        std::vector<Collider2D*> hits;
+        bool ReportFixture(b2Fixture* f) override {
+            auto* c = reinterpret_cast<Collider2D*>(f->GetUserData().pointer);
+            if (c && f->TestPoint(point) && std::find(hits.begin(), hits.end(), c) == hits.end())
+                hits.push_back(c);
+            return true;
+        }
+    } query;
+    query.point = {p.x, p.y};
+    b2AABB box;
+    box.lowerBound = {p.x - 1e-4f, p.y - 1e-4f};
+    box.upperBound = {p.x + 1e-4f, p.y + 1e-4f};
+    world_->QueryAABB(&query, box);
+    std::erase_if(query.hits, [](Collider2D* c) { return !c->IsActiveAndEnabled(); });
+    std::sort(query.hits.begin(), query.hits.end(),
+              [](Collider2D* a, Collider2D* b) { return a->CreationOrder() > b->CreationOrder(); });
+    return query.hits;
+}
+
+Vec3 PhysicsWorld::InterpolatedPosition(const Rigidbody2D& rb, float alpha) const {
+    const Vec3 now = rb.GetTransform().Position();
+    if (!rb.body_ || now.XY() != rb.pose_.position) return now;
+    alpha = std::clamp(alpha, 0.0f, 1.0f);
+    const Vec2 p = rb.previous_ + (rb.current_ - rb.previous_) * alpha;
+    return {p.x, p.y, now.z};
+}
+
+}  // namespace engine

@@ -1,0 +1,95 @@
+#pragma once
+// The 2D physics world (Box2D inside): one per Runtime, registered with Runtime::AddSystem.
+// Units: metres, kilograms, seconds. Each FixedStep syncs moved transforms into their bodies, applies
+// the forces added since the last step, steps once, writes dynamic bodies back to their transforms
+// (each object keeps its z) and then delivers the trigger contacts that began during the step, in the
+// order they began. Game code never sees Box2D: components below are the whole interface.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Math.hpp"
+#include "engine/core/Ref.hpp"
+#include "engine/core/System.hpp"
+#include "engine/physics/BodyPose.hpp"
+
+class b2World;
+class b2Body;
+
+namespace engine {
+
+class Transform;
+class Collider2D;
+class Rigidbody2D;
+class SpringJoint2D;
+
+class PhysicsWorld : public System {
+public:
+    static constexpr int kVelocityIterations = 8;
+    static constexpr int kPositionIterations = 3;
+
+    PhysicsWorld();
+    // Bodies, fixtures and joints die with the world; their components then simply have none.
+    ~PhysicsWorld() override;
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    // The world components attach to when they enable (the latest one made); null when there is none.
+    static PhysicsWorld* Current();
+
+    // Metres per second squared; default (0, -9.81).
+    void SetGravity(Vec2 gravity);
+    Vec2 Gravity() const;
+
+    void FixedStep(float dt) override;
+    long long StepCount() const { return steps_; }
+
+    // Colliders (triggers too) of active objects under a world point, top-most first. Top-most is the
+    // most recently created collider component: later objects are drawn and picked over earlier ones.
+    std::vector<Collider2D*> OverlapPoint(Vec2 world);
+
+    // Position between the last two steps for drawing (alpha in [0, 1] from System::Draw); z from the
+    // transform. An object moved by game code since the last step is drawn where it was put.
+    Vec3 InterpolatedPosition(const Rigidbody2D& body, float alpha) const;
+
+    // Box2D's world, for engine tests and diagnostics only.
+    b2World& Native() { return *world_; }
+
+private:
+    friend class Rigidbody2D;
+    friend class Collider2D;
+    friend class SpringJoint2D;
+    class Listener;
+
+    struct PendingContact {
+        bool begin;
+        Ref<Collider2D> a, b;
+        std::uint64_t serialA, serialB;
+    };
+
+    void Register(Rigidbody2D* c);
+    void Unregister(Rigidbody2D* c);
+    void Register(Collider2D* c);
+    void Unregister(Collider2D* c);
+    void Register(SpringJoint2D* c);
+    void Unregister(SpringJoint2D* c);
+    void RetryJoints();
+    void SyncFromTransforms();
+    void DispatchContacts();
+    std::uint64_t NextFixtureSerial() { return ++fixtureSerial_; }
+    void QueueContact(bool begin, Collider2D* a, Collider2D* b);
+
+    // Teleports `body` when its transform moved since `last`; returns true when it did.
+    static bool PullPose(b2Body& body, const Transform& t, BodyPose& last);
+
+    std::unique_ptr<b2World> world_;
+    std::unique_ptr<Listener> listener_;
+    std::vector<Rigidbody2D*> bodies_;
+    std::vector<Collider2D*> colliders_;
+    std::vector<SpringJoint2D*> joints_;
+    std::vector<PendingContact> pending_;
+    std::uint64_t fixtureSerial_ = 0;
+    long long steps_ = 0;
+};
+
+}  // namespace engine
