@@ -69,6 +69,7 @@ PhysicsWorld::~PhysicsWorld() {
     for (auto* c : colliders_) c->Forget();
     for (auto* b : bodies_) b->Forget();
     pending_.clear();
+    entered_.clear();
     world_->SetContactListener(nullptr);
     world_->SetDestructionListener(nullptr);
     world_.reset();
@@ -193,13 +194,18 @@ void PhysicsWorld::DispatchContacts() {
             Collider2D* a = live(e.a, e.serialA);
             Collider2D* b = live(e.b, e.serialB);
             if (!a || !b) continue;
+            entered_.insert({e.serialA, e.serialB});
             a->enter_.OnNext(b);
             a = live(e.a, e.serialA);
             b = live(e.b, e.serialB);
-            if (a && b) b->enter_.OnNext(a);
+            if (!a || !b) continue;
+            entered_.insert({e.serialB, e.serialA});
+            b->enter_.OnNext(a);
         } else {
-            if (Collider2D* a = live(e.a, e.serialA); a && e.b) a->exit_.OnNext(e.b.Get());
-            if (Collider2D* b = live(e.b, e.serialB); b && e.a) b->exit_.OnNext(e.a.Get());
+            const bool toA = entered_.erase({e.serialA, e.serialB}) > 0;
+            const bool toB = entered_.erase({e.serialB, e.serialA}) > 0;
+            if (Collider2D* a = live(e.a, e.serialA); a && toA && e.b) a->exit_.OnNext(e.b.Get());
+            if (Collider2D* b = live(e.b, e.serialB); b && toB && e.a) b->exit_.OnNext(e.a.Get());
         }
     }
     pending_.clear();

@@ -6,6 +6,8 @@
 // order they began. Game code never sees Box2D: components below are the whole interface.
 #include <cstdint>
 #include <memory>
+#include <set>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Math.hpp"
@@ -88,6 +90,8 @@ private:
     std::vector<Collider2D*> colliders_;
     std::vector<SpringJoint2D*> joints_;
     std::vector<PendingContact> pending_;
+    // (receiver, other) fixture serials whose enter was delivered: only those hear the exit.
+    std::set<std::pair<std::uint64_t, std::uint64_t>> entered_;
     std::uint64_t fixtureSerial_ = 0;
     long long steps_ = 0;
 };
