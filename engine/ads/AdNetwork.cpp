@@ -82,7 +82,7 @@ bool AdNetwork::Fill() {
 int AdNetwork::Request(AdKind kind, const std::string& adUnitId, Done done) {
     State& st = Get();
     if (!EnsureRunning()) {
-        Log::Warn(std::string("ads: a ") + KindName(kind) + " request was made with no runtime; dropped");
+        Log::Warn(std::string("ads: no runtime to serve a ") + KindName(kind) + " request; dropped");
         return 0;
     }
     Runtime& rt = Runtime::Current();

@@ -1,0 +1,43 @@
+#pragma once
+// The stand-in game services' leaderboard screen, without the drawing: ranked rows, the local
+// player marked, closed by LeaderboardCloseButton. Views redraw on OnChanged.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/rx/Subject.hpp"
+#include "engine/social/LocalLeaderboard.hpp"
+
+namespace engine {
+
+class LeaderboardScreen {
+public:
+    struct Row {
+        int rank = 0;  // 1 for the best; equal scores share a rank
+        std::string name;
+        std::int64_t score = 0;
+        bool local = false;  // the signed-in player
+        bool operator==(const Row&) const = default;
+    };
+
+    bool Showing() const { return showing_; }
+    const std::string& BoardId() const { return boardId_; }
+    const std::vector<Row>& Rows() const { return rows_; }
+    // LeaderboardCloseButton. Ignored while hidden.
+    void Close();
+    Subject<Unit>& OnChanged() { return changed_; }
+
+    // `entries` best first, as LocalLeaderboard::Entries gives them.
+    void Open(std::string boardId, const std::vector<LocalLeaderboard::Entry>& entries,
+              const std::string& localName);
+    static std::vector<Row> Rank(const std::vector<LocalLeaderboard::Entry>& entries,
+                                 const std::string& localName);
+
+private:
+    bool showing_ = false;
+    std::string boardId_;
+    std::vector<Row> rows_;
+    Subject<Unit> changed_;
+};
+
+}  // namespace engine
