@@ -1,0 +1,183 @@
+#include <box2d/box2d.h>
+
+#include <memory>
+
+#include "PhysicsFixture.hpp"
+
+namespace physics_test {
+namespace {
+
+using engine::ForceMode;
+
+class Rigidbody2DTest : public PhysicsFixture {};
+
+TEST_F(Rigidbody2DTest, KinematicFollowsItsTransformAndFallsAgainWhenDynamic) {
+    auto* ball = Ball("Ball", {0, 0});
+    Step(30);
+    EXPECT_LT(ball->Position().y, -1.0f);
+    EXPECT_LT(ball->Velocity().y, -1.0f);
+
+    ball->SetKinematic(true);
+    EXPECT_TRUE(ball->IsKinematic());
+    EXPECT_EQ(ball->Velocity(), Vec2(0, 0));  // a grabbed ball does not keep its swing
+    for (int i = 0; i < 10; ++i) {
+        ball->GetTransform().SetPosition({0.1f * i, 5, 2});
+        Step();
+        EXPECT_FLOAT_EQ(ball->Position().x, 0.1f * i);
+        EXPECT_FLOAT_EQ(ball->Position().y, 5);
+        EXPECT_EQ(ball->GetTransform().Position(), Vec3(0.1f * i, 5, 2));
+    }
+    Step(30);
+    EXPECT_EQ(ball->GetTransform().Position(), Vec3(0.1f * 9, 5, 2));
+
+    // Moved in the same frame as the switch: it starts falling from there.
+    ball->GetTransform().SetPosition({3, 4, 2});
+    ball->SetKinematic(false);
+    EXPECT_EQ(ball->GetBodyType(), BodyType::Dynamic);
+    Step(30);
+    const Vec3 p = ball->GetTransform().Position();
+    EXPECT_FLOAT_EQ(p.x, 3);
+    EXPECT_LT(p.y, 3.5f);
+    EXPECT_FLOAT_EQ(p.z, 2);  // physics keeps the object's depth
+}
+
+TEST_F(Rigidbody2DTest, StaticBodyStaysAndDynamicBodyMovedByCodeIsTeleported) {
+    auto* post = Ball("Post", {0, 0});
+    post->SetBodyType(BodyType::Static);
+    Step(20);
+    EXPECT_EQ(post->Position(), Vec2(0, 0));
+
+    auto* ball = Ball("Ball", {5, 5});
+    Step(10);
+    ball->GetTransform().SetPosition({-5, 8, 0});
+    Step();
+    EXPECT_NEAR(ball->Position().x, -5, 1e-4f);
+    EXPECT_GT(ball->Position().y, 7.5f);
+}
+
+TEST_F(Rigidbody2DTest, ForceLastsOneStepImpulseActsAtOnce) {
+    physics.SetGravity({0, 0});
+    EXPECT_EQ(physics.Gravity(), Vec2(0, 0));
+    auto* ball = Ball("Ball", {0, 0});
+    ball->SetMass(2);
+    ball->AddForce({60, 0});
+    ball->AddForce({60, 0});  // forces of a step add up
+    EXPECT_EQ(ball->PendingForce(), Vec2(120, 0));
+    Step();
+    const float dv = 120.0f / 2.0f * Runtime::kFixedDelta;
+    EXPECT_NEAR(ball->Velocity().x, dv, 1e-4f);
+    EXPECT_EQ(ball->PendingForce(), Vec2(0, 0));
+    Step(5);
+    EXPECT_NEAR(ball->Velocity().x, dv, 1e-4f);
+
+    ball->AddForce({0, 4}, ForceMode::Impulse);
+    EXPECT_NEAR(ball->Velocity().y, 2, 1e-5f);
+
+    ball->SetKinematic(true);
+    ball->AddForce({100, 100});
+    EXPECT_EQ(ball->PendingForce(), Vec2(0, 0));  // only dynamic bodies are pushed
+}
+
+TEST_F(Rigidbody2DTest, SettingsReachTheBodyAndSurviveItsRecreation) {
+    auto* ball = Ball("Ball", {0, 0});
+    ball->SetMass(0.5f);
+    ball->SetGravityScale(0.25f);
+    ball->SetLinearDrag(0.3f);
+    ball->SetAngularDrag(0.7f);
+    ball->SetFreezeRotation(true);
+    ball->SetMass(-1);  // refused
+    ball->Object().SetActive(false);
+    EXPECT_FALSE(ball->HasBody());
+    ball->GetTransform().SetPosition({2, 3, 0});
+    ball->Object().SetActive(true);
+    ASSERT_TRUE(ball->HasBody());
+    b2Body* b = ball->NativeBody();
+    EXPECT_EQ(b->GetPosition(), b2Vec2(2, 3));
+    EXPECT_FLOAT_EQ(b->GetMass(), 0.5f);
+    EXPECT_FLOAT_EQ(b->GetGravityScale(), 0.25f);
+    EXPECT_FLOAT_EQ(b->GetLinearDamping(), 0.3f);
+    EXPECT_FLOAT_EQ(b->GetAngularDamping(), 0.7f);
+    EXPECT_TRUE(b->IsFixedRotation());
+    // Mass stays what was set when the collider changes.
+    ball->Object().GetComponent<CircleCollider2D>()->SetRadius(2);
+    EXPECT_FLOAT_EQ(b->GetMass(), 0.5f);
+}
+
+TEST_F(Rigidbody2DTest, DeactivatedBodyTakesNoPartInCollisions) {
+    physics.SetGravity({0, 0});
+    auto* wall = Make("Wall", {0, 0})->AddComponent<BoxCollider2D>();
+    auto* ball = Ball("Ball", {-2, 0}, 0.25f);
+    wall->Object().SetActive(false);
+    ball->SetVelocity({5, 0});
+    Step(60);
+    EXPECT_GT(ball->Position().x, 2.5f);  // passed where the wall was
+    EXPECT_EQ(physics.Native().GetBodyCount(), 1);
+}
+
+TEST_F(Rigidbody2DTest, CollidersMoveBetweenTheirOwnBodyAndTheRigidbody) {
+    SceneObject* o = Make("O", {1, 1});
+    auto* circle = o->AddComponent<CircleCollider2D>();
+    EXPECT_EQ(circle->AttachedRigidbody(), nullptr);
+    EXPECT_EQ(physics.Native().GetBodyCount(), 1);
+    auto* rb = o->AddComponent<Rigidbody2D>();
+    EXPECT_EQ(circle->AttachedRigidbody(), rb);
+    EXPECT_EQ(physics.Native().GetBodyCount(), 1);
+
+    rb->SetEnabled(false);  // only the body goes: the collider stays, on a static body
+    EXPECT_TRUE(circle->HasFixture());
+    EXPECT_EQ(circle->AttachedRigidbody(), nullptr);
+    EXPECT_EQ(physics.Native().GetBodyCount(), 1);
+    rb->SetEnabled(true);
+    EXPECT_EQ(circle->AttachedRigidbody(), rb);
+    EXPECT_EQ(physics.Native().GetBodyCount(), 1);
+
+    rt.Destroy(o);
+    Step();
+    EXPECT_EQ(physics.Native().GetBodyCount(), 0);
+}
+
+TEST_F(Rigidbody2DTest, InterpolatesBetweenTheLastTwoSteps) {
+    physics.SetGravity({0, 0});
+    auto* ball = Ball("Ball", {0, 0});
+    ball->GetTransform().SetPosition({0, 0, 3});
+    ball->SetVelocity({6, 0});
+    Step(2);
+    const float x = ball->Position().x;
+    const float step = 6 * Runtime::kFixedDelta;
+    EXPECT_NEAR(physics.InterpolatedPosition(*ball, 0).x, x - step, 1e-4f);
+    EXPECT_NEAR(physics.InterpolatedPosition(*ball, 0.5f).x, x - step / 2, 1e-4f);
+    EXPECT_NEAR(physics.InterpolatedPosition(*ball, 1).x, x, 1e-4f);
+    EXPECT_FLOAT_EQ(physics.InterpolatedPosition(*ball, 0.5f).z, 3);
+    // Put somewhere by game code since the step: drawn where it was put.
+    ball->GetTransform().SetPosition({-4, 1, 3});
+    EXPECT_EQ(physics.InterpolatedPosition(*ball, 0.5f), Vec3(-4, 1, 3));
+}
+
+TEST(PhysicsWorldLifetime, WorldGoingFirstOrLastIsSafe) {
+    for (bool worldFirst : {true, false}) {
+        auto rt = std::make_unique<Runtime>();
+        auto physics = std::make_unique<PhysicsWorld>();
+        rt->AddSystem(physics.get());
+        EXPECT_EQ(PhysicsWorld::Current(), physics.get());
+        SceneObject* anchor = rt->CreateObject("Anchor");
+        anchor->AddComponent<Rigidbody2D>()->SetBodyType(BodyType::Static);
+        SceneObject* ball = rt->CreateObject("Ball");
+        auto* rb = ball->AddComponent<Rigidbody2D>();
+        ball->AddComponent<CircleCollider2D>()->SetTrigger(true);
+        ball->AddComponent<SpringJoint2D>()->SetConnectedBody(anchor->GetComponent<Rigidbody2D>());
+        rt->RunFrame(Runtime::kFixedDelta);
+        if (worldFirst) {
+            physics.reset();
+            EXPECT_EQ(PhysicsWorld::Current(), nullptr);
+            EXPECT_FALSE(rb->HasBody());
+            rt->RunFrame(Runtime::kFixedDelta);
+            rt.reset();
+        } else {
+            rt.reset();
+            physics.reset();
+        }
+    }
+}
+
+}  // namespace
+}  // namespace physics_test
