@@ -1,0 +1,84 @@
+#include <vector>
+
+#include "PhysicsFixture.hpp"
+
+namespace physics_test {
+namespace {
+
+class ColliderTest : public PhysicsFixture {};
+
+TEST_F(ColliderTest, OverlapPointListsTheLatestCreatedFirstTriggersIncluded) {
+    auto* first = Make("First", {0, 0})->AddComponent<CircleCollider2D>();
+    auto* second = TriggerBox("Second", {0.2f, 0}, {2, 2});
+    auto* third = Ball("Third", {-0.2f, 0})->Object().GetComponent<Collider2D>();
+    auto* far = Make("Far", {5, 0})->AddComponent<CircleCollider2D>();
+
+    EXPECT_EQ(physics.OverlapPoint({0, 0}), (std::vector<Collider2D*>{third, second, first}));
+    EXPECT_EQ(physics.OverlapPoint({0.9f, 0}), std::vector<Collider2D*>{second});
+    EXPECT_TRUE(physics.OverlapPoint({2.5f, 0}).empty());
+
+    second->Object().SetActive(false);
+    EXPECT_EQ(physics.OverlapPoint({0, 0}), (std::vector<Collider2D*>{third, first}));
+    // Moved by code this frame, before any physics step: found where it now is.
+    far->GetTransform().SetPosition({0, 0.1f, 0});
+    EXPECT_EQ(physics.OverlapPoint({0, 0}), (std::vector<Collider2D*>{far, third, first}));
+}
+
+TEST_F(ColliderTest, CircleScalesWithTheLargerAxisAndGrowsInPlace) {
+    struct Case {
+        Vec3 scale;
+        float radius;
+    };
+    auto* circle = Make("Ball", {0, 0})->AddComponent<CircleCollider2D>();
+    circle->SetRadius(0.5f);
+    for (const Case& c : {Case{{1, 1, 1}, 0.5f}, Case{{1.2f, 1.2f, 1.2f}, 0.6f}, Case{{1, 1.4f, 1}, 0.7f},
+                          Case{{-2, 1, 1}, 1.0f}}) {
+        SCOPED_TRACE(c.radius);
+        circle->GetTransform().SetLocalScale(c.scale);
+        Step();
+        EXPECT_FLOAT_EQ(circle->WorldRadius(), c.radius);
+        EXPECT_TRUE(circle->OverlapPoint({0, c.radius - 0.01f}));
+        EXPECT_FALSE(circle->OverlapPoint({0, c.radius + 0.01f}));
+        EXPECT_TRUE(circle->OverlapPoint({c.radius - 0.01f, 0}));
+    }
+}
+
+TEST_F(ColliderTest, BoxScalesPerAxisAndOffsetsScaleToo) {
+    auto* box = Make("Box", {1, 0})->AddComponent<BoxCollider2D>();
+    box->SetSize({2, 1});
+    box->SetOffset({1, 0});
+    box->GetTransform().SetLocalScale({2, 3, 1});
+    Step();
+    // Centre at 1 + 1*2 = 3, half extents 2 and 1.5.
+    EXPECT_TRUE(box->OverlapPoint({4.9f, 1.4f}));
+    EXPECT_TRUE(box->OverlapPoint({1.1f, -1.4f}));
+    EXPECT_FALSE(box->OverlapPoint({0.9f, 0}));
+    EXPECT_FALSE(box->OverlapPoint({3, 1.6f}));
+    box->SetSize({-1, 1});  // refused
+    EXPECT_EQ(box->Size(), Vec2(2, 1));
+}
+
+TEST_F(ColliderTest, RotatedObjectRotatesItsBox) {
+    SceneObject* o = Make("Bar", {0, 0});
+    o->GetTransform().SetRotation(engine::Quat::AxisAngle({0, 0, 1}, 90));
+    auto* box = o->AddComponent<BoxCollider2D>();
+    box->SetSize({4, 0.5f});
+    EXPECT_TRUE(box->OverlapPoint({0, 1.9f}));
+    EXPECT_FALSE(box->OverlapPoint({1.9f, 0}));
+}
+
+TEST_F(ColliderTest, GrowingChangesTheShapeNotTheSetMass) {
+    // A scale change keeps the body's mass: only the shape follows.
+    auto* ball = Ball("Ball", {0, 0});
+    ball->SetMass(1.5f);
+    ball->GetTransform().SetLocalScale({1.4f, 1.4f, 1.4f});
+    Step();
+    EXPECT_FLOAT_EQ(ball->Object().GetComponent<CircleCollider2D>()->WorldRadius(), 0.7f);
+    EXPECT_FLOAT_EQ(ball->Mass(), 1.5f);
+    ball->SetVelocity({0, 0});
+    ball->AddForce({3, 0}, engine::ForceMode::Impulse);
+    EXPECT_NEAR(ball->Velocity().x, 2, 1e-5f);
+}
+
+}  // namespace
+}  // namespace physics_test
