@@ -22,6 +22,9 @@ using nlohmann::json;
 
 namespace {
 
+// Built with append: g++ 12 at -O2 misreads "literal" + std::string as an overlapping copy.
+std::string KeyOf(std::size_t i) { return std::string("k").append(std::to_string(i)); }
+
 std::string ReadFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream out;
@@ -162,7 +165,7 @@ TEST_F(SettingsTest, EachValueReadsBackExactlyBeforeAndAfterReopen) {
     for (std::size_t i = 0; i < kRoundTrips.size(); ++i) {
         const auto& value = kRoundTrips[i];
         SCOPED_TRACE("case " + std::to_string(i) + ": " + Describe(value));
-        const std::string key = "k" + std::to_string(i);
+        const std::string key = KeyOf(i);
         Store(Reopen(), key, value);
         EXPECT_TRUE(SameValue(Fetch(Settings::Current(), key, value), value));
         EXPECT_TRUE(SameValue(Fetch(Reopen(), key, value), value));
@@ -170,7 +173,7 @@ TEST_F(SettingsTest, EachValueReadsBackExactlyBeforeAndAfterReopen) {
     // Every value is still there together, not only the last one written.
     Settings& s = Reopen();
     for (std::size_t i = 0; i < kRoundTrips.size(); ++i) {
-        EXPECT_TRUE(SameValue(Fetch(s, "k" + std::to_string(i), kRoundTrips[i]), kRoundTrips[i])) << i;
+        EXPECT_TRUE(SameValue(Fetch(s, KeyOf(i), kRoundTrips[i]), kRoundTrips[i])) << i;
     }
 }
 
@@ -461,7 +464,7 @@ TEST_F(SettingsTest, EveryChangeEmitsASettingsWriteEvent) {
 
 TEST(SettingsParseTest, SerializedValuesParseBackUnchanged) {
     Settings::Values values;
-    for (std::size_t i = 0; i < kRoundTrips.size(); ++i) values["k" + std::to_string(i)] = kRoundTrips[i];
+    for (std::size_t i = 0; i < kRoundTrips.size(); ++i) values[KeyOf(i)] = kRoundTrips[i];
     std::string error;
     std::vector<std::string> dropped;
     auto parsed = Settings::Parse(Settings::Serialize(values), &error, &dropped);

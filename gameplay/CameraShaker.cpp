@@ -1,0 +1,48 @@
+#include "gameplay/CameraShaker.hpp"
+
+#include <algorithm>
+
+#include "engine/core/Random.hpp"
+#include "engine/core/Runtime.hpp"
+#include "engine/core/Transform.hpp"
+
+namespace Tarvel {
+
+void CameraShaker::ShakeCamera(float amount, float duration, bool smooth_) {
+    shakeAmount += amount;
+    shakeDuration += duration;
+    startAmount = shakeAmount;
+    startDuration = shakeDuration;
+    smooth = smooth_;
+    StartTask(Shake());
+}
+
+void CameraShaker::StopShake() {
+    shakeDuration = 0.0f;
+    GetTransform().SetLocalRotation(engine::Quat::Identity());
+    StopAllTasks();
+}
+
+engine::Task CameraShaker::Shake() {
+    for (;;) {
+        if (shakeDuration <= 0.01f) {
+            GetTransform().SetLocalRotation(engine::Quat::Identity());
+            co_return;
+        }
+        const engine::Vec3 offset = engine::Random::InsideUnitSphere() * shakeAmount;
+        shakePercentage = shakeDuration / startDuration;
+        shakeAmount = startAmount * shakePercentage;
+        const float t = std::clamp(engine::Time::Delta(), 0.0f, 1.0f);
+        shakeDuration = shakeDuration + (0.0f - shakeDuration) * t;
+        const engine::Quat target = engine::Quat::Euler(offset.x, offset.y, 0.0f);
+        if (smooth) {
+            const float k = std::clamp(engine::Time::Delta() * smoothAmount, 0.0f, 1.0f);
+            GetTransform().SetLocalRotation(engine::Quat::Nlerp(GetTransform().LocalRotation(), target, k));
+        } else {
+            GetTransform().SetLocalRotation(target);
+        }
+        co_await engine::NextFrame();
+    }
+}
+
+}  // namespace Tarvel
