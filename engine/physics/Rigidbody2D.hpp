@@ -23,7 +23,8 @@ public:
     ~Rigidbody2D() override;
 
     // May change at any time. A kinematic body is placed by its transform and loses its velocity on
-    // the switch; a body made dynamic again starts from where its transform is.
+    // the switch; a body made dynamic again starts from where its transform is. Box2D rebuilds the
+    // body's contacts on a switch, so a trigger it still overlaps begins again.
     BodyType GetBodyType() const { return type_; }
     void SetBodyType(BodyType type);
     bool IsKinematic() const { return type_ == BodyType::Kinematic; }
