@@ -1,0 +1,235 @@
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+#include "engine/core/Runtime.hpp"
+#include "engine/input/Input.hpp"
+#include "engine/render/Camera.hpp"
+
+namespace {
+
+using engine::Input;
+using engine::PointerEvent;
+using engine::Runtime;
+using engine::Vec2;
+
+struct Rig {
+    Runtime rt;
+    Input input;
+    Rig() {
+        input.SetPollSdl(false);
+        rt.AddSystem(&input);
+    }
+    void Frame() { rt.RunFrame(Runtime::kFixedDelta); }
+};
+
+struct Seen {
+    int finger;
+    PointerEvent::Type type;
+    Vec2 topLeft;
+    Vec2 bottomLeft;
+    bool operator==(const Seen&) const = default;
+};
+
+std::vector<Seen> Events(const Input& in) {
+    std::vector<Seen> out;
+    for (const auto& e : in.FrameEvents()) out.push_back({e.finger, e.type, e.topLeftPx, e.bottomLeftPx});
+    return out;
+}
+
+TEST(Input, PressMoveReleaseDrivesThePrimaryPointer) {
+    Rig r;
+    EXPECT_EQ(Input::Current(), &r.input);
+    r.input.InjectDown(0, {100, 200});
+    EXPECT_FALSE(r.input.PointerPressed());  // queued until ProcessInput
+    r.Frame();
+    EXPECT_TRUE(r.input.PointerPressed());
+    EXPECT_TRUE(r.input.PointerWentDown());
+    EXPECT_FALSE(r.input.PointerWentUp());
+    EXPECT_EQ(r.input.PointerPosition(), Vec2(100, 760));  // bottom-left on a 960-high screen
+    EXPECT_EQ(Events(r.input), (std::vector<Seen>{{0, PointerEvent::Down, {100, 200}, {100, 760}}}));
+
+    r.Frame();
+    EXPECT_TRUE(r.input.PointerPressed());
+    EXPECT_FALSE(r.input.PointerWentDown());
+    EXPECT_TRUE(r.input.FrameEvents().empty());
+
+    r.input.InjectMove(0, {110, 190});
+    r.input.InjectMove(0, {120, 180});
+    r.Frame();
+    EXPECT_EQ(Events(r.input), (std::vector<Seen>{{0, PointerEvent::Move, {110, 190}, {110, 770}},
+                                                  {0, PointerEvent::Move, {120, 180}, {120, 780}}}));
+    r.input.InjectUp(0);
+    r.Frame();
+    EXPECT_FALSE(r.input.PointerPressed());
+    EXPECT_TRUE(r.input.PointerWentUp());
+    EXPECT_EQ(Events(r.input), (std::vector<Seen>{{0, PointerEvent::Up, {120, 180}, {120, 780}}}));
+}
+
+TEST(Input, OddSequencesStayConsistent) {
+    Rig r;
+    // Hover moves, a stray up and a second press of a held finger raise no extra downs or ups.
+    r.input.InjectMove(0, {5, 5});
+    r.input.InjectUp(0);
+    r.Frame();
+    EXPECT_TRUE(r.input.FrameEvents().empty());
+    EXPECT_EQ(r.input.PointerPosition(), Vec2(5, 955));
+    r.input.InjectDown(0, {10, 10});
+    r.input.InjectDown(0, {20, 20});
+    r.input.InjectUp(0, {30, 30});
+    r.Frame();
+    EXPECT_EQ(Events(r.input), (std::vector<Seen>{{0, PointerEvent::Down, {10, 10}, {10, 950}},
+                                                  {0, PointerEvent::Move, {20, 20}, {20, 940}},
+                                                  {0, PointerEvent::Up, {30, 30}, {30, 930}}}));
+    EXPECT_TRUE(r.input.PointerWentDown());
+    EXPECT_TRUE(r.input.PointerWentUp());
+    EXPECT_FALSE(r.input.PointerPressed());
+}
+
+TEST(Input, ExtraFingersRaiseEventsWithoutMovingThePrimaryPointer) {
+    Rig r;
+    r.input.InjectDown(0, {50, 50});
+    r.input.InjectDown(1, {300, 400});
+    r.Frame();
+    r.input.InjectMove(1, {310, 420});
+    r.input.InjectUp(1);
+    r.Frame();
+    EXPECT_EQ(Events(r.input), (std::vector<Seen>{{1, PointerEvent::Move, {310, 420}, {310, 540}},
+                                                  {1, PointerEvent::Up, {310, 420}, {310, 540}}}));
+    EXPECT_FALSE(r.input.PointerWentUp());
+    EXPECT_TRUE(r.input.PointerPressed());
+    EXPECT_EQ(r.input.PointerPosition(), Vec2(50, 910));
+}
+
+TEST(Input, BackKeyRaisesOnBackOncePerPress) {
+    Rig r;
+    int backs = 0;
+    auto sub = r.input.OnBack().Subscribe([&](const engine::Unit&) { ++backs; });
+    r.input.InjectBack();
+    r.Frame();
+    EXPECT_TRUE(r.input.BackPressed());
+    EXPECT_EQ(backs, 1);
+    r.Frame();
+    EXPECT_FALSE(r.input.BackPressed());
+    EXPECT_EQ(backs, 1);
+}
+
+TEST(Input, ModalStackIsKeptPerOwner) {
+    Rig r;
+    int ad = 0, dialog = 0;
+    EXPECT_FALSE(r.input.ModalActive());
+    r.input.PushModal(&ad);
+    r.input.PushModal(&dialog);
+    r.input.PopModal(&ad);
+    EXPECT_TRUE(r.input.ModalActive());
+    r.input.PopModal(&ad);  // not held any more: no effect
+    EXPECT_TRUE(r.input.ModalActive());
+    r.input.PopModal(&dialog);
+    EXPECT_FALSE(r.input.ModalActive());
+}
+
+// Real SDL events and injected ones end up as the same pointer events.
+class InputFromSdl : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    }
+    void TearDown() override { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
+
+    static void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
+    static SDL_Event Mouse(Uint32 type, int x, int y, Uint32 which = 0) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.which = which;
+            e.motion.x = x;
+            e.motion.y = y;
+        } else {
+            e.button.which = which;
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.x = x;
+            e.button.y = y;
+        }
+        return e;
+    }
+    static SDL_Event Finger(Uint32 type, SDL_FingerID id, float x, float y) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.fingerId = id;
+        e.tfinger.x = x;
+        e.tfinger.y = y;
+        return e;
+    }
+    // Runs one frame fed by `feed`, with SDL polling on or off, and returns what Input saw.
+    static std::vector<std::vector<Seen>> Run(bool sdl,
+                                              const std::vector<std::function<void(Input&)>>& frames) {
+        Runtime rt;
+        Input input;
+        input.SetPollSdl(sdl);
+        rt.AddSystem(&input);
+        std::vector<std::vector<Seen>> out;
+        for (auto& feed : frames) {
+            feed(input);
+            rt.RunFrame(Runtime::kFixedDelta);
+            out.push_back(Events(input));
+        }
+        return out;
+    }
+};
+
+TEST_F(InputFromSdl, MouseMatchesInjection) {
+    auto viaSdl = Run(true, {[](Input&) { Push(Mouse(SDL_MOUSEBUTTONDOWN, 40, 60)); },
+                             [](Input&) {
+                                 Push(Mouse(SDL_MOUSEMOTION, 45, 70));
+                                 Push(Mouse(SDL_MOUSEBUTTONUP, 45, 70));
+                             }});
+    auto injected = Run(false, {[](Input& in) {
+                                    in.InjectDown(0, {40, 60});
+                                },
+                                [](Input& in) {
+                                    in.InjectMove(0, {45, 70});
+                                    in.InjectUp(0, {45, 70});
+                                }});
+    EXPECT_EQ(viaSdl, injected);
+    ASSERT_EQ(viaSdl.size(), 2u);
+    EXPECT_EQ(viaSdl[0].size(), 1u);
+}
+
+TEST_F(InputFromSdl, TouchScalesToTheScreenAndIgnoresItsSyntheticMouse) {
+    auto viaSdl = Run(true, {[](Input&) {
+                                 Push(Finger(SDL_FINGERDOWN, 77, 0.5f, 0.25f));
+                                 Push(Mouse(SDL_MOUSEBUTTONDOWN, 270, 240, SDL_TOUCH_MOUSEID));
+                                 Push(Finger(SDL_FINGERDOWN, 91, 0.1f, 0.1f));
+                             },
+                             [](Input&) {
+                                 Push(Finger(SDL_FINGERUP, 91, 0.1f, 0.1f));
+                                 Push(Finger(SDL_FINGERUP, 77, 0.5f, 0.5f));
+                                 Push(Mouse(SDL_MOUSEBUTTONUP, 270, 480, SDL_TOUCH_MOUSEID));
+                             }});
+    auto injected = Run(false, {[](Input& in) {
+                                    in.InjectDown(0, {270, 240});
+                                    in.InjectDown(1, {54, 96});
+                                },
+                                [](Input& in) {
+                                    in.InjectUp(1, {54, 96});
+                                    in.InjectUp(0, {270, 480});
+                                }});
+    EXPECT_EQ(viaSdl, injected);
+}
+
+TEST_F(InputFromSdl, QuitEventAsksTheRuntimeToQuit) {
+    Runtime rt;
+    Input input;
+    rt.AddSystem(&input);
+    SDL_Event e{};
+    e.type = SDL_QUIT;
+    Push(e);
+    rt.RunFrame(Runtime::kFixedDelta);
+    EXPECT_TRUE(rt.HasQuit());
+}
+
+}  // namespace

@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/core/Runtime.hpp"
+#include "engine/render/Camera.hpp"
+
+namespace {
+
+using engine::Camera;
+using engine::Vec3;
+
+Camera* MakeCamera(engine::Runtime& rt, Vec3 at, const std::string& name = "Main Camera") {
+    auto* o = rt.CreateObject(name);
+    o->GetTransform().SetPosition(at);
+    return o->AddComponent<Camera>();
+}
+
+void ExpectNear(Vec3 a, Vec3 b, float eps = 1e-3f) {
+    EXPECT_NEAR(a.x, b.x, eps);
+    EXPECT_NEAR(a.y, b.y, eps);
+    EXPECT_NEAR(a.z, b.z, eps);
+}
+
+struct ScreenCase {
+    int w, h;
+};
+
+class CameraConversion : public ::testing::TestWithParam<ScreenCase> {
+protected:
+    void TearDown() override { Camera::SetScreenSize(540, 960); }
+};
+
+TEST_P(CameraConversion, FillsTheScreenWithHalfHeightSevenAndRoundTrips) {
+    const auto [w, h] = GetParam();
+    Camera::SetScreenSize(w, h);
+    engine::Runtime rt;
+    Camera* cam = MakeCamera(rt, {1.5f, -2.0f, -10.0f});
+    ASSERT_EQ(Camera::Main(), cam);
+    EXPECT_EQ(Camera::ScreenWidth(), w);
+    EXPECT_EQ(Camera::ScreenHeight(), h);
+    const float hw = 7.0f * w / h;
+    EXPECT_NEAR(cam->HalfWidth(), hw, 1e-4f);
+    EXPECT_NEAR(cam->PixelsPerUnit(), h / 14.0f, 1e-4f);
+
+    // Bottom-left pixels: the corners and the centre of the screen, on the z = 0 plane.
+    ExpectNear(cam->ScreenToWorldPoint({0, 0, 10}), {1.5f - hw, -9.0f, 0});
+    ExpectNear(cam->ScreenToWorldPoint({float(w), float(h), 10}), {1.5f + hw, 5.0f, 0});
+    ExpectNear(cam->ScreenToWorldPoint({w / 2.0f, h / 2.0f, 10}), {1.5f, -2.0f, 0});
+    // The depth is along z from the camera.
+    EXPECT_NEAR(cam->ScreenToWorldPoint({10, 10, 3}).z, -7.0f, 1e-5f);
+
+    const Vec3 pixels[] = {
+        {0, 0, 10}, {12.5f, h - 3.0f, 10}, {w * 0.25f, h * 0.75f, 4}, {-50, h + 80.0f, 10}};
+    for (Vec3 px : pixels) ExpectNear(cam->WorldToScreenPoint(cam->ScreenToWorldPoint(px)), px, 2e-3f);
+    const Vec3 worlds[] = {{0, 0, 0}, {-3.25f, 6.5f, 0}, {hw, -7, 2}};
+    for (Vec3 p : worlds) ExpectNear(cam->ScreenToWorldPoint(cam->WorldToScreenPoint(p)), p, 1e-4f);
+    // Top-left drawing pixels mirror y only.
+    const Vec3 s = cam->WorldToScreenPoint({0, 0, 0});
+    const auto tl = cam->WorldToPixel({0, 0, 0});
+    EXPECT_NEAR(tl.x, s.x, 1e-4f);
+    EXPECT_NEAR(tl.y, h - s.y, 1e-4f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, CameraConversion,
+                         ::testing::Values(ScreenCase{540, 960}, ScreenCase{1080, 1920},
+                                           ScreenCase{1536, 2048}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
+                         });
+
+TEST(CameraMain, TaggedCameraWinsAndInactiveOnesAreSkipped) {
+    engine::Runtime rt;
+    EXPECT_EQ(Camera::Main(), nullptr);
+    Camera* first = MakeCamera(rt, {0, 0, -10}, "A");
+    Camera* tagged = MakeCamera(rt, {0, 0, -10}, "B");
+    EXPECT_EQ(Camera::Main(), first);
+    tagged->Object().SetTag("MainCamera");
+    EXPECT_EQ(Camera::Main(), tagged);
+    tagged->Object().SetActive(false);
+    EXPECT_EQ(Camera::Main(), first);
+    first->isMain = false;
+    EXPECT_EQ(Camera::Main(), nullptr);
+}
+
+TEST(CameraScreenSize, IgnoresNonPositiveSizes) {
+    Camera::SetScreenSize(0, 100);
+    Camera::SetScreenSize(100, -5);
+    EXPECT_EQ(Camera::ScreenWidth(), 540);
+    EXPECT_EQ(Camera::ScreenHeight(), 960);
+}
+
+}  // namespace

@@ -1,0 +1,243 @@
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/core/Runtime.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/render/Renderer.hpp"
+#include "engine/render/ShapeRenderer.hpp"
+
+namespace {
+
+using engine::Color;
+using engine::Renderer;
+using engine::Runtime;
+using engine::ShapeRenderer;
+using engine::Vec2;
+using engine::Vec3;
+
+const Color kBackground = Color::FromBytes(20, 40, 200);
+const Color kRed = Color::FromBytes(230, 30, 30);
+const Color kGreen = Color::FromBytes(30, 220, 60);
+
+bool Near(Color a, Color b, float tol = 2.5f / 255) {
+    return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol;
+}
+
+std::string Str(Color c) {
+    return "(" + std::to_string(int(c.r * 255 + 0.5f)) + "," + std::to_string(int(c.g * 255 + 0.5f)) + "," +
+           std::to_string(int(c.b * 255 + 0.5f)) + ")";
+}
+
+struct Scene {
+    Runtime rt;
+    Renderer renderer{{true, 540, 960}};
+    engine::Camera* cam;
+    Scene() {
+        rt.AddSystem(&renderer);
+        auto* c = rt.CreateObject("Main Camera");
+        c->GetTransform().SetPosition({0, 0, -10});
+        cam = c->AddComponent<engine::Camera>();
+        cam->backgroundColor = kBackground;
+    }
+    ShapeRenderer* Shape(Vec3 at, float diameter, Color color, int order = 0) {
+        auto* o = rt.CreateObject("Shape");
+        o->GetTransform().SetPosition(at);
+        auto* s = o->AddComponent<ShapeRenderer>();
+        s->size = {diameter, diameter};
+        s->color = color;
+        s->sortingOrder = order;
+        return s;
+    }
+    Color At(Vec3 world) {
+        const Vec2 p = cam->WorldToPixel(world);
+        return renderer.ReadPixel(int(p.x), int(p.y));
+    }
+};
+
+TEST(RendererHeadless, HasTheRequestedSizeAndDrivesTheCameraScreen) {
+    Scene s;
+    ASSERT_TRUE(s.renderer.Ok());
+    EXPECT_TRUE(s.renderer.Headless());
+    EXPECT_EQ(s.renderer.Width(), 540);
+    EXPECT_EQ(s.renderer.Height(), 960);
+    EXPECT_EQ(Renderer::Current(), &s.renderer);
+    EXPECT_EQ(engine::Camera::ScreenWidth(), 540);
+    EXPECT_NEAR(s.cam->HalfWidth(), 7.0f * 540 / 960, 1e-5f);
+}
+
+TEST(RendererHeadless, ScreenshotShowsBackgroundAndACircleWhereTheWorldPutsIt) {
+    Scene s;
+    // A ball of diameter 2 at (2, 3), with the camera looking at (1, 1).
+    s.cam->GetTransform().SetPosition({1, 1, -10});
+    s.Shape({2, 3, 0}, 2.0f, kRed);
+    s.rt.RunFrame(Runtime::kFixedDelta);
+
+    const float ppu = 960 / 14.0f;
+    const Vec2 centre{270 + 1 * ppu, 480 - 2 * ppu};  // top-left pixels
+    EXPECT_TRUE(Near(s.renderer.ReadPixel(int(centre.x), int(centre.y)), kRed));
+    EXPECT_TRUE(Near(s.renderer.ReadPixel(int(centre.x + 0.9f * ppu), int(centre.y)), kRed));
+    EXPECT_TRUE(Near(s.renderer.ReadPixel(int(centre.x + 1.1f * ppu), int(centre.y)), kBackground));
+    EXPECT_TRUE(Near(s.renderer.ReadPixel(5, 5), kBackground));
+    EXPECT_TRUE(Near(s.renderer.ReadPixel(270, 480), kBackground));
+
+    const std::string path = (std::filesystem::temp_directory_path() / "upswing_render_test.png").string();
+    ASSERT_TRUE(s.renderer.SaveScreenshot(path));
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    ASSERT_NE(loaded, nullptr) << IMG_GetError();
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    ASSERT_NE(rgba, nullptr);
+    EXPECT_EQ(rgba->w, 540);
+    EXPECT_EQ(rgba->h, 960);
+    auto pixel = [&](int x, int y) {
+        const Uint32 v = static_cast<const Uint32*>(rgba->pixels)[y * (rgba->pitch / 4) + x];
+        return Color::FromBytes((v >> 16) & 0xff, (v >> 8) & 0xff, v & 0xff);
+    };
+    EXPECT_TRUE(Near(pixel(int(centre.x), int(centre.y)), kRed)) << Str(pixel(int(centre.x), int(centre.y)));
+    EXPECT_TRUE(Near(pixel(10, 950), kBackground)) << Str(pixel(10, 950));
+    SDL_FreeSurface(rgba);
+    SDL_FreeSurface(loaded);
+    std::remove(path.c_str());
+}
+
+TEST(RendererHeadless, CircleEdgeIsFeathered) {
+    Scene s;
+    s.Shape({0, 0, 0}, 4.0f, Color{1, 1, 1});
+    s.cam->backgroundColor = Color{0, 0, 0};
+    s.rt.RunFrame(Runtime::kFixedDelta);
+    const float r = 2.0f * 960 / 14.0f;
+    // Along a row through the centre, brightness falls from full to none within about two pixels.
+    int partial = 0;
+    for (int x = int(270 + r) - 3; x <= int(270 + r) + 3; ++x) {
+        const float v = s.renderer.ReadPixel(x, 480).r;
+        partial += v > 0.05f && v < 0.95f;
+    }
+    EXPECT_GE(partial, 1);
+    EXPECT_LE(partial, 3);
+}
+
+TEST(RendererHeadless, WorldShapesDrawBySortingOrderThenCreation) {
+    struct Case {
+        int firstOrder, secondOrder;
+        bool secondOnTop;
+    };
+    const Case cases[] = {{0, 0, true}, {0, 1, true}, {1, 0, false}, {-5, -6, false}, {3, 3, true}};
+    for (const Case& c : cases) {
+        Scene s;
+        s.Shape({0, 0, 0}, 2, kRed, c.firstOrder);
+        s.Shape({0, 0, 0}, 2, kGreen, c.secondOrder);
+        s.rt.RunFrame(Runtime::kFixedDelta);
+        EXPECT_TRUE(Near(s.At({0, 0, 0}), c.secondOnTop ? kGreen : kRed))
+            << c.firstOrder << " vs " << c.secondOrder << " gave " << Str(s.At({0, 0, 0}));
+    }
+}
+
+TEST(RendererHeadless, InactiveAndDisabledShapesAreNotDrawn) {
+    Scene s;
+    auto* hidden = s.Shape({-2, 0, 0}, 1, kRed);
+    auto* off = s.Shape({2, 0, 0}, 1, kRed);
+    hidden->Object().SetActive(false);
+    off->SetEnabled(false);
+    s.rt.RunFrame(Runtime::kFixedDelta);
+    EXPECT_TRUE(Near(s.At({-2, 0, 0}), kBackground));
+    EXPECT_TRUE(Near(s.At({2, 0, 0}), kBackground));
+}
+
+TEST(RendererHeadless, ShapesScaleWithTheTransformAndBoxesRotate) {
+    Scene s;
+    auto* ball = s.Shape({0, 0, 0}, 1, kRed);
+    ball->Object().GetTransform().SetLocalScale({3, 3, 3});
+    auto* box = s.Shape({0, 4, 0}, 1, kGreen);
+    box->kind = ShapeRenderer::Kind::RoundedBox;
+    box->size = {4, 0.5f};
+    box->cornerRadius = 0;
+    s.rt.RunFrame(Runtime::kFixedDelta);
+    EXPECT_TRUE(Near(s.At({1.3f, 0, 0}), kRed));
+    EXPECT_TRUE(Near(s.At({1.7f, 0, 0}), kBackground));
+    EXPECT_TRUE(Near(s.At({1.8f, 4, 0}), kGreen));
+    EXPECT_TRUE(Near(s.At({0, 5.8f, 0}), kBackground));
+    box->Object().GetTransform().SetRotation(engine::Quat::Euler(0, 0, 90));
+    s.rt.RunFrame(Runtime::kFixedDelta);
+    EXPECT_TRUE(Near(s.At({0, 5.8f, 0}), kGreen));
+    EXPECT_TRUE(Near(s.At({1.8f, 4, 0}), kBackground));
+}
+
+TEST(RendererHeadless, OverlaysDrawAfterTheWorldInOrderAndCanBeRemoved) {
+    Scene s;
+    s.Shape({0, 0, 0}, 14, kRed, 1000);
+    std::vector<int> calls;
+    const int late = s.renderer.AddOverlay(5, [&](Renderer& r) {
+        calls.push_back(5);
+        r.FillRoundedRect(0, 0, 100, 100, 10, kGreen);
+    });
+    s.renderer.AddOverlay(-1, [&](Renderer& r) {
+        calls.push_back(-1);
+        r.FillRoundedRect(0, 0, 100, 100, 10, Color{1, 1, 1});
+    });
+    int removedByOther = 0;
+    const int victim = s.renderer.AddOverlay(7, [&](Renderer&) { ++removedByOther; });
+    s.renderer.AddOverlay(6, [&, victim](Renderer& r) { r.RemoveOverlay(victim); });
+    s.rt.RunFrame(Runtime::kFixedDelta);
+    EXPECT_EQ(calls, (std::vector<int>{-1, 5}));
+    EXPECT_EQ(removedByOther, 0);
+    EXPECT_TRUE(Near(s.renderer.ReadPixel(50, 50), kGreen));
+    s.renderer.RemoveOverlay(late);
+    calls.clear();
+    s.rt.RunFrame(Runtime::kFixedDelta);
+    EXPECT_EQ(calls, (std::vector<int>{-1}));
+    EXPECT_TRUE(Near(s.renderer.ReadPixel(50, 50), Color{1, 1, 1}));
+}
+
+TEST(RendererHeadless, TexturesDrawTintedAndBadOnesAreRefused) {
+    Scene s;
+    std::vector<std::uint32_t> pixels(4 * 4, 0xFF8000FFu);  // 0xRRGGBBAA: orange
+    const int id = s.renderer.CreateTexture(4, 4, pixels.data());
+    ASSERT_GT(id, 0);
+    s.renderer.AddOverlay(0, [&](Renderer& r) {
+        r.DrawTexture(id, 10, 10, 40, 40);
+        r.DrawTexture(id, 100, 10, 40, 40, Color{0, 1, 1});
+    });
+    s.rt.RunFrame(Runtime::kFixedDelta);
+    EXPECT_TRUE(Near(s.renderer.ReadPixel(30, 30), Color::FromBytes(255, 128, 0)))
+        << Str(s.renderer.ReadPixel(30, 30));
+    EXPECT_TRUE(Near(s.renderer.ReadPixel(120, 30), Color::FromBytes(0, 128, 0)));
+    EXPECT_EQ(s.renderer.CreateTexture(0, 4, pixels.data()), 0);
+    EXPECT_EQ(s.renderer.CreateTexture(4, 4, nullptr), 0);
+    s.renderer.DestroyTexture(id);
+    s.renderer.DestroyTexture(id);  // twice is harmless
+    s.rt.RunFrame(Runtime::kFixedDelta);
+    EXPECT_TRUE(Near(s.renderer.ReadPixel(30, 30), kBackground));
+}
+
+TEST(RendererHeadless, PrimitivesCoverTheirPixels) {
+    Scene s;
+    s.cam->backgroundColor = Color{0, 0, 0};
+    s.renderer.AddOverlay(0, [](Renderer& r) {
+        r.Line({10, 100}, {200, 100}, 6, Color{1, 0, 0});
+        r.Ring({300, 300}, 50, 8, Color{0, 1, 0});
+        r.Arc({300, 600}, 50, 8, 0, 90, Color{0, 0, 1});
+    });
+    s.rt.RunFrame(Runtime::kFixedDelta);
+    auto& r = s.renderer;
+    EXPECT_GT(r.ReadPixel(100, 100).r, 0.9f);
+    EXPECT_LT(r.ReadPixel(100, 106).r, 0.05f);
+    EXPECT_GT(r.ReadPixel(350, 300).g, 0.9f);   // on the ring
+    EXPECT_LT(r.ReadPixel(300, 300).g, 0.05f);  // its hole
+    EXPECT_GT(r.ReadPixel(300, 650).b, 0.9f);   // 90 degrees clockwise from +x on screen: straight down
+    EXPECT_LT(r.ReadPixel(300, 550).b, 0.05f);
+    EXPECT_EQ(r.ReadPixel(-1, 0), (Color{0, 0, 0, 0}));
+    EXPECT_EQ(r.ReadPixel(540, 0), (Color{0, 0, 0, 0}));
+}
+
+TEST(RendererHeadless, ScreenshotToAnUnwritablePathFails) {
+    Scene s;
+    s.rt.RunFrame(Runtime::kFixedDelta);
+    EXPECT_FALSE(s.renderer.SaveScreenshot("/nonexistent-dir/for/shot.png"));
+}
+
+}  // namespace
