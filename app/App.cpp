@@ -2,13 +2,21 @@
 
 #include <chrono>
 #include <iostream>
+#include <memory>
 
 #include "content/GameScenes.hpp"
+#include "engine/ads/AdCommands.hpp"
 #include "engine/audio/AudioManager.hpp"
 #include "engine/automation/ScriptPlayer.hpp"
 #include "engine/automation/Trace.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/core/Runtime.hpp"
+#include "engine/input/Input.hpp"
+#include "engine/input/InputCommands.hpp"
+#include "engine/input/TouchGestures.hpp"
+#include "engine/physics/PhysicsWorld.hpp"
+#include "engine/render/RenderCommands.hpp"
+#include "engine/render/Renderer.hpp"
 #include "engine/settings/Settings.hpp"
 
 namespace app {
@@ -27,9 +35,14 @@ int App::Run() {
     }
     if (!options_.tracePath.empty() && !engine::Trace::Open(options_.tracePath)) return 1;
 
+    engine::RegisterInputCommands();
+    engine::RegisterRenderCommands();
+    engine::RegisterAdCommands();
+
     engine::Runtime rt;
     rt.SetNetworkReachable(options_.network);
 
+    // Systems run in this order in every slot: script, input, touch gestures, physics, drawing.
     engine::ScriptPlayer script;
     if (!options_.scriptPath.empty()) {
         std::string error;
@@ -39,6 +52,22 @@ int App::Run() {
         }
         rt.AddSystem(&script);
     }
+    engine::RendererOptions ro;
+    ro.headless = options_.headless;
+    ro.width = options_.windowWidth;
+    ro.height = options_.windowHeight;
+    auto renderer = std::make_unique<engine::Renderer>(ro);
+    if (!renderer->Ok()) {
+        std::cerr << "upswing: cannot create a renderer" << (options_.headless ? "" : "; try --headless") << '\n';
+        return 1;
+    }
+    engine::Input input;
+    engine::TouchGestures touch;
+    engine::PhysicsWorld physics;
+    rt.AddSystem(&input);
+    rt.AddSystem(&touch);
+    rt.AddSystem(&physics);
+    rt.AddSystem(renderer.get());
 
     engine::AudioManager::Create(!options_.headless);
 
@@ -48,9 +77,7 @@ int App::Run() {
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     while (!rt.HasQuit()) {
-        if (options_.maxFrames > 0 && rt.FrameCount() + 1 >= options_.maxFrames) {
-            rt.Quit();
-        }
+        if (options_.maxFrames > 0 && rt.FrameCount() + 1 >= options_.maxFrames) rt.Quit();
         double dt = engine::Runtime::kFixedDelta;
         if (!options_.headless) {
             auto now = Clock::now();
@@ -60,7 +87,12 @@ int App::Run() {
         rt.RunFrame(dt);
     }
 
-    const int status = script.ExitStatus();
+    int status = script.ExitStatus();
+    if (!options_.screenshotPath.empty()) {
+        renderer->RenderScene(0.0f);
+        if (!renderer->SaveScreenshot(options_.screenshotPath)) status = status ? status : 1;
+    }
+    rt.Scenes().UnloadAll();
     engine::AudioManager::Destroy();
     engine::Trace::Close();
     return status;
