@@ -1,0 +1,96 @@
+#include "engine/ui/Canvas.hpp"
+
+#include <algorithm>
+
+#include "engine/core/SceneObject.hpp"
+#include "engine/ui/UiScreen.hpp"
+
+namespace engine {
+
+namespace {
+std::vector<Canvas*>& Registry() {
+    static std::vector<Canvas*> all;
+    return all;
+}
+unsigned long long g_sequence = 0;
+}  // namespace
+
+Canvas::Canvas() : sequence_(++g_sequence) {
+    Registry().push_back(this);
+}
+
+Canvas::~Canvas() {
+    std::erase(Registry(), this);
+}
+
+void Canvas::SetAlpha(float a) {
+    alpha_ = std::clamp(a, 0.0f, 1.0f);
+}
+
+bool Canvas::IsRoot() const {
+    for (Transform* t = GetTransform().Parent(); t; t = t->Parent()) {
+        if (t->Object().GetComponent<Canvas>()) return false;
+    }
+    return true;
+}
+
+Canvas* Canvas::RootCanvas() {
+    Canvas* root = this;
+    for (Transform* t = GetTransform().Parent(); t; t = t->Parent()) {
+        if (auto* c = t->Object().GetComponent<Canvas>()) root = c;
+    }
+    return root;
+}
+
+bool Canvas::Visible() const {
+    if (!IsActiveAndEnabled()) return false;
+    for (Transform* t = GetTransform().Parent(); t; t = t->Parent()) {
+        if (auto* c = t->Object().GetComponent<Canvas>(); c && !c->Enabled()) return false;
+    }
+    return true;
+}
+
+float Canvas::ScaleFor(Vec2 screenPx) {
+    if (screenPx.x <= 0 || screenPx.y <= 0) return 1.0f;
+    return std::min(screenPx.x / kReferenceWidth, screenPx.y / kReferenceHeight);
+}
+
+float Canvas::ScaleFactor() {
+    return ScaleFor(UiScreen::Size());
+}
+
+Vec2 Canvas::CanvasSize() {
+    const Vec2 s = UiScreen::Size();
+    const float k = ScaleFor(s);
+    return {s.x / k, s.y / k};
+}
+
+UiRect Canvas::ToScreen(const UiRect& r) {
+    const Vec2 s = UiScreen::Size();
+    const float k = ScaleFor(s);
+    return {r.x * k, s.y - (r.y + r.h) * k, r.w * k, r.h * k};
+}
+
+Vec2 Canvas::ToCanvasPoint(Vec2 p) {
+    const Vec2 s = UiScreen::Size();
+    const float k = ScaleFor(s);
+    return {p.x / k, (s.y - p.y) / k};
+}
+
+const std::vector<Canvas*>& Canvas::All() {
+    return Registry();
+}
+
+std::vector<Canvas*> Canvas::RootsInDrawOrder() {
+    std::vector<Canvas*> roots;
+    for (Canvas* c : Registry()) {
+        if (c->Alive() && c->IsRoot()) roots.push_back(c);
+    }
+    std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) {
+        if (a->sortOrder_ != b->sortOrder_) return a->sortOrder_ < b->sortOrder_;
+        return a->sequence_ < b->sequence_;
+    });
+    return roots;
+}
+
+}  // namespace engine

@@ -1,0 +1,58 @@
+#include "engine/ui/CanvasWalker.hpp"
+
+#include "engine/core/SceneObject.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/Graphic.hpp"
+#include "engine/ui/RectMask.hpp"
+#include "engine/ui/RectTransform.hpp"
+
+namespace engine {
+
+namespace {
+
+struct Walk {
+    Canvas* root;
+    std::vector<UiDrawItem>& out;
+
+    void Visit(const SceneObject& obj, const RectTransform::Geometry& g, float alpha, bool blocks,
+               bool clipped, UiRect clip) {
+        const UiRect px = Canvas::ToScreen(g.InCanvas());
+        if (auto* c = obj.GetComponent<Canvas>(); c && c != root) {
+            if (!c->Enabled()) return;
+            alpha *= c->Alpha();
+            blocks = blocks && c->BlocksRaycasts();
+        }
+        if (auto* m = obj.GetComponent<RectMask>(); m && m->Enabled()) {
+            clip = clipped ? clip.Intersect(px) : px;
+            clipped = true;
+        }
+        for (const auto& comp : obj.Components()) {
+            auto* gr = dynamic_cast<Graphic*>(comp.get());
+            if (!gr || !gr->Enabled() || !gr->Alive()) continue;
+            out.push_back({gr, px, alpha, root, blocks, clipped, clip});
+        }
+        for (Transform* child : obj.GetTransform().Children()) {
+            const SceneObject& co = child->Object();
+            if (!co.ActiveSelf() || co.PendingDestroy()) continue;
+            Visit(co, RectTransform::Child(g, co), alpha, blocks, clipped, clip);
+        }
+    }
+};
+
+}  // namespace
+
+void CanvasWalker::CollectCanvas(Canvas& root, std::vector<UiDrawItem>& out) {
+    if (!root.Visible()) return;
+    auto g = RectTransform::Resolve(root.Object());
+    if (!g) return;
+    Walk w{&root, out};
+    w.Visit(root.Object(), *g, root.Alpha(), root.BlocksRaycasts(), false, {});
+}
+
+std::vector<UiDrawItem> CanvasWalker::Collect() {
+    std::vector<UiDrawItem> out;
+    for (Canvas* c : Canvas::RootsInDrawOrder()) CollectCanvas(*c, out);
+    return out;
+}
+
+}  // namespace engine

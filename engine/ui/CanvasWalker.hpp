@@ -1,0 +1,33 @@
+#pragma once
+// Walks the visible canvases in draw order and lists what they draw, with screen rects.
+// Inactive objects, disabled nested canvases and disabled graphics are left out with their subtrees
+// (a disabled graphic leaves only itself out).
+#include <vector>
+
+#include "engine/core/Ref.hpp"
+#include "engine/ui/UiRect.hpp"
+
+namespace engine {
+
+class Canvas;
+class Graphic;
+class SceneObject;
+
+struct UiDrawItem {
+    Graphic* graphic = nullptr;
+    UiRect rect;         // screen pixels, top-left
+    float alpha = 1.0f;  // product of the canvases' opacity above it
+    Canvas* root = nullptr;
+    bool blocksRaycasts = true;
+    bool clipped = false;  // under a RectMask
+    UiRect clip;           // screen pixels, when clipped
+};
+
+class CanvasWalker {
+public:
+    static std::vector<UiDrawItem> Collect();
+    // Only the subtree of one root canvas.
+    static void CollectCanvas(Canvas& root, std::vector<UiDrawItem>& out);
+};
+
+}  // namespace engine

@@ -1,0 +1,179 @@
+#include "engine/ui/Fonts.hpp"
+
+#include <SDL2/SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <map>
+#include <utility>
+
+namespace engine {
+
+namespace {
+
+struct State {
+    std::string overridePath;
+    std::string regular;
+    std::string bold;
+    bool ready = false;
+    bool triedAndFailed = false;
+    bool ttfStarted = false;
+    std::map<std::pair<int, bool>, TTF_Font*> open;
+};
+
+State& S() {
+    static State s;
+    return s;
+}
+
+// The file fontconfig picks for a pattern such as "DejaVu Sans:bold"; empty when none.
+std::string Match(const char* pattern) {
+    if (!FcInit()) return {};
+    FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(pattern));
+    if (!pat) return {};
+    FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+    FcDefaultSubstitute(pat);
+    FcResult result = FcResultNoMatch;
+    FcPattern* found = FcFontMatch(nullptr, pat, &result);
+    std::string path;
+    FcChar8* file = nullptr;
+    if (found && FcPatternGetString(found, FC_FILE, 0, &file) == FcResultMatch && file) {
+        path = reinterpret_cast<const char*>(file);
+    }
+    if (found) FcPatternDestroy(found);
+    FcPatternDestroy(pat);
+    return path;
+}
+
+bool CanOpen(const std::string& path) {
+    if (path.empty()) return false;
+    TTF_Font* f = TTF_OpenFont(path.c_str(), 16);
+    if (!f) return false;
+    TTF_CloseFont(f);
+    return true;
+}
+
+TTF_Font* Font(int px, bool bold) {
+    State& s = S();
+    if (!s.ready) {
+        if (s.triedAndFailed) return nullptr;
+        std::string ignored;
+        if (!Fonts::Init(&ignored)) return nullptr;
+    }
+    px = std::clamp(px, 1, 1024);
+    auto key = std::make_pair(px, bold);
+    if (auto it = s.open.find(key); it != s.open.end()) return it->second;
+    TTF_Font* f = TTF_OpenFont((bold ? s.bold : s.regular).c_str(), px);
+    if (f) s.open[key] = f;
+    return f;
+}
+
+}  // namespace
+
+void Fonts::SetOverride(const std::string& path) {
+    S().overridePath = path;
+    Shutdown();
+}
+
+bool Fonts::Init(std::string* error) {
+    State& s = S();
+    if (s.ready) return true;
+    if (!s.ttfStarted) {
+        if (TTF_Init() != 0) {
+            if (error) *error = std::string("cannot start the font library: ") + TTF_GetError();
+            s.triedAndFailed = true;
+            return false;
+        }
+        s.ttfStarted = true;
+    }
+    std::string why;
+    if (!s.overridePath.empty()) {
+        s.regular = s.bold = s.overridePath;
+        if (!CanOpen(s.regular)) why = "cannot open the font file '" + s.overridePath + "' given with --font";
+    } else {
+        s.regular = Match("DejaVu Sans");
+        s.bold = Match("DejaVu Sans:bold");
+        if (!CanOpen(s.regular)) {
+            why = s.regular.empty() ? "fontconfig found no font" : "cannot open the font '" + s.regular + "'";
+        } else if (!CanOpen(s.bold)) {
+            s.bold = s.regular;
+        }
+    }
+    if (!why.empty()) {
+        if (error) {
+            *error = "no usable font (" + why +
+                     "): install the package fonts-dejavu-core or pass --font FILE with a TrueType font";
+        }
+        s.triedAndFailed = true;
+        return false;
+    }
+    s.ready = true;
+    s.triedAndFailed = false;
+    return true;
+}
+
+bool Fonts::Ready() {
+    return S().ready;
+}
+
+void Fonts::Shutdown() {
+    State& s = S();
+    for (auto& [key, f] : s.open) TTF_CloseFont(f);
+    s.open.clear();
+    s.ready = false;
+    s.triedAndFailed = false;
+}
+
+const std::string& Fonts::RegularPath() {
+    return S().regular;
+}
+const std::string& Fonts::BoldPath() {
+    return S().bold;
+}
+
+bool Fonts::Render(const std::string& utf8, int px, bool bold, Bitmap* out) {
+    *out = Bitmap{};
+    TTF_Font* f = Font(px, bold);
+    if (!f || utf8.empty()) return false;
+    SDL_Color white{255, 255, 255, 255};
+    SDL_Surface* raw = TTF_RenderUTF8_Blended(f, utf8.c_str(), white);
+    if (!raw) return false;
+    SDL_Surface* surf = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(raw);
+    if (!surf) return false;
+    out->width = surf->w;
+    out->height = surf->h;
+    out->rgba.resize(static_cast<size_t>(surf->w) * static_cast<size_t>(surf->h));
+    SDL_LockSurface(surf);
+    for (int y = 0; y < surf->h; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(
+            static_cast<const std::uint8_t*>(surf->pixels) + static_cast<size_t>(y) * surf->pitch);
+        for (int x = 0; x < surf->w; ++x) {
+            const std::uint32_t a = row[x] >> 24;
+            out->rgba[static_cast<size_t>(y) * surf->w + x] = 0xFFFFFF00u | a;  // 0xRRGGBBAA
+        }
+    }
+    SDL_UnlockSurface(surf);
+    SDL_FreeSurface(surf);
+    return true;
+}
+
+Vec2 Fonts::Measure(const std::string& utf8, int px, bool bold) {
+    TTF_Font* f = Font(px, bold);
+    if (!f || utf8.empty()) return {0, 0};
+    int w = 0, h = 0;
+    if (TTF_SizeUTF8(f, utf8.c_str(), &w, &h) != 0) return {0, 0};
+    return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+int Fonts::Ascent(int px, bool bold) {
+    TTF_Font* f = Font(px, bold);
+    return f ? TTF_FontAscent(f) : px;
+}
+
+int Fonts::LineHeight(int px, bool bold) {
+    TTF_Font* f = Font(px, bold);
+    return f ? TTF_FontLineSkip(f) : px;
+}
+
+}  // namespace engine

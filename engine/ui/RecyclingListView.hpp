@@ -1,0 +1,118 @@
+#pragma once
+// A vertical scrolling list that keeps row objects only for the items in view. A row provider
+// is asked for the row of an index as it comes into view; it takes a row from
+// NewRowFromTemplate (a pooled one when there is one) and fills it, or returns null when no
+// row exists there. Rows leaving the view go back to their template's pool, inactive.
+// Rows are laid out from the top, one item height (or grid cell) apart. Scrolls by drag with
+// inertia and by the mouse wheel; optionally snaps the item nearest to the snap point.
+// Put a raycast target (an Image) on the view's object so drags between rows reach it.
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.hpp"
+#include "engine/core/Ref.hpp"
+#include "engine/core/Template.hpp"
+#include "engine/ui/GridLayout.hpp"
+#include "engine/ui/PointerHandlers.hpp"
+#include "engine/ui/RecyclingRow.hpp"
+
+namespace engine {
+
+class RecyclingListView : public Component,
+                          public IBeginDragHandler,
+                          public IDragHandler,
+                          public IEndDragHandler,
+                          public IScrollHandler {
+public:
+    using RowProvider = std::function<RecyclingRow*(RecyclingListView& view, int index)>;
+    using RowCallback = std::function<void(RecyclingListView& view, RecyclingRow* row)>;
+
+    float itemHeight = 0.0f;  // list rows; 0: the first row's RectTransform height
+    float itemGap = 0.0f;     // between rows
+    float paddingTop = 0.0f, paddingBottom = 0.0f;
+    float decelerationRate = 0.135f;  // velocity kept after one second of inertia
+    float wheelStep = 120.0f;         // reference units per wheel step
+    bool snapEnabled = false;
+    float snapPoint = 0.5f;  // fraction of the view's height from the top
+    float snapSeconds = 0.2f;
+
+    // A template by name; rows are built under the view with a RectTransform and a RecyclingRow already on
+    // them.
+    void RegisterTemplate(const std::string& name, Template tpl);
+    // Starts the list: count < 0 means no fixed count (the list ends where the provider returns null).
+    void InitListView(int itemCount, RowProvider provider);
+    RecyclingRow* NewRowFromTemplate(const std::string& name);
+
+    void SetItemCount(int count, bool resetPosition);
+    int TotalCount() const { return count_; }
+    // Asks the provider again for every row in view.
+    void RefreshAllShownItems();
+
+    // The item whose centre is nearest the snap point; -1 without items.
+    int NearestIndex() const;
+    // Brings item `index` to the top of the view, `offset` reference units below it (clamped
+    // to the list's range; an index past the end means the last item).
+    void MoveTo(int index, float offset = 0.0f);
+    void SetOnSnapNearestChanged(RowCallback cb) { onNearestChanged_ = std::move(cb); }
+    void SetOnSnapFinished(RowCallback cb) { onSnapFinished_ = std::move(cb); }
+
+    // Reference units scrolled from the top, 0 to MaxScroll().
+    float ScrollPosition() const { return scroll_; }
+    void SetScrollPosition(float s);
+    float MaxScroll() const;
+    float Velocity() const { return velocity_; }
+
+    // Rows in view, by index; the row at an index or null.
+    std::vector<RecyclingRow*> ShownRows() const;
+    RecyclingRow* RowAt(int index) const;
+    int RowsMade() const { return rowsMade_; }
+
+    void Update() override;
+    void OnBeginDrag(const PointerEventData& e) override;
+    void OnDrag(const PointerEventData& e) override;
+    void OnEndDrag(const PointerEventData& e) override;
+    void OnScroll(const PointerEventData& e) override;
+
+protected:
+    void SetGrid(const GridLayout& g) {
+        grid_ = g;
+        isGrid_ = true;
+    }
+
+private:
+    int PerLine() const { return isGrid_ ? std::max(1, grid_.countPerLine) : 1; }
+    float Stride() const;
+    float LeadPadding() const { return isGrid_ ? grid_.padding1 : paddingTop; }
+    int EffectiveCount() const;
+    float ViewHeight() const;
+    float ContentHeight() const;
+    void Refresh();
+    void Release(int index);
+    void Place(RecyclingRow& row, int index);
+    void ClampScroll();
+    void CheckNearest();
+
+    std::map<std::string, Template> templates_;
+    std::map<std::string, std::vector<Ref<RecyclingRow>>> pools_;
+    std::map<int, Ref<RecyclingRow>> shown_;
+    std::vector<Ref<RecyclingRow>> handedOut_;
+    RowProvider provider_;
+    RowCallback onNearestChanged_, onSnapFinished_;
+    int count_ = 0;
+    int knownEnd_ = -1;  // no fixed count: the first index without a row
+    float scroll_ = 0.0f;
+    float velocity_ = 0.0f;
+    float dragMove_ = 0.0f;
+    bool dragging_ = false;
+    bool snapping_ = false;
+    float snapFrom_ = 0.0f, snapTo_ = 0.0f;
+    double snapStart_ = 0.0;
+    int lastNearest_ = -2;
+    int rowsMade_ = 0;
+    bool isGrid_ = false;
+    GridLayout grid_;
+};
+
+}  // namespace engine

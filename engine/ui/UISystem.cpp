@@ -1,0 +1,309 @@
+#include "engine/ui/UISystem.hpp"
+
+#include <functional>
+#include <string>
+
+#include "engine/automation/ScriptPlayer.hpp"
+#include "engine/core/Runtime.hpp"
+#include "engine/input/Input.hpp"
+#include "engine/render/Renderer.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/CanvasWalker.hpp"
+#include "engine/ui/Graphic.hpp"
+#include "engine/ui/PointerHandlers.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/RendererPainter.hpp"
+#include "engine/ui/UIManager.hpp"
+#include "engine/ui/UiScreen.hpp"
+
+namespace engine {
+
+namespace {
+
+UISystem* g_current = nullptr;
+
+template <class I>
+bool Handles(const SceneObject& o) {
+    for (const auto& c : o.Components()) {
+        if (dynamic_cast<I*>(c.get()) && c->IsActiveAndEnabled()) return true;
+    }
+    return false;
+}
+
+// The first object from `start` up through its parents that handles I.
+template <class I>
+SceneObject* HandlerObject(SceneObject* start) {
+    for (SceneObject* o = start; o;
+         o = o->GetTransform().Parent() ? &o->GetTransform().Parent()->Object() : nullptr) {
+        if (Handles<I>(*o)) return o;
+    }
+    return nullptr;
+}
+
+template <class I>
+void Execute(SceneObject* obj, const std::function<void(I&)>& fn) {
+    if (!obj || !obj->ActiveInHierarchy()) return;
+    std::vector<Ref<Component>> targets;
+    for (const auto& c : obj->Components()) {
+        if (dynamic_cast<I*>(c.get()) && c->IsActiveAndEnabled()) targets.emplace_back(c.get());
+    }
+    for (auto& ref : targets) {
+        Component* c = ref.Get();
+        if (c && c->IsActiveAndEnabled()) fn(*dynamic_cast<I*>(c));
+    }
+}
+
+Canvas* TopModal() {
+    Canvas* top = nullptr;
+    for (Canvas* c : Canvas::RootsInDrawOrder()) {
+        if (c->Modal() && c->Visible()) top = c;
+    }
+    return top;
+}
+
+SceneObject* FindVisible(SceneObject& o, const std::string& name) {
+    if (!o.ActiveInHierarchy() || o.PendingDestroy()) return nullptr;
+    if (auto* c = o.GetComponent<Canvas>(); c && !c->Enabled()) return nullptr;
+    if (o.Name() == name) return &o;
+    for (Transform* t : o.GetTransform().Children()) {
+        if (SceneObject* hit = FindVisible(t->Object(), name)) return hit;
+    }
+    return nullptr;
+}
+
+void FailScript(const std::string& message) {
+    if (ScriptPlayer* s = ScriptPlayer::Running()) s->Fail(message);
+}
+
+void RegisterClickCommand() {
+    ScriptPlayer::RegisterCommand(
+        "click", [](const std::vector<std::string>& a) { return ScriptPlayer::ExpectCount(a, 1, 1); },
+        [](const std::vector<std::string>& a) -> ScriptPlayer::Blocker {
+            Input* in = Input::Current();
+            if (!in) {
+                FailScript("click: no input system");
+                return nullptr;
+            }
+            SceneObject* target = nullptr;
+            for (Canvas* c : Canvas::RootsInDrawOrder()) {
+                if (!c->Visible()) continue;
+                if (SceneObject* hit = FindVisible(c->Object(), a[1])) target = hit;
+            }
+            Vec2 p;
+            if (!target || !UISystem::ScreenCentreOf(*target, &p)) {
+                FailScript("click: no active UI object named '" + a[1] + "' on a visible canvas");
+                return nullptr;
+            }
+            in->InjectDown(0, p);
+            const long long frame = Runtime::Current().FrameCount();
+            return [frame, p]() {
+                if (Runtime::Current().FrameCount() <= frame) return false;
+                if (Input* i = Input::Current()) i->InjectUp(0, p);
+                return true;
+            };
+        });
+}
+
+}  // namespace
+
+UISystem::UISystem() {
+    g_current = this;
+    UiScreen::SetProvider([] {
+        Renderer* r = Renderer::Current();
+        return r ? Vec2(static_cast<float>(r->Width()), static_cast<float>(r->Height())) : Vec2{};
+    });
+    RegisterClickCommand();
+}
+
+UISystem::~UISystem() {
+    if (overlayRenderer_ && Renderer::Current() == overlayRenderer_)
+        overlayRenderer_->RemoveOverlay(overlayId_);
+    if (modalHeld_) {
+        if (Input* in = Input::Current()) in->PopModal(this);
+    }
+    if (g_current == this) g_current = nullptr;
+}
+
+UISystem* UISystem::Current() {
+    return g_current;
+}
+
+void UISystem::SyncOverlay() {
+    Renderer* r = Renderer::Current();
+    if (r == overlayRenderer_) return;
+    painter_.reset();
+    overlayRenderer_ = r;
+    overlayId_ = 0;
+    if (!r) return;
+    painter_ = std::make_unique<RendererPainter>(*r);
+    overlayId_ = r->AddOverlay(kOverlayOrder, [this](Renderer&) {
+        if (painter_) PaintAll(*painter_);
+    });
+}
+
+void UISystem::SyncModal() {
+    Input* in = Input::Current();
+    const bool want = TopModal() != nullptr;
+    if (!in || want == modalHeld_) return;
+    if (want) {
+        in->PushModal(this);
+    } else {
+        in->PopModal(this);
+    }
+    modalHeld_ = want;
+}
+
+void UISystem::ProcessInput() {
+    SyncOverlay();
+    SyncModal();
+    Input* in = Input::Current();
+    if (!in) return;
+    // Copied: a handler may inject further input.
+    const std::vector<PointerEvent> events = in->FrameEvents();
+    for (const PointerEvent& e : events) {
+        const PointerType t = e.type == PointerEvent::Down ? PointerType::Down
+                              : e.type == PointerEvent::Up ? PointerType::Up
+                                                           : PointerType::Move;
+        HandlePointer(e.finger, t, e.topLeftPx);
+    }
+    if (in->BackPressed()) UIManager::RaiseBackButton();
+    SyncModal();
+}
+
+void UISystem::LateUpdate() {
+    SyncModal();
+}
+
+SceneObject* UISystem::Raycast(Vec2 p) const {
+    const Canvas* modal = TopModal();
+    const auto items = CanvasWalker::Collect();
+    for (auto it = items.rbegin(); it != items.rend(); ++it) {
+        if (modal && it->root != modal) continue;
+        if (!it->graphic->raycastTarget || !it->blocksRaycasts) continue;
+        if (it->clipped && !it->clip.Contains(p)) continue;
+        if (it->graphic->HitTest(it->rect, p)) return &it->graphic->Object();
+    }
+    return nullptr;
+}
+
+bool UISystem::ScreenCentreOf(const SceneObject& object, Vec2* out) {
+    if (!object.ActiveInHierarchy()) return false;
+    auto g = RectTransform::Resolve(object);
+    if (!g || !g->canvas || !g->canvas->Visible()) return false;
+    *out = Canvas::ToScreen(g->InCanvas()).Center();
+    return true;
+}
+
+void UISystem::PaintAll(UiPainter& painter) {
+    const auto items = CanvasWalker::Collect();
+    bool clipping = false;
+    UiRect clip;
+    for (const UiDrawItem& item : items) {
+        if (item.clipped != clipping || (item.clipped && !(item.clip == clip))) {
+            clipping = item.clipped;
+            clip = item.clip;
+            painter.SetClip(clipping ? &clip : nullptr);
+        }
+        if (item.clipped && !item.clip.Overlaps(item.rect)) continue;
+        item.graphic->Paint(painter, item.rect, item.alpha);
+    }
+    if (clipping) painter.SetClip(nullptr);
+}
+
+PointerEventData UISystem::MakeEvent(int finger, const Finger& f, Vec2 pos) const {
+    PointerEventData e;
+    e.finger = finger;
+    e.topLeftPx = pos;
+    e.bottomLeftPx = {pos.x, UiScreen::Size().y - pos.y};
+    e.pressTopLeftPx = f.pressPos;
+    e.deltaTopLeftPx = pos - f.lastPos;
+    e.dragging = f.dragging;
+    e.pointerPress = f.press;
+    e.pointerDrag = f.drag;
+    return e;
+}
+
+void UISystem::HandlePointer(int finger, PointerType type, Vec2 pos) {
+    switch (type) {
+        case PointerType::Down:
+            Down(finger, pos);
+            break;
+        case PointerType::Move:
+            Move(finger, pos);
+            break;
+        case PointerType::Up:
+            Up(finger, pos);
+            break;
+    }
+}
+
+void UISystem::Down(int finger, Vec2 pos) {
+    if (auto it = fingers_.find(finger); it != fingers_.end()) Up(finger, it->second.lastPos);
+    SceneObject* hit = Raycast(pos);
+    Finger f;
+    f.pressPos = f.lastPos = pos;
+    SceneObject* downObj = HandlerObject<IPointerDownHandler>(hit);
+    f.click = HandlerObject<IPointerClickHandler>(hit);
+    f.press = downObj ? downObj : f.click.Get();
+    f.drag = HandlerObject<IDragHandler>(hit);
+    f.eligibleForClick = true;
+    fingers_[finger] = f;
+    PointerEventData e = MakeEvent(finger, f, pos);
+    e.hit = hit;
+    Execute<IPointerDownHandler>(downObj, [&](IPointerDownHandler& h) { h.OnPointerDown(e); });
+}
+
+void UISystem::Move(int finger, Vec2 pos) {
+    auto it = fingers_.find(finger);
+    if (it == fingers_.end()) return;
+    Finger& f = it->second;
+    PointerEventData e = MakeEvent(finger, f, pos);
+    f.lastPos = pos;
+    if (!f.dragging && f.drag && (pos - f.pressPos).Length() >= kDragThreshold) {
+        f.dragging = true;
+        e.dragging = true;
+        Execute<IBeginDragHandler>(f.drag.Get(), [&](IBeginDragHandler& h) { h.OnBeginDrag(e); });
+        // The drag takes the pointer from the pressed object: it hears the release now and gets no click.
+        if (f.press && f.press.Get() != f.drag.Get()) {
+            SceneObject* press = f.press.Get();
+            f.press.Reset();
+            f.eligibleForClick = false;
+            e.pointerPress.Reset();
+            Execute<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(e); });
+        }
+    }
+    if (f.dragging && f.drag) {
+        Execute<IDragHandler>(f.drag.Get(), [&](IDragHandler& h) { h.OnDrag(e); });
+    }
+}
+
+void UISystem::Up(int finger, Vec2 pos) {
+    auto it = fingers_.find(finger);
+    if (it == fingers_.end()) return;
+    const Finger f = it->second;
+    fingers_.erase(it);
+    PointerEventData e = MakeEvent(finger, f, pos);
+    SceneObject* hit = Raycast(pos);
+    e.hit = hit;
+    Execute<IPointerUpHandler>(f.press.Get(), [&](IPointerUpHandler& h) { h.OnPointerUp(e); });
+    SceneObject* clickNow = HandlerObject<IPointerClickHandler>(hit);
+    if (f.eligibleForClick && f.click && f.click.Get() == clickNow) {
+        Execute<IPointerClickHandler>(clickNow, [&](IPointerClickHandler& h) { h.OnPointerClick(e); });
+    }
+    if (f.dragging && f.drag) {
+        Execute<IEndDragHandler>(f.drag.Get(), [&](IEndDragHandler& h) { h.OnEndDrag(e); });
+    }
+}
+
+void UISystem::HandleScroll(Vec2 pos, Vec2 steps) {
+    SceneObject* target = HandlerObject<IScrollHandler>(Raycast(pos));
+    if (!target) return;
+    PointerEventData e;
+    e.topLeftPx = e.pressTopLeftPx = pos;
+    e.bottomLeftPx = {pos.x, UiScreen::Size().y - pos.y};
+    e.scrollDelta = steps;
+    e.hit = target;
+    Execute<IScrollHandler>(target, [&](IScrollHandler& h) { h.OnScroll(e); });
+}
+
+}  // namespace engine

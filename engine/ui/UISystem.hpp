@@ -1,0 +1,76 @@
+#pragma once
+// The UI's system: register it after Input and before TouchGestures. Each frame it reads Input's
+// pointer events and delivers them to the handlers on the top-most raycast target (a visible
+// modal canvas takes them all, and holds Input's modal while it shows), raises the back-button
+// event on the back key, and draws the canvases as one Renderer overlay. The UI never consumes
+// a pointer event: touch gestures see every touch whether or not it landed on the UI.
+// Also registers the script command `click NAME`.
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Math.hpp"
+#include "engine/core/Ref.hpp"
+#include "engine/core/System.hpp"
+#include "engine/ui/PointerEventData.hpp"
+
+namespace engine {
+
+class Renderer;
+class RendererPainter;
+class SceneObject;
+class UiPainter;
+
+class UISystem : public System {
+public:
+    enum class PointerType { Down, Move, Up };
+    // The order of the UI's overlay among the renderer's overlays.
+    static constexpr int kOverlayOrder = 100;
+    // Pixels a pressed pointer moves before a drag starts.
+    static constexpr float kDragThreshold = 10.0f;
+
+    UISystem();
+    ~UISystem() override;
+    UISystem(const UISystem&) = delete;
+    UISystem& operator=(const UISystem&) = delete;
+    static UISystem* Current();
+
+    void ProcessInput() override;
+    void LateUpdate() override;
+
+    // The same path Input's events take (tests and tools may feed it directly). Top-left pixels.
+    void HandlePointer(int finger, PointerType type, Vec2 topLeftPx);
+    // Wheel steps at a position: y > 0 scrolls towards the start of a list.
+    void HandleScroll(Vec2 topLeftPx, Vec2 steps);
+
+    // The top-most raycast target under a point, or null (only the top modal canvas counts while one shows).
+    SceneObject* Raycast(Vec2 topLeftPx) const;
+    bool PointerOverUi(Vec2 topLeftPx) const { return Raycast(topLeftPx) != nullptr; }
+    // The screen centre of an active UI object under a visible canvas, or false.
+    static bool ScreenCentreOf(const SceneObject& object, Vec2* topLeftPx);
+
+    // Draws every visible canvas with `painter` (the overlay does this with the renderer).
+    static void PaintAll(UiPainter& painter);
+
+private:
+    struct Finger {
+        Ref<SceneObject> press, click, drag;
+        Vec2 pressPos{}, lastPos{};
+        bool dragging = false;
+        bool eligibleForClick = false;
+    };
+    PointerEventData MakeEvent(int finger, const Finger& f, Vec2 pos) const;
+    void Down(int finger, Vec2 pos);
+    void Move(int finger, Vec2 pos);
+    void Up(int finger, Vec2 pos);
+    void SyncModal();
+    void SyncOverlay();
+
+    std::map<int, Finger> fingers_;
+    bool modalHeld_ = false;
+    Renderer* overlayRenderer_ = nullptr;
+    int overlayId_ = 0;
+    std::unique_ptr<RendererPainter> painter_;
+};
+
+}  // namespace engine
