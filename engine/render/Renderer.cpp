@@ -145,7 +145,8 @@ void Renderer::RenderScene(float alpha) {
     order.reserve(overlays_.size());
     for (const Overlay& o : overlays_) order.emplace_back(o.order, o.id);
     std::sort(order.begin(), order.end());
-    for (auto [ord, id] : order) {
+    for (const auto& entry : order) {
+        const int id = entry.second;
         auto it =
             std::find_if(overlays_.begin(), overlays_.end(), [id](const Overlay& o) { return o.id == id; });
         if (it == overlays_.end()) continue;  // removed by an earlier overlay this frame
