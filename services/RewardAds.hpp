@@ -1,0 +1,94 @@
+#pragma once
+// The game's ads controller: one per process on the object "RewardAds", kept across scene loads.
+// It keeps a rewarded video and an interstitial loaded, retrying failed loads once the network is
+// back, holds the bottom banner, and raises RewardHandler when a video grants its reward.
+#include <memory>
+#include <vector>
+
+#include "engine/ads/AdRequest.hpp"
+#include "engine/ads/BannerView.hpp"
+#include "engine/ads/InterstitialAd.hpp"
+#include "engine/ads/RewardBasedVideoAd.hpp"
+#include "engine/core/Component.hpp"
+#include "engine/core/Disposable.hpp"
+#include "engine/core/Ref.hpp"
+#include "engine/core/Task.hpp"
+#include "engine/rx/ReactiveProperty.hpp"
+
+namespace engine {
+class Scene;
+}
+
+namespace Tarvel {
+
+class RewardAds : public engine::Component {
+public:
+    static constexpr const char* kObjectName = "RewardAds";
+
+    RewardAds();
+    ~RewardAds() override;
+
+    // The process-wide rewarded video; null until the controller has started.
+    engine::RewardBasedVideoAd* rewardBasedVideo = nullptr;
+    // True only while the reward is being delivered; its consumer sets it back to false.
+    engine::BoolReactiveProperty RewardHandler{false};
+    // The current interstitial; replaced at every new request, null before the start.
+    std::unique_ptr<engine::InterstitialAd> interstitialAd;
+
+    // Each shows its ad when one is loaded and otherwise does nothing.
+    void Show();
+    void ShowInterstitialAds();
+    void ShowBanner();
+
+    // The controller on the active object named "RewardAds", or null.
+    static RewardAds* Find();
+    // Makes an object "RewardAds" (in `scene`, else the scene being built or the active one)
+    // carrying a controller; for scene recipes and tests.
+    static RewardAds* CreateObject(engine::Scene* scene = nullptr);
+    // Forgets the process-wide controller and detaches the rewarded-video handlers (tests,
+    // between runtimes).
+    static void ResetForTests();
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    void RequestBanner();
+    engine::AdRequest CreateAdRequest() const;
+    void RequestInterstitial();
+    void CreateAndLoadRewardedAd();
+    engine::Task _waitConnectInterstitialAds();
+    engine::Task _waitConnectReward();
+
+    void HandleRewardBasedVideoLoaded();
+    void HandleRewardBasedVideoFailedToLoad(const engine::AdFailedToLoadEventArgs& args);
+    void HandleRewardBasedVideoOpened();
+    void HandleRewardBasedVideoStarted();
+    void HandleRewardBasedVideoRewarded(const engine::Reward& reward);
+    void HandleRewardBasedVideoClosed();
+    void HandleRewardBasedVideoLeftApplication();
+
+    void InterstitialAd_OnAdLoaded();
+    void InterstitialAd_OnAdFailedToLoad(const engine::AdFailedToLoadEventArgs& args);
+    void InterstitialAd_OnAdOpening();
+    void InterstitialAd_OnAdClosed();
+    void InterstitialAd_OnAdLeavingApplication();
+
+    void BannerView_OnAdLoaded();
+    void BannerView_OnAdFailedToLoad(const engine::AdFailedToLoadEventArgs& args);
+
+    static inline engine::Ref<RewardAds> instance;
+    static inline bool rewardBasedEventHandlersSet = false;
+    // The once-per-process rewarded-video subscriptions, kept so tests can detach them.
+    static inline std::vector<engine::Disposable> rewardBasedSubscriptions;
+
+    engine::AdRequest adRequest;
+    std::unique_ptr<engine::BannerView> bannerView;
+    // Declared after the ad objects so they end before the objects they listen to.
+    std::vector<engine::Disposable> interstitialSubscriptions;
+    std::vector<engine::Disposable> bannerSubscriptions;
+    bool removedAsDuplicate = false;
+};
+
+}  // namespace Tarvel
