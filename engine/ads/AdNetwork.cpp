@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/ads/AdOverlay.hpp"
+#include "engine/ads/AdOverlayView.hpp"
 #include "engine/ads/MobileAds.hpp"
 #include "engine/ads/RewardBasedVideoAd.hpp"
 #include "engine/automation/Trace.hpp"
@@ -122,6 +123,7 @@ bool AdNetwork::EnsureRunning() {
     st.haveLastReal = false;
     auto guard = std::make_shared<JobGuard>();
     Runtime::Current().AddFrameJob([guard] { return Tick(); });
+    AdOverlayView::Ensure();
     return true;
 }
 

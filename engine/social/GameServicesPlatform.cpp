@@ -6,6 +6,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/settings/Settings.hpp"
+#include "engine/social/GameServicesOverlayView.hpp"
 #include "engine/social/Social.hpp"
 
 namespace engine {
@@ -54,6 +55,7 @@ void GameServicesPlatform::Authenticate(std::function<void(bool ok)> done) {
     }
     waiting_.push_back(std::move(done));
     if (dialog_.Showing()) return;
+    GameServicesOverlayView::Ensure();
     dialog_.Open(PlayerNameFromEnvironment(), [this](bool signIn) { Answer(signIn); });
 }
 
@@ -95,6 +97,7 @@ bool GameServicesPlatform::ShowLeaderboardUI() {
     LocalLeaderboard& board = Leaderboard();
     std::string id = lastBoard_;
     if (id.empty() && !board.BoardIds().empty()) id = board.BoardIds().front();
+    GameServicesOverlayView::Ensure();
     screen_.Open(id, board.Entries(id), userName_);
     Debug("game services: leaderboard " + (id.empty() ? std::string("(none yet)") : id) + " shown");
     return true;
