@@ -18,6 +18,8 @@
 #include "engine/render/RenderCommands.hpp"
 #include "engine/render/Renderer.hpp"
 #include "engine/settings/Settings.hpp"
+#include "engine/ui/Fonts.hpp"
+#include "engine/ui/UISystem.hpp"
 
 namespace app {
 
@@ -26,7 +28,8 @@ App::App(engine::CommandLine options) : options_(std::move(options)) {}
 App::~App() = default;
 
 int App::Run() {
-    const std::string dataDir = options_.dataDir.empty() ? engine::CommandLine::DefaultDataDir() : options_.dataDir;
+    const std::string dataDir =
+        options_.dataDir.empty() ? engine::CommandLine::DefaultDataDir() : options_.dataDir;
     engine::Settings::Open(dataDir);
     if (options_.seed) {
         engine::Random::Seed(*options_.seed);
@@ -42,7 +45,7 @@ int App::Run() {
     engine::Runtime rt;
     rt.SetNetworkReachable(options_.network);
 
-    // Systems run in this order in every slot: script, input, touch gestures, physics, drawing.
+    // Systems run in this order in every slot: script, input, UI, touch gestures, physics, drawing.
     engine::ScriptPlayer script;
     if (!options_.scriptPath.empty()) {
         std::string error;
@@ -58,13 +61,21 @@ int App::Run() {
     ro.height = options_.windowHeight;
     auto renderer = std::make_unique<engine::Renderer>(ro);
     if (!renderer->Ok()) {
-        std::cerr << "upswing: cannot create a renderer" << (options_.headless ? "" : "; try --headless") << '\n';
+        std::cerr << "upswing: cannot create a renderer" << (options_.headless ? "" : "; try --headless")
+                  << '\n';
+        return 1;
+    }
+    engine::Fonts::SetOverride(options_.fontPath);
+    if (std::string error; !engine::Fonts::Init(&error)) {
+        std::cerr << "upswing: " << error << '\n';
         return 1;
     }
     engine::Input input;
+    engine::UISystem ui;
     engine::TouchGestures touch;
     engine::PhysicsWorld physics;
     rt.AddSystem(&input);
+    rt.AddSystem(&ui);
     rt.AddSystem(&touch);
     rt.AddSystem(&physics);
     rt.AddSystem(renderer.get());
@@ -93,6 +104,7 @@ int App::Run() {
         if (!renderer->SaveScreenshot(options_.screenshotPath)) status = status ? status : 1;
     }
     rt.Scenes().UnloadAll();
+    engine::Fonts::Shutdown();
     engine::AudioManager::Destroy();
     engine::Trace::Close();
     return status;

@@ -1,0 +1,26 @@
+#include "scenes/SceneController.hpp"
+
+#include "core/GameDocument.hpp"
+#include "engine/core/Runtime.hpp"
+#include "engine/ui/UIManager.hpp"
+
+namespace Tarvel::Util::SceneController {
+
+void SceneController::SceneLoad(const std::string& previousScene, const std::string& currentScene) {
+    engine::UIManager::ClearHistory();
+    GameDocument& doc = GameDocument::Instance();
+    doc._previousSceneName = previousScene;
+    doc._currentSceneName = currentScene;
+    StartTask(LoadSceneLoading());
+}
+
+engine::Task SceneController::LoadSceneLoading() {
+    engine::Runtime& rt = engine::Runtime::Current();
+    auto op = rt.Scenes().LoadSceneAsync("SceneLoading", engine::LoadMode::Additive);
+    op->SetAllowSceneActivation(false);
+    while (op->Progress() < 0.89f) co_await engine::NextFrame();
+    rt.CollectMemory();
+    op->SetAllowSceneActivation(true);
+}
+
+}  // namespace Tarvel::Util::SceneController
