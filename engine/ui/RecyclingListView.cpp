@@ -159,7 +159,8 @@ void RecyclingListView::Refresh() {
     const float stride = Stride();
     const float view = ViewHeight();
     const int firstLine = std::max(0, static_cast<int>(std::floor((scroll_ - LeadPadding()) / stride)));
-    const int lastLine = static_cast<int>(std::floor((scroll_ + view - LeadPadding()) / stride));
+    // A line starting exactly at the bottom edge shows nothing.
+    const int lastLine = static_cast<int>(std::ceil((scroll_ + view - LeadPadding()) / stride)) - 1;
     int lo = firstLine * perLine;
     int hi = (lastLine + 1) * perLine - 1;
     const int n = EffectiveCount();
