@@ -1,0 +1,33 @@
+#include "services/LoginManager.hpp"
+
+#include "engine/social/GameServicesPlatform.hpp"
+
+namespace Tarvel {
+
+namespace {
+constexpr const char* kGamesScope = "https://www.googleapis.com/auth/games";
+constexpr const char* kPlusLoginScope = "https://www.googleapis.com/auth/plus.login";
+}  // namespace
+
+LoginManager::LoginManager() {
+    IsCompleteLogin.SetTraceName("IsCompleteLogin");
+}
+
+void LoginManager::Init() {
+    config = engine::GameServicesClientConfiguration::Builder()
+                 .AddOauthScope("profile")
+                 .AddOauthScope("email")
+                 .AddOauthScope(kGamesScope)
+                 .AddOauthScope(kPlusLoginScope)
+                 .RequestServerAuthCode(false)
+                 .RequestIdToken()
+                 .RequestEmail()
+                 .EnableSavedGames()
+                 .Build();
+    engine::GameServicesPlatform::InitializeInstance(config);
+    engine::GameServicesPlatform::DebugLogEnabled = true;
+    engine::GameServicesPlatform::Activate();
+    IsCompleteLogin = true;
+}
+
+}  // namespace Tarvel
