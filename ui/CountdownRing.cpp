@@ -1,0 +1,32 @@
+#include "ui/CountdownRing.hpp"
+
+#include <algorithm>
+#include <charconv>
+
+#include "engine/core/Runtime.hpp"
+#include "engine/ui/Image.hpp"
+#include "engine/ui/Text.hpp"
+#include "ui/ReviveCircleUI.hpp"
+
+namespace Tarvel {
+
+void CountdownRing::Update() {
+    engine::Image* image = ring.Get();
+    engine::Text* text = label.Get();
+    ReviveCircleUI* owner = panel.Get();
+    if (!image || !text || !owner) return;
+    const std::string& s = text->GetText();
+    int number = 0;
+    if (std::from_chars(s.data(), s.data() + s.size(), number).ec != std::errc()) return;
+    const double now = engine::Runtime::Current().Time();
+    if (number != shown_) {
+        shown_ = number;
+        changedAt_ = now;
+    }
+    if (owner->RunningTaskCount() == 0) return;
+    const float total = static_cast<float>(owner->Count() + 1);
+    const float elapsed = std::clamp(static_cast<float>(now - changedAt_), 0.0f, 1.0f);
+    image->fillAmount = std::clamp((static_cast<float>(number) - elapsed) / total, 0.0f, 1.0f);
+}
+
+}  // namespace Tarvel

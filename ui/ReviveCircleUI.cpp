@@ -1,0 +1,50 @@
+#include "ui/ReviveCircleUI.hpp"
+
+#include <string>
+
+#include "engine/core/Runtime.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/Text.hpp"
+#include "engine/ui/UIManager.hpp"
+#include "services/RewardAds.hpp"
+
+namespace Tarvel {
+
+ReviveCircleUI::ReviveCircleUI() : count(5) {}
+
+void ReviveCircleUI::Init() {
+    UIBase::Init();
+    engine::SceneObject* holder = engine::Runtime::Current().Find("RewardAds");
+    rewardAds = holder ? holder->GetComponent<RewardAds>() : nullptr;
+    if (engine::Button* button = _reviveBtn.Get()) {
+        Keep(button->OnClick().Subscribe([this](const engine::Unit&) { OnRevive(); }));
+    }
+}
+
+void ReviveCircleUI::AfterShow() {
+    UIBase::AfterShow();
+    if (engine::Text* label = _countText.Get()) label->SetText(std::to_string(count + 1));
+    StartTask(CoCount());
+}
+
+engine::Task ReviveCircleUI::CoCount() {
+    std::int32_t cnt = 0;
+    while (true) {
+        co_await engine::Wait(1.0);
+        const std::int32_t remaining = count - cnt;
+        if (engine::Text* label = _countText.Get()) label->SetText(std::to_string(remaining));
+        ++cnt;
+        if (remaining <= 0) {
+            engine::UIManager::Hide("ReviveCircle", "SceneStage", false, false);
+            engine::UIManager::Show("Result", "SceneStage", false, false);
+            co_return;
+        }
+    }
+}
+
+void ReviveCircleUI::OnRevive() {
+    StopAllTasks();
+    if (RewardAds* ads = rewardAds.Get()) ads->Show();
+}
+
+}  // namespace Tarvel

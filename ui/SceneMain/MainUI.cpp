@@ -1,0 +1,101 @@
+#include "ui/SceneMain/MainUI.hpp"
+
+#include "core/DataManager.hpp"
+#include "core/GameDocument.hpp"
+#include "engine/audio/AudioManager.hpp"
+#include "engine/core/Runtime.hpp"
+#include "engine/settings/Settings.hpp"
+#include "engine/social/Social.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/RichText.hpp"
+#include "scenes/SceneController.hpp"
+#include "services/RewardAds.hpp"
+
+namespace Tarvel::UI::SceneMain {
+
+namespace {
+
+constexpr const char* kSoundPlayKey = "soundplay";
+
+// Own object first, then active descendants.
+engine::Text* FindLabel(engine::SceneObject& object) {
+    if (auto* own = object.GetComponent<engine::Text>()) return own;
+    return object.GetComponentInChildren<engine::Text>(false);
+}
+
+template <class Fn>
+void OnClick(engine::Component& owner, const engine::Ref<engine::Button>& button, Fn fn) {
+    if (engine::Button* b = button.Get())
+        owner.Keep(b->OnClick().Subscribe([fn](const engine::Unit&) { fn(); }));
+}
+
+}  // namespace
+
+std::string MainUI::BestScoreText(long long score) {
+    if (score == 0) return kNoScoreCaption;
+    return "Best score\n" + std::to_string(score);
+}
+
+void MainUI::Init() {
+    UIBase::Init();
+
+    _soundBtnText = _soundBtn ? FindLabel(_soundBtn->Object()) : nullptr;
+    if (engine::Text* label = _soundBtnText.Get()) {
+        label->SetText(engine::Settings::Current().GetInt(kSoundPlayKey, 0) == 1 ? kSoundOff : kSoundOn);
+    }
+
+    engine::Ref<engine::RichText> bestScore = _bestScore;
+    Keep(DataManager::Instance().USER->score.Subscribe([bestScore](const long long& score) {
+        if (engine::RichText* label = bestScore.Get()) label->SetText(BestScoreText(score));
+    }));
+
+    OnClick(*this, _startBtn, [this] { OnStart(); });
+    OnClick(*this, _leaderboardBtn, [this] { OnLeaderboard(); });
+    OnClick(*this, _soundBtn, [this] { OnSound(); });
+    OnClick(*this, _recommendBtn, [this] { OnRecommend(); });
+}
+
+void MainUI::OnStart() {
+    auto* loader = Util::SceneController::SceneController::Instatnce();
+    if (!loader) return;
+    loader->SceneLoad(engine::Runtime::Current().Scenes().ActiveSceneName(), "SceneStage");
+}
+
+void MainUI::OnLeaderboard() {
+    engine::LocalUser& user = engine::Social::LocalUser();
+    if (user.Authenticated()) {
+        engine::Social::ShowLeaderboardUI();
+        return;
+    }
+    // The callbacks arrive frames later and may outlive this panel: they touch only singletons.
+    user.Authenticate([](bool ok) {
+        if (!ok) return;
+        const long long score = DataManager::Instance().USER->score.Value();
+        engine::Social::ReportScore(score, GameDocument::LeaderBoardID(), [](bool reported) {
+            if (reported) engine::Social::ShowLeaderboardUI();
+        });
+    });
+}
+
+void MainUI::OnSound() {
+    engine::Settings& settings = engine::Settings::Current();
+    engine::AudioManager* audio = engine::AudioManager::Instance();
+    const bool wasOff = settings.GetInt(kSoundPlayKey, 0) == 1;
+    settings.SetInt(kSoundPlayKey, wasOff ? 0 : 1);
+    if (audio) {
+        if (wasOff) {
+            audio->UnmuteEverything();
+        } else {
+            audio->MuteEverything();
+        }
+    }
+    if (engine::Text* label = _soundBtnText.Get()) label->SetText(wasOff ? kSoundOn : kSoundOff);
+}
+
+void MainUI::OnRecommend() {
+    engine::SceneObject* holder = engine::Runtime::Current().Find("RewardAds");
+    if (!holder) return;
+    if (auto* ads = holder->GetComponent<RewardAds>()) ads->ShowInterstitialAds();
+}
+
+}  // namespace Tarvel::UI::SceneMain

@@ -1,0 +1,24 @@
+#include "ui/SceneStage/ReviveUI.hpp"
+
+#include "core/GameDocument.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/UIManager.hpp"
+
+namespace Tarvel::UI::SceneStage {
+
+void ReviveUI::Init() {
+    UIBase::Init();
+    if (engine::Button* button = _reviveBtn.Get()) {
+        Keep(button->OnClick().Subscribe([this](const engine::Unit&) { OnRevive(); }));
+    }
+}
+
+void ReviveUI::OnRevive() {
+    GameDocument& doc = GameDocument::Instance();
+    // The stage scene brings the ball back inside this assignment, before the panel hides.
+    doc.IsRevive = true;
+    engine::UIManager::Hide("Revive", "SceneStage", false, false);
+    doc._isActiveAlive = false;
+}
+
+}  // namespace Tarvel::UI::SceneStage
