@@ -28,20 +28,23 @@ State& S() {
 
 // The file fontconfig picks for a pattern such as "DejaVu Sans:bold"; empty when none.
 std::string Match(const char* pattern) {
-    if (!FcInit()) return {};
-    FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(pattern));
-    if (!pat) return {};
-    FcConfigSubstitute(nullptr, pat, FcMatchPattern);
-    FcDefaultSubstitute(pat);
-    FcResult result = FcResultNoMatch;
-    FcPattern* found = FcFontMatch(nullptr, pat, &result);
+    // A private configuration, destroyed when done, so nothing of fontconfig outlives the lookup.
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    if (!config) return {};
     std::string path;
-    FcChar8* file = nullptr;
-    if (found && FcPatternGetString(found, FC_FILE, 0, &file) == FcResultMatch && file) {
-        path = reinterpret_cast<const char*>(file);
+    if (FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(pattern))) {
+        FcConfigSubstitute(config, pat, FcMatchPattern);
+        FcDefaultSubstitute(pat);
+        FcResult result = FcResultNoMatch;
+        FcPattern* found = FcFontMatch(config, pat, &result);
+        FcChar8* file = nullptr;
+        if (found && FcPatternGetString(found, FC_FILE, 0, &file) == FcResultMatch && file) {
+            path = reinterpret_cast<const char*>(file);
+        }
+        if (found) FcPatternDestroy(found);
+        FcPatternDestroy(pat);
     }
-    if (found) FcPatternDestroy(found);
-    FcPatternDestroy(pat);
+    FcConfigDestroy(config);
     return path;
 }
 
