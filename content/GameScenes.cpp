@@ -1,14 +1,16 @@
 #include "content/GameScenes.hpp"
 
+#include "content/LoadingScene.hpp"
+#include "content/MainScene.hpp"
+#include "content/StartScene.hpp"
 #include "engine/core/SceneManager.hpp"
-#include "engine/core/SceneObject.hpp"
 
 namespace content {
 
 void RegisterScenes(engine::SceneManager& scenes) {
-    scenes.Register(kStartScene, [](engine::Scene&) {});
-    scenes.Register("SceneLoading", [](engine::Scene&) {});
-    scenes.Register("SceneMain", [](engine::Scene&) {});
+    scenes.Register(kStartScene, BuildStartScene);
+    scenes.Register("SceneLoading", BuildLoadingScene);
+    scenes.Register("SceneMain", BuildMainScene);
     scenes.Register("SceneStage", [](engine::Scene&) {});
 }
 

@@ -1,10 +1,31 @@
 #include "core/GameDocument.hpp"
 
+#include "engine/core/Runtime.hpp"
+#include "engine/core/SceneObject.hpp"
+#include "engine/ui/UIManager.hpp"
+#include "services/RewardAds.hpp"
+#include "ui/UIBase.hpp"
+
 namespace Tarvel {
 
-// Reacts to scene loads; filled in with the scene flow.
-void GameDocument::OnSceneLoaded(engine::Scene&, engine::LoadMode mode) {
+void GameDocument::OnSceneLoaded(engine::Scene& scene, engine::LoadMode mode) {
+    // The loading scene comes in additively and must leave the scene underneath alone.
     if (mode == engine::LoadMode::Additive) return;
+
+    engine::Runtime& rt = engine::Runtime::Current();
+    engine::SceneObject* canvas = rt.Find("MasterCanvas");
+    if (!canvas) return;
+    for (UIBase* panel : canvas->GetComponentsInChildren<UIBase>(true)) panel->Init();
+
+    if (scene.Name() == "SceneMain") {
+        StageCount = 0;
+        if (!rewardAds) {
+            rewardAds = RewardAds::Find();
+            if (RewardAds* ads = rewardAds.Get()) ads->ShowBanner();
+        }
+        return;
+    }
+    if (scene.Name() == "SceneStage" && IsTutorial) engine::UIManager::Show("Tutorial", "SceneStage", false, false);
 }
 
 }  // namespace Tarvel

@@ -1,0 +1,89 @@
+# Shared by the end-to-end scripts: run the game headless on a script and read its trace.
+# Plain bash, grep and awk only. Trace lines are JSON objects with their keys in sorted order.
+# Source it after setting `game` (the binary); it makes $tmp and removes it on exit.
+
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+data=$tmp/data
+
+fail() {
+    echo "FAIL: $*"
+    exit 1
+}
+
+# run NAME SEED SCRIPT_TEXT [more options]: the trace goes to $tmp/NAME.jsonl, the status to $rc.
+run() {
+    local name=$1 seed=$2 text=$3
+    shift 3
+    printf '%s\n' "$text" >"$tmp/$name.script"
+    "$game" --headless --seed "$seed" --data-dir "$data" --script "$tmp/$name.script" \
+        --trace "$tmp/$name.jsonl" "$@" 2>"$tmp/$name.err"
+    rc=$?
+    trace=$tmp/$name.jsonl
+}
+
+# Writes the settings file with the given entries: settings 'score int64 42' 'soundplay int 1'.
+settings() {
+    mkdir -p "$data"
+    local out='{"version":1,"values":{' sep='' key type value
+    for entry in "$@"; do
+        read -r key type value <<<"$entry"
+        [[ $type == int64 ]] && value="\"$value\""
+        out+="$sep\"$key\":{\"type\":\"$type\",\"value\":$value}"
+        sep=,
+    done
+    printf '%s}}\n' "$out" >"$data/settings.json"
+}
+
+# lines EVENT [key=value ...]: the trace lines of EVENT whose fields have these values.
+# A value matches a string field of that text or a number/bool field written that way.
+lines() {
+    local pattern out
+    out=$(grep -F "\"event\":\"$1\"" "$trace")
+    shift
+    for kv in "$@"; do
+        local k=${kv%%=*} v=${kv#*=}
+        out=$(grep -E "\"$k\":(\"$(esc "$v")\"|$(esc "$v")[,}])" <<<"$out")
+    done
+    [[ -n $out ]] && printf '%s\n' "$out"
+}
+esc() { sed 's/[][\.*^$(){}?+|/]/\\&/g' <<<"$1"; }
+
+# count EVENT [key=value ...]
+count() {
+    local l
+    l=$(lines "$@") || { echo 0; return; }
+    grep -c . <<<"$l"
+}
+
+# field KEY < LINE: the raw value of KEY (strings without their quotes).
+field() {
+    sed -nE "s/.*\"$1\":(\"([^\"\\\\]|\\\\.)*\"|[^,}]*).*/\\1/p" | sed -E 's/^"(.*)"$/\1/'
+}
+
+# first_t EVENT [key=value ...]: game time of the first matching line (empty when none).
+first_t() { lines "$@" | head -1 | field t; }
+first_frame() { lines "$@" | head -1 | field frame; }
+
+# at_least A B: A >= B - 1e-6, as numbers.
+at_least() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a + 1e-6 >= b) }'; }
+# between X LO HI
+between() { awk -v x="$1" -v lo="$2" -v hi="$3" 'BEGIN { exit !(x + 1e-6 >= lo && x <= hi + 1e-6) }'; }
+# less A B: A < B, as numbers.
+less() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a < b) }'; }
+# minus A B
+minus() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.6f", a - b }'; }
+
+expect_count() {
+    local want=$1
+    shift
+    local got
+    got=$(count "$@")
+    [[ $got -eq $want ]] || fail "$(basename "$trace"): expected $want x '$*', saw $got"
+}
+expect_some() {
+    [[ $(count "$@") -gt 0 ]] || fail "$(basename "$trace"): no '$*'"
+}
+expect_rc() {
+    [[ $rc -eq $1 ]] || fail "$(basename "$trace" .jsonl) exited $rc, expected $1: $(head -3 "${trace%.jsonl}.err")"
+}
