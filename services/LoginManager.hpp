@@ -9,7 +9,9 @@ namespace Tarvel {
 
 class LoginManager : public Singleton<LoginManager> {
 public:
-    // Builds the configuration, initialises and activates the client, then raises IsCompleteLogin.
+    // Builds the configuration, initialises and activates the client, then raises IsCompleteLogin,
+    // whose subscribers run inside this call. Once per process, from the start scene, after it has
+    // subscribed: a second call changes nothing that a subscriber would hear.
     void Init();
 
     // False until Init has finished; true for the rest of the process after that.

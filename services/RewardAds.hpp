@@ -2,6 +2,12 @@
 // The game's ads controller: one per process on the object "RewardAds", kept across scene loads.
 // It keeps a rewarded video and an interstitial loaded, retrying failed loads once the network is
 // back, holds the bottom banner, and raises RewardHandler when a video grants its reward.
+//
+// Set-up: a scene recipe calls CreateObject(&scene) in a scene that is loaded before the first
+// main-menu load (the start scene), so the controller has started and its banner view exists when
+// the main menu asks for it. Nothing else: the ad identifiers come from GameDocument, and the ads
+// client draws its own overlays (it needs the app's Input and UISystem, as every panel does).
+// Loading that scene again is harmless: the newcomer removes itself before it starts.
 #include <memory>
 #include <vector>
 

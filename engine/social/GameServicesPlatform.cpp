@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 
 #include "engine/core/Log.hpp"
 #include "engine/core/Runtime.hpp"
@@ -50,7 +51,7 @@ LocalLeaderboard& GameServicesPlatform::Leaderboard() {
 void GameServicesPlatform::Authenticate(std::function<void(bool ok)> done) {
     if (authenticated_) return Later(std::move(done), true);
     if (!Runtime::Exists() || !Runtime::Current().NetworkReachable()) {
-        Debug("game services: sign-in failed, no network");
+        Debug("sign-in failed, no network");
         return Later(std::move(done), false);
     }
     waiting_.push_back(std::move(done));
@@ -66,7 +67,7 @@ void GameServicesPlatform::Answer(bool signIn) {
         authenticated_ = true;
         userName_ = name;
     }
-    Debug(ok ? "game services: signed in as " + name : "game services: sign-in refused");
+    Debug(ok ? "signed in as " + name : "sign-in refused");
     auto waiting = std::move(waiting_);
     waiting_.clear();
     for (auto& done : waiting) Later(std::move(done), ok);
@@ -76,22 +77,22 @@ void GameServicesPlatform::ReportScore(std::int64_t score, const std::string& bo
                                        std::function<void(bool ok)> done) {
     bool ok = false;
     if (!authenticated_) {
-        Debug("game services: score not reported, not signed in");
+        Debug("score not reported, not signed in");
     } else if (!Runtime::Exists() || !Runtime::Current().NetworkReachable()) {
-        Debug("game services: score not reported, no network");
+        Debug("score not reported, no network");
     } else if (boardId.empty()) {
         Log::Warn("game services: a score was reported without a leaderboard id");
     } else {
         ok = Leaderboard().Report(boardId, userName_, score);
         lastBoard_ = boardId;
-        Debug("game services: reported " + std::to_string(score) + " to " + boardId + (ok ? "" : ", failed"));
+        Debug("reported " + std::to_string(score) + " to " + boardId + (ok ? "" : ", failed"));
     }
     Later(std::move(done), ok);
 }
 
 bool GameServicesPlatform::ShowLeaderboardUI() {
     if (!authenticated_) {
-        Debug("game services: leaderboard not shown, not signed in");
+        Debug("leaderboard not shown, not signed in");
         return false;
     }
     LocalLeaderboard& board = Leaderboard();
@@ -99,7 +100,7 @@ bool GameServicesPlatform::ShowLeaderboardUI() {
     if (id.empty() && !board.BoardIds().empty()) id = board.BoardIds().front();
     GameServicesOverlayView::Ensure();
     screen_.Open(id, board.Entries(id), userName_);
-    Debug("game services: leaderboard " + (id.empty() ? std::string("(none yet)") : id) + " shown");
+    Debug("leaderboard " + (id.empty() ? std::string("(none yet)") : id) + " shown");
     return true;
 }
 
@@ -128,7 +129,9 @@ std::string GameServicesPlatform::PlayerNameFromEnvironment() {
 }
 
 void GameServicesPlatform::Debug(const std::string& message) const {
-    if (DebugLogEnabled) Log::Debug(message);
+    // The client's own diagnostics, like a platform's system log: not the game's debug log, whose
+    // lines (and trace) belong to the game alone.
+    if (DebugLogEnabled) std::cerr << "[game services] " << message << '\n';
 }
 
 void GameServicesPlatform::Later(std::function<void(bool)> done, bool ok) {

@@ -23,7 +23,8 @@ public:
     static GameServicesPlatform& Instance();
     // Makes the instance the active social platform (Social) and returns it.
     static GameServicesPlatform& Activate();
-    // When on, each sign-in, report and leaderboard screen is a debug log line.
+    // When on, each sign-in, report and leaderboard screen is a line on stderr ("[game services] ...").
+    // These never reach the engine's debug log or the trace.
     static inline bool DebugLogEnabled = false;
 
     bool Initialized() const { return initialized_; }

@@ -73,9 +73,14 @@ private:
 
 class OverlayScreenshot : public ::testing::Test {
 protected:
-    OverlayScreenshot() : renderer({true, 540, 960}) {
+    // Text is drawn but not checked here; the panels are.
+    static void SetUpTestSuite() {
         std::string error;
-        Fonts::Init(&error);  // text is not checked here; the panels are
+        Fonts::Init(&error);
+    }
+    static void TearDownTestSuite() { Fonts::Shutdown(); }
+
+    OverlayScreenshot() : renderer({true, 540, 960}) {
         UIManager::Reset();
         AdNetwork::Reset();
         Settings::OpenInMemory();

@@ -316,3 +316,33 @@ TEST_F(SocialTest, TheLeaderboardFileFollowsTheSettingsDirectory) {
 }
 
 }  // namespace
+
+namespace {
+
+// The client's debug logging is its own: lines on stderr, never the game's debug log or trace.
+TEST_F(SocialTest, DebugLoggingGoesToStderrAndNeverToTheGamesLog) {
+    for (bool enabled : {true, false}) {
+        SCOPED_TRACE(enabled);
+        GameServicesPlatform::Instance().Reset();
+        trace.Clear();
+        Activate();
+        GameServicesPlatform::DebugLogEnabled = enabled;
+        testing::internal::CaptureStderr();
+        SignIn();
+        Social::ReportScore(7, "board", nullptr);
+        Frames(1);
+        Social::ShowLeaderboardUI();
+        const std::string err = testing::internal::GetCapturedStderr();
+        GameServicesPlatform::DebugLogEnabled = false;
+        EXPECT_EQ(trace.Count("log"), 0) << "client lines in the game's debug log";
+        if (enabled) {
+            EXPECT_NE(err.find("[game services] signed in as tester\n"), std::string::npos) << err;
+            EXPECT_NE(err.find("[game services] reported 7 to board\n"), std::string::npos) << err;
+            EXPECT_NE(err.find("[game services] leaderboard board shown\n"), std::string::npos) << err;
+        } else {
+            EXPECT_EQ(err, "");
+        }
+    }
+}
+
+}  // namespace
