@@ -19,11 +19,14 @@ void CountdownRing::Update() {
     int number = 0;
     if (std::from_chars(s.data(), s.data() + s.size(), number).ec != std::errc()) return;
     const double now = engine::Runtime::Current().Time();
-    if (number != shown_) {
+    const bool running = owner->RunningTaskCount() > 0;
+    // A fresh countdown starts its first second now, even when the label already read its number.
+    if (number != shown_ || (running && !running_)) {
         shown_ = number;
         changedAt_ = now;
     }
-    if (owner->RunningTaskCount() == 0) return;
+    running_ = running;
+    if (!running) return;
     const float total = static_cast<float>(owner->Count() + 1);
     const float elapsed = std::clamp(static_cast<float>(now - changedAt_), 0.0f, 1.0f);
     image->fillAmount = std::clamp((static_cast<float>(number) - elapsed) / total, 0.0f, 1.0f);

@@ -24,6 +24,7 @@ public:
 private:
     int shown_ = -1;
     double changedAt_ = 0.0;
+    bool running_ = false;
 };
 
 }  // namespace Tarvel

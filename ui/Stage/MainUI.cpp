@@ -11,8 +11,11 @@ namespace Tarvel::UI::Stage {
 
 std::string MainUI::CountText(long long count) {
     const float value = static_cast<float>(std::max(0LL, count));
+    // The general form: plain digits up to seven of them, scientific past that; shortest digits
+    // either way. (The plainly shortest form would turn 100000 into "1e+05".)
+    const auto format = value < 1e7f ? std::chars_format::fixed : std::chars_format::scientific;
     char buf[32];
-    const auto result = std::to_chars(buf, buf + sizeof buf, value);
+    const auto result = std::to_chars(buf, buf + sizeof buf, value, format);
     return std::string(buf, result.ptr);
 }
 

@@ -19,7 +19,8 @@ public:
 
     void Init() override;
 
-    // max(0, count) as a 32-bit float in its shortest form ("0", "12", "1.6777216e+07").
+    // max(0, count) as a 32-bit float in its shortest general form: "0", "12", "100000",
+    // "9999999", then "1e+07", "1.6777216e+07".
     static std::string CountText(long long count);
 
 private:

@@ -1,0 +1,151 @@
+#pragma once
+// Panels as a player meets them: a runtime with input and the UI system, the game's singletons
+// back at their start values, settings in memory, a silent audio manager, no social platform and a
+// fresh ad network. Panels are built by the game's own content builders inside a loaded scene and
+// initialised the way the scene-load hook does it; fingers go through the UI's pointer path.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "../engine/ui/UiFixture.hpp"
+#include "content/panels/PanelBuilders.hpp"
+#include "core/DataManager.hpp"
+#include "core/GameDocument.hpp"
+#include "engine/ads/AdNetwork.hpp"
+#include "engine/ads/MobileAds.hpp"
+#include "engine/audio/AudioManager.hpp"
+#include "engine/settings/Settings.hpp"
+#include "engine/ui/PanelElement.hpp"
+#include "engine/social/GameServicesPlatform.hpp"
+#include "engine/social/Social.hpp"
+#include "services/RewardAds.hpp"
+#include "ui/UIBase.hpp"
+
+namespace paneltest {
+
+// Runs before the runtime exists, so the game document made here never hooks this test's scene
+// loads: the tests initialise panels themselves, once, exactly as the hook does.
+struct FreshGameState {
+    FreshGameState() {
+        Tarvel::GameDocument& doc = Tarvel::GameDocument::Instance();
+        doc.IsGameOver = false;
+        doc.StageCount = 0;
+        doc.IsRevive = false;
+        doc._isActiveAlive = false;
+        doc._gameCount = 1;
+        doc.IsTutorial = true;
+        Tarvel::DataManager::Instance().USER->score = 0;
+        engine::Settings::OpenInMemory();
+        engine::Social::SetActivePlatform(nullptr);
+        engine::GameServicesPlatform::Instance().Reset();
+        engine::AdNetwork::Reset();
+        engine::MobileAds::Reset();
+        Tarvel::RewardAds::ResetForTests();
+        engine::AudioManager::Create(false);
+    }
+};
+
+class PanelFixture : protected FreshGameState, public uitest::UiFixture {
+protected:
+    PanelFixture() { rt.Scenes().Register("SceneLoading", [](engine::Scene&) {}); }
+    ~PanelFixture() override {
+        engine::AdNetwork::Reset();
+        engine::MobileAds::Reset();
+        Tarvel::RewardAds::ResetForTests();
+        engine::Social::SetActivePlatform(nullptr);
+        engine::GameServicesPlatform::Instance().Reset();
+        engine::AudioManager::Destroy();
+        engine::Settings::OpenInMemory();
+    }
+
+    using Builder = std::function<void(engine::Transform& masterCanvas)>;
+
+    // Loads scene `name` (single) holding a "MasterCanvas" filled by `build`, then initialises its
+    // panels. `extra` adds other scene objects first (the ads controller, say).
+    engine::SceneObject* LoadScene(const std::string& name, const Builder& build,
+                                   const std::function<void()>& extra = {}) {
+        rt.Scenes().Register(name, [build, extra](engine::Scene& scene) {
+            if (extra) extra();
+            engine::SceneObject* master = content::panels::BuildMasterCanvas(scene);
+            build(master->GetTransform());
+        });
+        rt.Scenes().LoadScene(name);
+        engine::SceneObject* master = rt.Find("MasterCanvas");
+        EXPECT_NE(master, nullptr);
+        if (master) InitPanels(*master);
+        Frames();
+        return master;
+    }
+
+    // What the scene-load hook does: Init on every panel under the root, inactive ones included.
+    static void InitPanels(engine::SceneObject& master) {
+        for (Tarvel::UIBase* panel : master.GetComponentsInChildren<Tarvel::UIBase>(true)) panel->Init();
+    }
+
+    template <class T>
+    T* PanelOf(const std::string& objectName) {
+        engine::SceneObject* o = rt.Find(objectName);
+        return o ? o->GetComponent<T>() : nullptr;
+    }
+
+    // A finger pressing and lifting on the centre of the UI object `name`; false when it is not on screen.
+    bool TapOn(const std::string& name) {
+        engine::SceneObject* o = rt.Find(name);
+        engine::Vec2 centre;
+        if (!o || !engine::UISystem::ScreenCentreOf(*o, &centre)) return false;
+        Tap(centre);
+        return true;
+    }
+
+    // A panel request that animates, run until it has finished.
+    void ShowPanel(const std::string& name, const std::string& category) {
+        engine::UIManager::Show(name, category, false, false);
+        RunFor(engine::PanelElement::kAnimationSeconds + 2 * engine::Runtime::kFixedDelta);
+    }
+
+    void RunFor(double seconds) {
+        const double end = rt.Time() + seconds;
+        while (rt.Time() + 1e-9 < end) Frames();
+    }
+
+    // The texts a label object was given, in order, from the trace.
+    std::vector<std::string> TextsOf(const std::string& object) const {
+        std::vector<std::string> out;
+        for (const auto& e : trace.Events("text")) {
+            if (e["object"] == object) out.push_back(e["text"]);
+        }
+        return out;
+    }
+    // "event:name" for each panel request and finished show, in order.
+    std::vector<std::string> PanelTrace() const {
+        std::vector<std::string> out;
+        for (const auto& e : trace.Lines()) {
+            const std::string ev = e["event"];
+            if (ev == "panel_show" || ev == "panel_hide" || ev == "panel_shown") {
+                out.push_back(ev + ":" + e["name"].get<std::string>());
+            }
+        }
+        return out;
+    }
+    std::vector<std::string> AdTrace(const std::string& kind) const {
+        std::vector<std::string> out;
+        for (const auto& e : trace.Events("ad")) {
+            if (e["kind"] == kind) out.push_back(e["what"]);
+        }
+        return out;
+    }
+    // Game time of the first trace line matching, or -1.
+    double TimeOf(const std::string& event, const std::string& key, const std::string& value) const {
+        for (const auto& e : trace.Events(event)) {
+            if (e.contains(key) && e[key] == value) return e["t"].get<double>();
+        }
+        return -1.0;
+    }
+
+    Tarvel::GameDocument& doc = Tarvel::GameDocument::Instance();
+    Tarvel::DataManager::User& user = *Tarvel::DataManager::Instance().USER;
+};
+
+}  // namespace paneltest

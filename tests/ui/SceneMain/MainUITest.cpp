@@ -1,0 +1,238 @@
+#include "ui/SceneMain/MainUI.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "../PanelFixture.hpp"
+#include "engine/ui/RichText.hpp"
+#include "engine/ui/Text.hpp"
+
+namespace {
+
+using Tarvel::UI::SceneMain::MainUI;
+
+class MainMenuTest : public paneltest::PanelFixture {
+protected:
+    MainMenuTest() {
+        if (const char* old = std::getenv("USER")) oldUser_ = old;
+        ::setenv("USER", "menutester", 1);
+    }
+    ~MainMenuTest() override {
+        if (oldUser_) {
+            ::setenv("USER", oldUser_->c_str(), 1);
+        } else {
+            ::unsetenv("USER");
+        }
+    }
+
+    MainUI* LoadMenu(bool withAds = false) {
+        LoadScene(
+            "SceneMain", [](engine::Transform& master) { content::panels::BuildMainMenuPanel(master); },
+            [withAds] {
+                if (withAds) Tarvel::RewardAds::CreateObject();
+            });
+        menu = PanelOf<MainUI>("MainMenu");
+        EXPECT_NE(menu, nullptr);
+        return menu;
+    }
+    std::string BestScore() {
+        auto* label = PanelOf<engine::RichText>("BestScore");
+        return label ? label->GetText() : "<no label>";
+    }
+    std::string SoundCaption() {
+        engine::Text* label = menu ? menu->SoundButtonText() : nullptr;
+        return label ? label->GetText() : "<no label>";
+    }
+    std::vector<std::pair<std::string, bool>> Social() const {
+        std::vector<std::pair<std::string, bool>> out;
+        for (const auto& e : trace.Events("social")) out.emplace_back(e["what"], e["ok"]);
+        return out;
+    }
+    engine::GameServicesPlatform& Platform() { return engine::GameServicesPlatform::Instance(); }
+
+    MainUI* menu = nullptr;
+    std::optional<std::string> oldUser_;
+};
+
+using SocialLines = std::vector<std::pair<std::string, bool>>;
+
+TEST_F(MainMenuTest, BestScoreShowsTheRecordedScoreAndFollowsIt) {
+    struct Case {
+        long long recorded;
+        std::string shown;
+    };
+    const std::string none = MainUI::kNoScoreCaption;
+    for (const Case& c : {Case{0, none}, Case{12, "Best score\n12"}, Case{1000000, "Best score\n1000000"}}) {
+        SCOPED_TRACE(c.recorded);
+        user.score = c.recorded;
+        LoadMenu();
+        EXPECT_EQ(BestScore(), c.shown) << "the value held at Init shows at once";
+        if (c.recorded == 0) {
+            EXPECT_EQ(BestScore().find("Best score"), std::string::npos);
+        }
+    }
+
+    // A later change of the recorded score reaches the label, down to 0 again.
+    user.score = 5;
+    EXPECT_EQ(BestScore(), "Best score\n5");
+    user.score = 0;
+    EXPECT_EQ(BestScore(), none);
+    auto* label = PanelOf<engine::RichText>("BestScore");
+    ASSERT_NE(label, nullptr);
+    user.score = 12;
+    ASSERT_EQ(label->Lines().size(), 2u) << "the words above the number";
+}
+
+TEST_F(MainMenuTest, TheSoundButtonFlipsTheStoredSettingTheMuteAndItsCaption) {
+    struct Press {
+        int written;
+        bool muted;
+        const char* caption;
+    };
+    struct Case {
+        const char* what;
+        std::optional<int> stored;
+        const char* initial;
+        std::vector<Press> presses;
+    };
+    const Case cases[] = {
+        {"first launch", std::nullopt, "SOUND ON", {{1, true, "SOUND OFF"}, {0, false, "SOUND ON"}}},
+        {"stored on", 0, "SOUND ON", {{1, true, "SOUND OFF"}}},
+        {"stored off", 1, "SOUND OFF", {{0, false, "SOUND ON"}, {1, true, "SOUND OFF"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::Settings::OpenInMemory();
+        if (c.stored) engine::Settings::Current().SetInt("soundplay", *c.stored);
+        LoadMenu();
+        ASSERT_NE(menu->SoundButtonText(), nullptr);
+        EXPECT_EQ(menu->SoundButtonText()->Object().GetTransform().Parent(),
+                  &rt.Find("SoundButton")->GetTransform())
+            << "the caption is the sound button's own label";
+        EXPECT_EQ(SoundCaption(), c.initial);
+        for (const Press& p : c.presses) {
+            trace.Clear();
+            ASSERT_TRUE(TapOn("SoundButton"));
+            EXPECT_EQ(engine::Settings::Current().GetInt("soundplay", -1), p.written);
+            ASSERT_EQ(trace.Count("settings_write"), 1);
+            EXPECT_EQ(trace.Events("settings_write")[0]["key"], "soundplay");
+            EXPECT_EQ(engine::AudioManager::Instance()->IsMuted(), p.muted);
+            EXPECT_EQ(SoundCaption(), p.caption);
+        }
+    }
+}
+
+TEST_F(MainMenuTest, StartAsksTheLoaderForTheStageFromTheActiveScene) {
+    LoadMenu();
+    doc._currentSceneName = doc._previousSceneName = "";
+    ASSERT_TRUE(TapOn("StartButton"));
+    EXPECT_EQ(doc._previousSceneName, "SceneMain");
+    EXPECT_EQ(doc._currentSceneName, "SceneStage");
+    RunFor(0.2);
+    EXPECT_GE(TimeOf("scene_loaded", "scene", "SceneLoading"), 0.0) << "the switch goes through the loading scene";
+}
+
+TEST_F(MainMenuTest, LeaderboardFlow) {
+    struct Case {
+        const char* what;
+        bool signedInBefore;
+        bool network;
+        const char* answer;       // the dialog button pressed, or "" when no dialog may come up
+        bool networkLostAtReport;  // the connection drops between sign-in and report
+        SocialLines expected;
+        bool screen;
+    };
+    const Case cases[] = {
+        {"already signed in: the screen, nothing reported", true, true, "", false, {{"leaderboard", true}}, true},
+        {"signs in here: report first, then the screen",
+         false,
+         true,
+         "SignInButton",
+         false,
+         {{"authenticate", true}, {"report", true}, {"leaderboard", true}},
+         true},
+        {"sign-in refused", false, true, "SignInCancelButton", false, {{"authenticate", false}}, false},
+        {"network off: no dialog, nothing else", false, false, "", false, {{"authenticate", false}}, false},
+        {"report fails: no screen",
+         false,
+         true,
+         "SignInButton",
+         true,
+         {{"authenticate", true}, {"report", false}},
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Platform().Reset();
+        engine::GameServicesPlatform::Activate();
+        rt.SetNetworkReachable(true);
+        user.score = 0;
+        LoadMenu();
+        if (c.signedInBefore) {
+            engine::Social::LocalUser().Authenticate([](bool) {});
+            Platform().Dialog().SignIn();
+            Frames();
+            ASSERT_TRUE(engine::Social::LocalUser().Authenticated());
+        }
+        user.score = 12;
+        rt.SetNetworkReachable(c.network);
+        trace.Clear();
+
+        ASSERT_TRUE(TapOn("LeaderboardButton"));
+        Frames();
+        EXPECT_EQ(Platform().Dialog().Showing(), std::string(c.answer) != "");
+        if (std::string(c.answer) != "") {
+            ASSERT_TRUE(TapOn(c.answer));
+            if (c.networkLostAtReport) rt.SetNetworkReachable(false);
+        }
+        Frames(3);
+        EXPECT_EQ(Social(), c.expected);
+        EXPECT_EQ(Platform().Screen().Showing(), c.screen);
+        if (c.screen && !c.signedInBefore) {
+            // The score reported is the recorded one, and the screen lists it for the player.
+            ASSERT_FALSE(Platform().Screen().Rows().empty());
+            EXPECT_EQ(Platform().Screen().BoardId(), Tarvel::GameDocument::LeaderBoardID());
+            EXPECT_EQ(Platform().Screen().Rows()[0].score, 12);
+            EXPECT_TRUE(Platform().Screen().Rows()[0].local);
+        }
+        if (Platform().Screen().Showing()) {
+            ASSERT_TRUE(TapOn("LeaderboardCloseButton"));
+        }
+        Frames();
+    }
+}
+
+TEST_F(MainMenuTest, RecommendShowsAnInterstitialOnlyWhenOneIsLoaded) {
+    struct Case {
+        const char* what;
+        double waitBeforeTap;
+        bool shows;
+    };
+    for (const Case& c : {Case{"not loaded yet", 0.0, false},
+                          Case{"loaded", engine::AdNetwork::kFillSeconds + 0.1, true}}) {
+        SCOPED_TRACE(c.what);
+        engine::AdNetwork::Reset();
+        Tarvel::RewardAds::ResetForTests();
+        LoadMenu(true);
+        RunFor(c.waitBeforeTap);
+        trace.Clear();
+        ASSERT_TRUE(TapOn("RecommendButton"));
+        Frames();
+        const auto ads = AdTrace("interstitial");
+        EXPECT_EQ(std::count(ads.begin(), ads.end(), "show"), c.shows ? 1 : 0);
+        if (c.shows) {
+            ASSERT_TRUE(TapOn("AdCloseButton"));
+        }
+        Frames(2);
+        if (Tarvel::RewardAds* ads = Tarvel::RewardAds::Find()) rt.Destroy(&ads->Object());
+        Frames();
+    }
+}
+
+}  // namespace

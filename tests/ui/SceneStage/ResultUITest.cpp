@@ -1,0 +1,90 @@
+#include "ui/SceneStage/ResultUI.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../PanelFixture.hpp"
+
+namespace {
+
+class ResultTest : public paneltest::PanelFixture {
+protected:
+    // A run that ended at `stage` with the result panel up.
+    void EndRunAt(long long stage) {
+        LoadScene("SceneStage", [](engine::Transform& master) { content::panels::BuildStagePanels(master); });
+        doc.StageCount = stage;
+        ShowPanel("Result", "SceneStage");
+    }
+    // Positions in the trace of the "score" writes and of the debug lines.
+    std::vector<size_t> Positions(const std::string& event, const std::string& key = "") const {
+        std::vector<size_t> out;
+        const auto& lines = trace.Lines();
+        for (size_t i = 0; i < lines.size(); ++i) {
+            if (lines[i]["event"] != event) continue;
+            if (!key.empty() && lines[i]["key"] != key) continue;
+            out.push_back(i);
+        }
+        return out;
+    }
+};
+
+TEST_F(ResultTest, EitherButtonRecordsTheStageCountWithNoComparisonThenLeaves) {
+    struct Case {
+        const char* what;
+        long long recorded, stage;
+        const char* button;
+    };
+    const Case cases[] = {
+        {"a lower run replaces a higher score", 20, 7, "RestartButton"},
+        {"a higher run", 3, 9, "BackButton"},
+        {"the same count stores nothing", 5, 5, "RestartButton"},
+        {"first run on a fresh install", 0, 1, "BackButton"},
+        {"a lower run, leaving for the menu", 40, 2, "BackButton"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::Settings::OpenInMemory();
+        user.score = c.recorded;
+        doc._gameCount = 1;
+        EndRunAt(c.stage);
+        trace.Clear();
+
+        ASSERT_TRUE(TapOn(c.button));
+        EXPECT_EQ(user.score.Value(), c.stage);
+        const auto writes = Positions("settings_write", "score");
+        if (c.stage == c.recorded) {
+            EXPECT_TRUE(writes.empty());
+        } else {
+            ASSERT_EQ(writes.size(), 1u);
+            EXPECT_EQ(engine::Settings::Current().GetInt64("score", -1), c.stage);
+        }
+        const auto logs = Positions("log");
+        ASSERT_EQ(logs.size(), 1u);
+        EXPECT_EQ(trace.Lines()[logs[0]]["level"], "debug");
+        EXPECT_EQ(trace.Lines()[logs[0]]["message"],
+                  Tarvel::GameDocument::LeaderBoardID() + " : " + std::to_string(c.stage));
+        if (!writes.empty()) {
+            EXPECT_LT(writes[0], logs[0]) << "the score is stored before the line";
+        }
+        EXPECT_EQ(trace.Count("social"), 0) << "nothing goes to the online leaderboard from here";
+
+        const bool restart = std::string(c.button) == "RestartButton";
+        EXPECT_EQ(doc._gameCount, restart ? 2 : 1);
+        EXPECT_EQ(doc._previousSceneName, "SceneStage");
+        EXPECT_EQ(doc._currentSceneName, restart ? "SceneStage" : "SceneMain");
+        RunFor(0.1);
+        EXPECT_GE(TimeOf("scene_loaded", "scene", "SceneLoading"), 0.0);
+    }
+}
+
+TEST_F(ResultTest, OnlyRestartsCountRuns) {
+    for (const char* button : {"RestartButton", "RestartButton", "BackButton"}) {
+        EndRunAt(4);
+        ASSERT_TRUE(TapOn(button));
+    }
+    EXPECT_EQ(doc._gameCount, 3) << "two restarts from 1; going back leaves it";
+}
+
+}  // namespace
