@@ -11,6 +11,10 @@
 
 namespace engine {
 
+namespace {
+constexpr float kNoUpperLimit = 1.0e6f;  // metres
+}  // namespace
+
 SpringJoint2D::~SpringJoint2D() {
     DestroyJoint();
     if (world_) world_->Unregister(this);
@@ -88,7 +92,9 @@ void SpringJoint2D::TryCreate() {
         distance_ = (own->body_->GetPosition() - other->body_->GetPosition()).Length();
     def.length = distance_;
     def.minLength = 0.0f;
-    def.maxLength = b2_maxFloat;
+    // Far beyond any stretch, yet finite: Box2D turns an infinite upper limit into an infinite bias,
+    // and between a kinematic and a static body (no mass on either side) that becomes NaN.
+    def.maxLength = kNoUpperLimit;
     b2LinearStiffness(def.stiffness, def.damping, frequency_, dampingRatio_, def.bodyA, def.bodyB);
     def.collideConnected = false;
     def.userData.pointer = reinterpret_cast<uintptr_t>(this);

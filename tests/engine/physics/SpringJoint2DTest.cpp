@@ -55,6 +55,29 @@ TEST_F(SpringJoint2DTest, ReleasedFromRestReachesTheRestPointAfterAQuarterPeriod
     }
 }
 
+// A finger holds the ball on its spring: kinematic, moved by its transform, then let go.
+TEST_F(SpringJoint2DTest, HeldKinematicBallStaysWhereItIsPutAndSwingsBackWhenLetGo) {
+    joint->SetFrequency(1.0f);
+    joint->SetConnectedBody(anchor);
+    ASSERT_TRUE(joint->HasJoint());
+    ball->SetBodyType(BodyType::Kinematic);
+    for (int i = 1; i <= 30; ++i) {
+        ball->GetTransform().SetPosition({0.05f * i, -3.0f - 0.02f * i, 0});
+        Step();
+        const Vec2 p = ball->Position();
+        ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y)) << "step " << i;
+        EXPECT_NEAR(p.x, 0.05f * i, 1e-4f);
+        EXPECT_NEAR(p.y, -3.0f - 0.02f * i, 1e-4f);
+    }
+    ball->SetBodyType(BodyType::Dynamic);
+    ball->SetVelocity({0, 0});
+    const float before = DistanceToAnchor();
+    Step(10);
+    const Vec2 p = ball->Position();
+    ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
+    EXPECT_LT(DistanceToAnchor(), before - 0.5f);  // pulled back towards the rest length
+}
+
 TEST_F(SpringJoint2DTest, StiffnessFollowsFrequencyAndBallMass) {
     ball->SetMass(3);
     joint->SetFrequency(2);
@@ -65,7 +88,9 @@ TEST_F(SpringJoint2DTest, StiffnessFollowsFrequencyAndBallMass) {
     EXPECT_NEAR(native->GetStiffness(), 3 * omega * omega, 1e-2f);
     EXPECT_FLOAT_EQ(native->GetLength(), kRest);
     EXPECT_FLOAT_EQ(native->GetMinLength(), b2_linearSlop);  // Box2D's floor for 0
-    EXPECT_GT(native->GetMaxLength(), 1e6f);
+    // No upper limit to speak of, but a finite one (see the held-ball test).
+    EXPECT_GE(native->GetMaxLength(), 1e6f);
+    EXPECT_LT(native->GetMaxLength(), b2_maxFloat);
 }
 
 TEST_F(SpringJoint2DTest, DisableDestroysAndEnableRecreatesWithTheStoredValues) {
