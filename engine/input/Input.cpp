@@ -68,9 +68,13 @@ void Input::InjectUp(int finger, Vec2 p) {
 void Input::InjectBack() {
     queue_.push_back({Raw::Back, 0, {}, false});
 }
+void Input::InjectWheel(Vec2 p, Vec2 steps) {
+    queue_.push_back({Raw::Wheel, 0, p, true, steps});
+}
 
 void Input::ProcessInput() {
     events_.clear();
+    wheel_.clear();
     wentDown_ = wentUp_ = backPressed_ = false;
     if (pollSdl_ && SDL_WasInit(SDL_INIT_VIDEO)) PollSdl();
     auto work = std::move(queue_);
@@ -130,8 +134,19 @@ void Input::Translate(const SDL_Event& e) {
             break;
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-            queue_.push_back({Raw::Move, 0, {e.motion.x * scale.x, e.motion.y * scale.y}, true});
+            mousePx_ = {e.motion.x * scale.x, e.motion.y * scale.y};
+            queue_.push_back({Raw::Move, 0, mousePx_, true});
             break;
+        case SDL_MOUSEWHEEL: {
+            if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+#if SDL_VERSION_ATLEAST(2, 26, 0)
+            mousePx_ = {e.wheel.mouseX * scale.x, e.wheel.mouseY * scale.y};
+#endif
+            const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+            const Vec2 steps{static_cast<float>(e.wheel.x) * flip, static_cast<float>(e.wheel.y) * flip};
+            if (steps.x != 0 || steps.y != 0) queue_.push_back({Raw::Wheel, 0, mousePx_, true, steps});
+            break;
+        }
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
@@ -154,6 +169,10 @@ void Input::Apply(const Raw& r) {
     if (r.kind == Raw::Back) {
         backPressed_ = true;
         onBack_.OnNext(Unit{});
+        return;
+    }
+    if (r.kind == Raw::Wheel) {
+        wheel_.push_back({r.pos, r.steps});
         return;
     }
     if (r.finger < 0) return;

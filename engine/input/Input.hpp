@@ -23,6 +23,14 @@ struct PointerEvent {
     Vec2 bottomLeftPx;
 };
 
+// A mouse-wheel turn this frame: where the mouse was (top-left pixels) and the steps turned,
+// y > 0 away from the user (towards the start of a list), x > 0 to the right.
+struct WheelEvent {
+    Vec2 topLeftPx;
+    Vec2 steps;
+    bool operator==(const WheelEvent&) const = default;
+};
+
 class Input : public System {
 public:
     Input();
@@ -46,6 +54,8 @@ public:
 
     // This frame's events in arrival order. Move events come only from pressed fingers.
     const std::vector<PointerEvent>& FrameEvents() const { return events_; }
+    // This frame's wheel turns in arrival order.
+    const std::vector<WheelEvent>& FrameWheel() const { return wheel_; }
 
     bool BackPressed() const { return backPressed_; }
     Subject<Unit>& OnBack() { return onBack_; }
@@ -61,16 +71,18 @@ public:
     void InjectUp(int finger);
     void InjectUp(int finger, Vec2 topLeftPx);
     void InjectBack();
+    void InjectWheel(Vec2 topLeftPx, Vec2 steps);
 
     // Whether ProcessInput polls SDL; on by default when SDL's video is up.
     void SetPollSdl(bool on) { pollSdl_ = on; }
 
 private:
     struct Raw {
-        enum Kind { Down, Move, Up, Back } kind;
+        enum Kind { Down, Move, Up, Back, Wheel } kind;
         int finger;
         Vec2 pos;
         bool hasPos;
+        Vec2 steps{};
     };
     void PollSdl();
     void Translate(const SDL_Event& e);
@@ -80,6 +92,8 @@ private:
 
     std::vector<Raw> queue_;
     std::vector<PointerEvent> events_;
+    std::vector<WheelEvent> wheel_;
+    Vec2 mousePx_{};  // top-left pixels, the mouse's last position pressed or not
     std::map<int, Vec2> positions_;  // top-left pixels, last known per finger
     std::map<int, bool> pressed_;
     std::map<std::int64_t, int> touchFingers_;

@@ -104,6 +104,9 @@ void RegisterClickCommand() {
         });
 }
 
+// Scripts are checked when they load, which may be before any UI system exists.
+const bool g_clickRegistered = (RegisterClickCommand(), true);
+
 }  // namespace
 
 UISystem::UISystem() {
@@ -112,7 +115,7 @@ UISystem::UISystem() {
         Renderer* r = Renderer::Current();
         return r ? Vec2(static_cast<float>(r->Width()), static_cast<float>(r->Height())) : Vec2{};
     });
-    RegisterClickCommand();
+    (void)g_clickRegistered;
 }
 
 UISystem::~UISystem() {
@@ -166,6 +169,8 @@ void UISystem::ProcessInput() {
                                                            : PointerType::Move;
         HandlePointer(e.finger, t, e.topLeftPx);
     }
+    const std::vector<WheelEvent> wheel = in->FrameWheel();
+    for (const WheelEvent& w : wheel) HandleScroll(w.topLeftPx, w.steps);
     if (in->BackPressed()) UIManager::RaiseBackButton();
     SyncModal();
 }

@@ -1,9 +1,10 @@
 #pragma once
 // The UI's system: register it after Input and before TouchGestures. Each frame it reads Input's
 // pointer events and delivers them to the handlers on the top-most raycast target (a visible
-// modal canvas takes them all, and holds Input's modal while it shows), raises the back-button
-// event on the back key, and draws the canvases as one Renderer overlay. The UI never consumes
-// a pointer event: touch gestures see every touch whether or not it landed on the UI.
+// modal canvas takes them all, and holds Input's modal while it shows), sends wheel turns to the
+// scroll handler under the mouse, raises the back-button event on the back key, and draws the
+// canvases as one Renderer overlay. The UI never consumes a pointer event: touch gestures see
+// every touch whether or not it landed on the UI.
 // Also registers the script command `click NAME`.
 #include <map>
 #include <memory>

@@ -221,6 +221,36 @@ TEST_F(InputFromSdl, TouchScalesToTheScreenAndIgnoresItsSyntheticMouse) {
     EXPECT_EQ(viaSdl, injected);
 }
 
+TEST_F(InputFromSdl, WheelTurnsArriveWhereTheMouseIsWithTheirDirection) {
+    Runtime rt;
+    Input input;
+    rt.AddSystem(&input);
+    auto wheel = [](int x, int y, Uint32 direction) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEWHEEL;
+        e.wheel.x = x;
+        e.wheel.y = y;
+        e.wheel.direction = direction;
+        e.wheel.mouseX = 200;
+        e.wheel.mouseY = 300;
+        return e;
+    };
+    Push(Mouse(SDL_MOUSEMOTION, 200, 300));  // hovering: no pointer event, but the wheel knows where
+    Push(wheel(0, 2, SDL_MOUSEWHEEL_NORMAL));
+    Push(wheel(0, 1, SDL_MOUSEWHEEL_FLIPPED));  // "natural" scrolling reports the opposite sign
+    Push(wheel(0, 0, SDL_MOUSEWHEEL_NORMAL));   // a turn of nothing is dropped
+    rt.RunFrame(Runtime::kFixedDelta);
+    EXPECT_TRUE(input.FrameEvents().empty());
+    const std::vector<engine::WheelEvent> expected = {{{200, 300}, {0, 2}}, {{200, 300}, {0, -1}}};
+    EXPECT_EQ(input.FrameWheel(), expected);
+    rt.RunFrame(Runtime::kFixedDelta);
+    EXPECT_TRUE(input.FrameWheel().empty());
+
+    input.InjectWheel({10, 20}, {0, -3});
+    rt.RunFrame(Runtime::kFixedDelta);
+    EXPECT_EQ(input.FrameWheel(), (std::vector<engine::WheelEvent>{{{10, 20}, {0, -3}}}));
+}
+
 TEST_F(InputFromSdl, QuitEventAsksTheRuntimeToQuit) {
     Runtime rt;
     Input input;

@@ -190,6 +190,25 @@ TEST_F(RecyclingListViewTest, DragScrollsWithInertiaAndTheWheelSteps) {
     EXPECT_FLOAT_EQ(v->ScrollPosition(), 0);
 }
 
+TEST_F(RecyclingListViewTest, TheMouseWheelScrollsOnlyTheListUnderTheMouse) {
+    Fill(1000);
+    auto* v = MakeView();
+    v->InitListView(1000, Provider());
+    Frames();
+    Vec2 c;
+    ASSERT_TRUE(engine::UISystem::ScreenCentreOf(v->Object(), &c));
+
+    input.InjectWheel(c, {0, -3});
+    Frames();
+    EXPECT_FLOAT_EQ(v->ScrollPosition(), 3 * v->wheelStep);
+    input.InjectWheel({20, 20}, {0, -3});  // outside the list
+    Frames();
+    EXPECT_FLOAT_EQ(v->ScrollPosition(), 3 * v->wheelStep);
+    input.InjectWheel(c, {0, 1});
+    Frames();
+    EXPECT_FLOAT_EQ(v->ScrollPosition(), 2 * v->wheelStep);
+}
+
 TEST_F(RecyclingListViewTest, SnapsTheNearestItemToTheSnapPointAfterADrag) {
     Fill(1000);
     auto* v = MakeView();
