@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Without a usable font the game says so in one line naming the font package and --font, and exits 1.
+set -u
+game=$1
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+check() {  # what, then the command
+    local what=$1; shift
+    "$@" >"$tmp/out" 2>"$tmp/err"; local rc=$?
+    [[ $rc -eq 1 ]] || fail "$what: exited $rc, not 1: $(cat "$tmp/err")"
+    [[ $(wc -l <"$tmp/err") -eq 1 ]] || fail "$what: expected one line on stderr, got: $(cat "$tmp/err")"
+    grep -q "fonts-dejavu-core" "$tmp/err" || fail "$what: the line does not name the font package: $(cat "$tmp/err")"
+    grep -q -- "--font" "$tmp/err" || fail "$what: the line does not name --font: $(cat "$tmp/err")"
+    [[ ! -s "$tmp/out" ]] || fail "$what: wrote to stdout: $(cat "$tmp/out")"
+}
+
+check "missing --font file" "$game" --headless --max-frames 5 --data-dir "$tmp/data" --font "$tmp/nonexistent.ttf"
+echo "not a font" >"$tmp/text.ttf"
+check "--font that is no font" "$game" --headless --max-frames 5 --data-dir "$tmp/data" --font "$tmp/text.ttf"
+check "--font naming a directory" "$game" --headless --max-frames 5 --data-dir "$tmp/data" --font "$tmp"
+# fontconfig with no font directories finds nothing.
+printf '<?xml version="1.0"?>\n<fontconfig><cachedir>%s/fc-cache</cachedir></fontconfig>\n' "$tmp" >"$tmp/fonts.conf"
+check "fontconfig finds nothing" env FONTCONFIG_FILE="$tmp/fonts.conf" "$game" --headless --max-frames 5 --data-dir "$tmp/data"
+grep -q "fontconfig found no font" "$tmp/err" || fail "the line does not say fontconfig found nothing: $(cat "$tmp/err")"
+
+# A good --font still runs.
+font=$(fc-match -f '%{file}' 'DejaVu Sans' 2>/dev/null)
+if [[ -n "$font" && -f "$font" ]]; then
+    "$game" --headless --max-frames 5 --data-dir "$tmp/data" --font "$font" 2>"$tmp/err" || fail "a real --font exited $?: $(cat "$tmp/err")"
+fi
+echo "ok"
