@@ -42,6 +42,10 @@ Renderer::Renderer(RendererOptions options) : headless_(options.headless) {
         if (window_) {
             renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
             if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+            SDL_RendererInfo info;
+            if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0) {
+                vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+            }
         }
         if (!renderer_) {
             Log::Warn(std::string("renderer: no window (") + SDL_GetError() + "), drawing offscreen");
@@ -133,7 +137,23 @@ void Renderer::ToggleFullscreen() {
 void Renderer::Draw(float alpha) {
     if (!renderer_) return;
     RenderScene(alpha);
+    if (window_) PaceFrame();
     SDL_RenderPresent(renderer_);
+}
+
+void Renderer::PaceFrame() {
+    const Uint64 now = SDL_GetPerformanceCounter();
+    if (vsync_ && !minimised_) {
+        lastPresent_ = now;
+        return;
+    }
+    // Without vsync the loop would spin as fast as the CPU allows and keep a core busy.
+    const Uint64 frame = SDL_GetPerformanceFrequency() / 60;
+    if (lastPresent_ != 0 && now - lastPresent_ < frame) {
+        const Uint64 waitMs = (frame - (now - lastPresent_)) * 1000 / SDL_GetPerformanceFrequency();
+        if (waitMs > 0) SDL_Delay(static_cast<Uint32>(waitMs));
+    }
+    lastPresent_ = SDL_GetPerformanceCounter();
 }
 
 void Renderer::RenderScene(float alpha) {

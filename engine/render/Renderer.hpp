@@ -47,6 +47,7 @@ public:
     // Drawable pixels per window coordinate (2 on a high-DPI display), for mouse positions.
     Vec2 WindowToPixelScale() const;
 
+    // Draws and presents. A window without vsync (or minimised) is held to about 60 frames a second.
     void Draw(float alpha) override;
     // Draws the frame into the target without presenting it (screenshots, tests).
     void RenderScene(float alpha);
@@ -92,6 +93,7 @@ private:
     void Submit(const ShapeMesh& mesh);
     void RefreshSize();
     void DrawWorld(float alpha);
+    void PaceFrame();
 
     bool headless_;
     SDL_Window* window_ = nullptr;
@@ -99,6 +101,8 @@ private:
     SDL_Surface* surface_ = nullptr;
     bool videoUp_ = false;
     bool fullscreen_ = false;
+    bool vsync_ = false;                  // presenting waits for the display
+    unsigned long long lastPresent_ = 0;  // SDL performance-counter ticks
     bool minimised_ = false;
     bool unfocused_ = false;
     int width_ = 0;
