@@ -4,6 +4,7 @@
 #include <cmath>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <sstream>
 
 #include "engine/automation/Trace.hpp"
@@ -97,6 +98,10 @@ std::string ScriptPlayer::ExpectCount(const std::vector<std::string>& args, size
 std::string ScriptPlayer::ExpectNumber(const std::string& s, bool positive) {
     double v;
     if (!ToDouble(s, v)) return "'" + s + "' is not a number";
+    // Commands take positions and distances as floats; a value no float holds would throw there.
+    const double a = std::abs(v);
+    if (a > std::numeric_limits<float>::max() || (a != 0 && a < std::numeric_limits<float>::min()))
+        return "'" + s + "' is out of range";
     if (positive && v < 0) return "'" + s + "' must not be negative";
     return {};
 }
@@ -129,7 +134,10 @@ void ScriptPlayer::RegisterBuiltins() {
             return e;
         },
         [](const auto& a) -> Blocker {
-            const long long end = Runtime::Current().FrameCount() + std::stoll(a[1]);
+            const long long now = Runtime::Current().FrameCount();
+            const long long n = std::stoll(a[1]);
+            constexpr long long kNever = std::numeric_limits<long long>::max();
+            const long long end = n > kNever - now ? kNever : now + n;
             return [end] { return Runtime::Current().FrameCount() >= end; };
         });
     RegisterCommand(

@@ -107,8 +107,11 @@ std::optional<std::string> DecodeEntry(const json& entry, Settings::Value* out) 
     } else {
         return "has the unknown type '" + name + "'";
     }
-    return "holds " + value->dump(-1, ' ', false, json::error_handler_t::replace).substr(0, 40) +
-           ", which is not a valid " + name;
+    // Arrays and objects by their kind: printing a deeply nested one would run out of stack.
+    const std::string shown = value->is_structured()
+                                  ? std::string("an ") + value->type_name()
+                                  : value->dump(-1, ' ', false, json::error_handler_t::replace).substr(0, 40);
+    return "holds " + shown + ", which is not a valid " + name;
 }
 
 bool IsValidUtf8Json(const json& j) {

@@ -42,6 +42,9 @@ TEST_F(ScriptPlayerTest, BadLinesFailAtLoadWithFileAndLine) {
         {"until x nokey\n", "t.script:1: until: expected key=value, got 'nokey'"},
         {"network maybe\n", "t.script:1: network takes on or off"},
         {"wait 1\x01\n", "t.script:1: control character in script"},
+        // Commands read their numbers as floats, which would throw on these.
+        {"wait 1e39\n", "t.script:1: '1e39' is out of range"},
+        {"wait 1e-40\n", "t.script:1: '1e-40' is out of range"},
     };
     for (const Case& c : cases) {
         error.clear();
@@ -86,6 +89,13 @@ TEST_F(ScriptPlayerTest, FramesCountsFrames) {
     ASSERT_TRUE(Load("frames 30\nquit\n"));
     RunToQuit();
     EXPECT_EQ(rt.FrameCount(), 31);
+}
+
+TEST_F(ScriptPlayerTest, FramesAsManyAsALongHoldsWaitsInsteadOfOverflowing) {
+    ASSERT_TRUE(Load("frames 3\nframes 9223372036854775807\nquit\n")) << error;
+    RunToQuit(20);
+    EXPECT_FALSE(rt.HasQuit());
+    EXPECT_EQ(player.GetStatus(), ScriptPlayer::Status::Running);
 }
 
 }  // namespace

@@ -345,6 +345,9 @@ struct BadValueCase {
 };
 
 TEST_F(SettingsTest, BadValueInAGoodFileIsDroppedAloneWithOneWarning) {
+    // Printing this one in the warning would run out of stack.
+    const std::string deeplyNested =
+        R"({"type":"int","value":)" + std::string(200000, '[') + std::string(200000, ']') + "}";
     const std::vector<BadValueCase> cases = {
         {"int as string", R"({"type":"int","value":"5"})"},
         {"int with fraction", R"({"type":"int","value":1.5})"},
@@ -366,6 +369,7 @@ TEST_F(SettingsTest, BadValueInAGoodFileIsDroppedAloneWithOneWarning) {
         {"no value", R"({"type":"int"})"},
         {"bare number", "7"},
         {"array", "[1]"},
+        {"deeply nested value", deeplyNested.c_str()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
