@@ -1,0 +1,45 @@
+#pragma once
+// How the play scene feels: the ball's spring, body and size, the anchor points and the blocks.
+// Units: metres, kilograms, seconds, hertz. The templates and the autoplayer's scratch world both
+// read these, so a fling planned there is the fling the game makes.
+#include "engine/core/Math.hpp"
+
+namespace content::tuning {
+
+// World gravity stays the physics default; the ball's gravity scale sets how heavy it feels.
+inline constexpr engine::Vec2 kGravity{0.0f, -9.81f};  // m/s^2
+
+// 1.5 Hz: stiff enough that a full 5 m drag straight down flings the ball about 12 m up, well above
+// the highest next point (7 m) with room for blocks and sideways aim, while a 2 m drag stays under
+// 2 m, far below the lowest (5 m); the release time (a quarter period) is then a brisk 1/6 s.
+inline constexpr float kSpringFrequency = 1.5f;  // Hz
+// A little damping along the spring calms the bounce after a catch; much more eats the fling
+// (0.2 already costs a third of its height).
+inline constexpr float kSpringDamping = 0.1f;  // ratio, 0 = none, 1 = critical
+// Short, so the hanging ball rests just below the centre of its ring (about 0.46 m with the sag).
+inline constexpr float kSpringDistance = 0.3f;  // m
+
+// 1 kg: a block's 500 N push for one step (1/60 s) changes the ball's speed by about 8 m/s,
+// enough to knock it clearly off course without sending it off screen at once.
+inline constexpr float kBallMass = 1.0f;  // kg
+// 1.5 g: a snappy arc; with the drag below a full fling peaks about 1.3 s after the cut, well
+// inside the 3.5 s the ball may fly free.
+inline constexpr float kBallGravityScale = 1.5f;
+// The spring damps only along itself, so the sideways swing after a catch needs air drag: at 1/s
+// the swing settles within about 2.5 s. It also caps falling speed near 15 m/s.
+inline constexpr float kBallDrag = 1.0f;         // per second
+inline constexpr float kBallAngularDrag = 2.0f;  // per second; the ball barely spins anyway
+// Big enough to hit with a thumb on a phone (about 1/20 of the screen's width).
+inline constexpr float kBallRadius = 0.35f;  // m, before the ball grows at catches
+
+// The catching ring: a fling that passes within about a ball's width of its centre is caught.
+inline constexpr float kPointRadius = 0.6f;  // m
+// Blocks: small enough that the way between points is seldom shut, big enough to see coming.
+inline constexpr engine::Vec2 kBlockSize{0.8f, 0.8f};  // m
+
+// The main camera's half-height: the stage's x range assumes 7 (see the opening point's range).
+inline constexpr float kCameraHalfHeight = 7.0f;  // m
+// The camera trails the ball smoothly instead of jerking with every bounce.
+inline constexpr float kCameraDamping = 0.25f;  // s, time constant of the follow
+
+}  // namespace content::tuning

@@ -1,0 +1,42 @@
+#include "content/Tuning.hpp"
+#include "content/SceneArt.hpp"
+#include "content/templates/StageTemplates.hpp"
+#include "engine/core/SceneObject.hpp"
+#include "engine/physics/CircleCollider2D.hpp"
+#include "engine/physics/Rigidbody2D.hpp"
+#include "engine/physics/SpringJoint2D.hpp"
+#include "engine/render/ShapeRenderer.hpp"
+#include "engine/render/TrailRenderer.hpp"
+#include "gameplay/PlayerMove.hpp"
+
+namespace content::templates {
+
+engine::Template Ball() {
+    return {"Player", [](engine::SceneObject& o) {
+                o.SetTag("Player");
+                auto* body = o.AddComponent<engine::Rigidbody2D>();
+                body->SetMass(tuning::kBallMass);
+                body->SetGravityScale(tuning::kBallGravityScale);
+                body->SetLinearDrag(tuning::kBallDrag);
+                body->SetAngularDrag(tuning::kBallAngularDrag);
+                o.AddComponent<engine::CircleCollider2D>()->SetRadius(tuning::kBallRadius);
+                auto* spring = o.AddComponent<engine::SpringJoint2D>();
+                spring->SetFrequency(tuning::kSpringFrequency);
+                spring->SetDampingRatio(tuning::kSpringDamping);
+                spring->SetDistance(tuning::kSpringDistance);
+                o.AddComponent<Tarvel::PlayerMove>();
+
+                auto* trail = o.AddComponent<engine::TrailRenderer>();
+                trail->time = 0.35f;
+                trail->width = tuning::kBallRadius * 1.6f;
+                trail->color = engine::Color(art::kSnow.r, art::kSnow.g, art::kSnow.b, 0.55f);
+                trail->sortingOrder = 9;
+                auto* look = o.AddComponent<engine::ShapeRenderer>();
+                look->kind = engine::ShapeRenderer::Kind::Circle;
+                look->size = {tuning::kBallRadius * 2.0f, tuning::kBallRadius * 2.0f};
+                look->color = art::kSnow;
+                look->sortingOrder = 10;
+            }};
+}
+
+}  // namespace content::templates

@@ -1,0 +1,14 @@
+#include "content/Tuning.hpp"
+#include "content/templates/StageTemplates.hpp"
+#include "engine/core/Runtime.hpp"
+#include "engine/render/VirtualCamera.hpp"
+
+namespace content::templates {
+
+engine::SceneObject* MakeVirtualCamera() {
+    engine::SceneObject* o = engine::Runtime::Current().CreateObject("VirtualCamera");
+    o->AddComponent<engine::VirtualCamera>()->dampingTime = tuning::kCameraDamping;
+    return o;
+}
+
+}  // namespace content::templates

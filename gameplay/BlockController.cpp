@@ -1,0 +1,47 @@
+#include "gameplay/BlockController.hpp"
+
+#include "core/BlockPool.hpp"
+#include "core/ObjectPoolManager.hpp"
+#include "engine/physics/Collider2D.hpp"
+#include "engine/render/Camera.hpp"
+#include "gameplay/PlayerMove.hpp"
+#include "gameplay/Spawn.hpp"
+
+namespace Tarvel {
+
+namespace {
+constexpr float kRecycleBelow = 10.0f;  // world units under the camera's centre
+
+void GiveBack(BlockController& block, const char* why) {
+    TracePooled("block", why, block.GetTransform().Position());
+    if (auto& pool = ObjectPoolManager::Instance()._blockPool) {
+        pool->Return(&block);
+    } else {
+        block.Object().SetActive(false);
+    }
+}
+}  // namespace
+
+void BlockController::Start() {
+    if (auto* stream = engine::Collider2D::TriggerEnterStream(Object())) {
+        Keep(stream->Subscribe([this](engine::Collider2D* other) { OnBurst(other); }));
+    }
+}
+
+void BlockController::OnBurst(engine::Collider2D* other) {
+    if (!other || !other->Object().CompareTag("Player")) return;
+    auto* move = other->Object().GetComponent<PlayerMove>();
+    if (!move || move->IsConnected() || move->IsMove) return;
+    const engine::Vec3 here = GetTransform().Position();
+    Spawn(_blokenParticle, here);
+    move->Damaged(here);
+    GiveBack(*this, "burst");
+}
+
+void BlockController::Update() {
+    const engine::Camera* cam = engine::Camera::Main();
+    if (!cam) return;
+    if (GetTransform().Position().y < cam->GetTransform().Position().y - kRecycleBelow) GiveBack(*this, "recycled");
+}
+
+}  // namespace Tarvel

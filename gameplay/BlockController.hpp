@@ -1,0 +1,25 @@
+#pragma once
+// A block: bursts when the free-flying ball enters it (effect, push on the ball, back to the pool)
+// and goes back to the pool by itself once it lies more than 10 units below the camera.
+#include "engine/core/Component.hpp"
+#include "engine/core/Template.hpp"
+
+namespace engine {
+class Collider2D;
+}
+
+namespace Tarvel {
+
+class BlockController : public engine::Component {
+public:
+    // The broken-block effect, created once per burst at the block's position.
+    engine::Template _blokenParticle;
+
+    void Start() override;
+    void Update() override;
+
+private:
+    void OnBurst(engine::Collider2D* other);
+};
+
+}  // namespace Tarvel

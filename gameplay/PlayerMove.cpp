@@ -1,0 +1,96 @@
+#include "gameplay/PlayerMove.hpp"
+
+#include "core/GameDocument.hpp"
+#include "engine/audio/AudioManager.hpp"
+#include "engine/core/Runtime.hpp"
+#include "engine/input/Input.hpp"
+#include "engine/input/TouchGestures.hpp"
+#include "engine/physics/ExplosionForce2D.hpp"
+#include "engine/physics/Rigidbody2D.hpp"
+#include "engine/physics/SpringJoint2D.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/ui/PanelElement.hpp"
+#include "engine/ui/UIManager.hpp"
+
+namespace Tarvel {
+
+namespace {
+constexpr float kPointerDepth = 10.0f;  // world units in front of the camera: the play plane
+constexpr float kBlastForce = 500.0f;   // newtons, at the block's centre
+constexpr float kBlastRadius = 400.0f;  // metres to where the push fades out
+}  // namespace
+
+PlayerMove::PlayerMove() : _maxDistance(5.0f), _deathTime(3.5f) {}
+
+bool PlayerMove::IsConnected() const {
+    const engine::Rigidbody2D* body = _body2D.Get();
+    const engine::SpringJoint2D* joint = _sj2D.Get();
+    return body && joint && !body->IsKinematic() && joint->Enabled();
+}
+
+void PlayerMove::Start() {
+    _body2D = Object().GetComponent<engine::Rigidbody2D>();
+    _sj2D = Object().GetComponent<engine::SpringJoint2D>();
+    // The joint refuses a frequency of 0 or less, so the division is safe.
+    if (_sj2D) _releaseTime = 1.0f / (_sj2D->Frequency() * 4.0f);
+    engine::TouchGestures& touch = engine::TouchGestures::Get();
+    touchStart_ = touch.OnTouchStart().Subscribe([this](const engine::TouchInfo& t) { OnTouchStart(t); });
+    touchUp_ = touch.OnTouchUp().Subscribe([this](const engine::TouchInfo& t) { OnTouchUp(t); });
+}
+
+void PlayerMove::OnDestroy() {
+    touchUp_.Dispose();
+    touchStart_.Dispose();
+}
+
+void PlayerMove::OnTouchStart(const engine::TouchInfo& touch) {
+    auto tutorial = engine::UIManager::GetPanels("Tutorial", "SceneStage");
+    if (!tutorial.empty() && tutorial.front()->Visible()) {
+        engine::UIManager::Hide("Tutorial", "SceneStage", false, false);
+    }
+    if (!IsConnected()) return;
+    if (touch.picked.Get() != &Object()) return;
+    IsMove = true;
+    _body2D->SetKinematic(true);
+}
+
+void PlayerMove::Update() {
+    if (!IsMove) return;
+    engine::Input* input = engine::Input::Current();
+    engine::Camera* cam = engine::Camera::Main();
+    engine::Rigidbody2D* anchorBody = _sj2D ? _sj2D->ConnectedBody() : nullptr;
+    if (!input || !cam || !anchorBody) return;
+    const engine::Vec2 px = input->PointerPosition();
+    engine::Vec3 p = cam->ScreenToWorldPoint({px.x, px.y, kPointerDepth});
+    const engine::Vec3 a = anchorBody->GetTransform().Position();
+    if (engine::Vec3::Distance(p, a) > _maxDistance) p = a + (p - a).Normalized() * _maxDistance;
+    GetTransform().SetPosition(p);
+}
+
+void PlayerMove::OnTouchUp(const engine::TouchInfo&) {
+    if (!IsMove) return;
+    engine::TouchGestures::Get().SetEnabled(false);
+    if (_body2D) _body2D->SetKinematic(false);
+    IsMove = false;
+    StartTask(CoRelease());
+}
+
+engine::Task PlayerMove::CoRelease() {
+    co_await engine::Wait(_releaseTime);
+    if (_sj2D) _sj2D->SetEnabled(false);
+    StartTask(CoIsGameOver());
+}
+
+engine::Task PlayerMove::CoIsGameOver() {
+    co_await engine::Wait(_deathTime);
+    if (IsConnected()) co_return;
+    engine::Runtime::Current().Destroy(&Object());
+    GameDocument::Instance().IsGameOver = true;
+}
+
+void PlayerMove::Damaged(engine::Vec3 blockPos) {
+    if (engine::AudioManager* audio = engine::AudioManager::Instance()) audio->Play("Bomb", 1.0f);
+    if (_body2D) engine::ExplosionForce2D::Apply(*_body2D, kBlastForce, blockPos, kBlastRadius);
+}
+
+}  // namespace Tarvel

@@ -1,0 +1,55 @@
+#pragma once
+// The ball's swing control: a touch on the hanging ball starts a drag (the ball follows the
+// finger, at most _maxDistance from its anchor); lifting the finger lets the spring fling it, the
+// spring is cut a quarter period later, and a ball still uncaught _deathTime after that ends the run.
+#include "engine/core/Disposable.hpp"
+#include "engine/core/Component.hpp"
+#include "engine/core/Math.hpp"
+#include "engine/core/Ref.hpp"
+#include "engine/core/Task.hpp"
+
+namespace engine {
+class Rigidbody2D;
+class SpringJoint2D;
+struct TouchInfo;
+}  // namespace engine
+
+namespace Tarvel {
+
+class PlayerMove : public engine::Component {
+public:
+    PlayerMove();
+
+    // True while the ball hangs or is within its release time: dynamic body, joint enabled.
+    bool IsConnected() const;
+    // True while the player drags the ball.
+    bool IsMove = false;
+
+    // A block burst next to the free-flying ball: "Bomb" and a randomized radial push.
+    void Damaged(engine::Vec3 blockPos);
+
+    // Seconds from the release to the cut: a quarter of the spring's period (set at start).
+    float ReleaseTime() const { return _releaseTime; }
+    float MaxDistance() const { return _maxDistance; }
+    float DeathTime() const { return _deathTime; }
+
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    void OnTouchStart(const engine::TouchInfo& touch);
+    void OnTouchUp(const engine::TouchInfo& touch);
+    engine::Task CoRelease();
+    engine::Task CoIsGameOver();
+
+    engine::Ref<engine::Rigidbody2D> _body2D;
+    engine::Ref<engine::SpringJoint2D> _sj2D;
+    float _releaseTime = 0.0f;  // seconds
+    float _maxDistance;         // world units
+    float _deathTime;           // seconds
+    engine::Disposable touchStart_;
+    engine::Disposable touchUp_;
+};
+
+}  // namespace Tarvel

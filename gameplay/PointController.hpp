@@ -1,0 +1,39 @@
+#pragma once
+// An anchor point. When the free-flying ball enters it, it catches the ball: new background
+// colour, "ScoreRecord", touch back on, the spring attached here, the ball a little larger, the
+// pending loss cancelled, the next point placed, the old anchor pooled and the next stretch made.
+#include "engine/core/Component.hpp"
+#include "engine/core/Ref.hpp"
+
+namespace engine {
+class Collider2D;
+class Rigidbody2D;
+class SceneObject;
+class SpringJoint2D;
+}  // namespace engine
+
+namespace Tarvel {
+
+class PointController : public engine::Component {
+public:
+    PointController();
+
+    // Whether the ball hangs from this point.
+    bool IsJoint();
+    // The body the ball's spring attaches to (looked up at start, or now if not started yet).
+    engine::Rigidbody2D* Body();
+
+    void Start() override;
+
+private:
+    // The ball's spring, cached; a joint whose ball is gone is looked up again by tag.
+    engine::SpringJoint2D* PlayerJoint();
+    void OnCatch(engine::Collider2D* other);
+
+    float _addSize;
+    engine::Ref<engine::Rigidbody2D> _rb2D;
+    engine::Ref<engine::SceneObject> _player;
+    engine::Ref<engine::SpringJoint2D> _playerJoint;
+};
+
+}  // namespace Tarvel

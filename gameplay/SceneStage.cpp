@@ -1,0 +1,144 @@
+#include "gameplay/SceneStage.hpp"
+
+#include "core/BlockPool.hpp"
+#include "core/GameDocument.hpp"
+#include "core/ObjectPoolManager.hpp"
+#include "core/PointPool.hpp"
+#include "engine/audio/AudioManager.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/core/Random.hpp"
+#include "engine/input/TouchGestures.hpp"
+#include "engine/physics/SpringJoint2D.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/render/VirtualCamera.hpp"
+#include "engine/ui/UIManager.hpp"
+#include "gameplay/PointController.hpp"
+#include "gameplay/Spawn.hpp"
+#include "services/RewardAds.hpp"
+
+namespace Tarvel {
+
+namespace {
+constexpr const char* kCategory = "SceneStage";
+constexpr int kPreloadCount = 5;
+constexpr int kPreloadPerFrame = 1;
+constexpr int kInterstitialPeriod = 3;
+constexpr float kOpeningHeight = 4.0f;
+constexpr int kOpeningFactor = 7;  // with a camera half-height of 7, 7 * W / H is its half-width
+
+void Play(const char* sound) {
+    if (engine::AudioManager* audio = engine::AudioManager::Instance()) audio->Play(sound, 1.0f);
+}
+
+// Hangs `player` from `point` with its spring, and points the camera at it.
+engine::SpringJoint2D* Hang(engine::SceneObject& player, PointController& point, engine::VirtualCamera* cam) {
+    if (cam) cam->SetFollow(&player.GetTransform());
+    auto* joint = player.GetComponent<engine::SpringJoint2D>();
+    if (!joint) return nullptr;
+    joint->SetConnectedBody(point.Body());
+    player.GetTransform().SetPosition(point.GetTransform().Position());
+    joint->SetEnabled(true);
+    return joint;
+}
+}  // namespace
+
+void SceneStage::Start() {
+    SceneBase::Start();
+    rewardAds = RewardAds::Find();
+
+    GameDocument& doc = GameDocument::Instance();
+    doc._isActiveAlive = true;
+    doc.StageCount = 0;
+    doc.IsRevive = false;
+
+    // A recipe without the parents still gets a working stage: the pools hang under this object.
+    if (!PointTr || !BlockTr) engine::Log::Warn("SceneStage: no PointTr/BlockTr, pooling under the controller");
+    ObjectPoolManager& pools = ObjectPoolManager::Instance();
+    pools._pointPool = std::make_shared<PointPool>(PointTr ? *PointTr : GetTransform(), Point);
+    pools._blockPool = std::make_shared<BlockPool>(BlockTr ? *BlockTr : GetTransform(), Block);
+
+    Keep(pools._pointPool->PreloadAsync(kPreloadCount, kPreloadPerFrame, [this] { SetStage(); }));
+    Keep(doc.IsGameOver.SubscribeChanges([this](bool v) { OnGameOver(v); }));
+    Keep(doc.IsRevive.SubscribeChanges([this](bool v) { OnRevive(v); }));
+    if (rewardAds) Keep(rewardAds->RewardHandler.Subscribe([this](bool v) { OnReward(v); }));
+
+    Play("Background");
+}
+
+void SceneStage::SetStage() {
+    GameDocument& doc = GameDocument::Instance();
+    ObjectPoolManager& pools = ObjectPoolManager::Instance();
+    if (doc._gameCount % kInterstitialPeriod == 0 && rewardAds) rewardAds->ShowInterstitialAds();
+
+    PointController* current = pools._pointPool->Rent();
+    if (!current) return;
+    TracePooled("point", "placed", current->GetTransform().Position());
+    _player = Spawn(_playerTemplate, {0, 0, 0});
+    if (!_player) {
+        engine::Log::Warn("SceneStage: no player template");
+        return;
+    }
+    _rj2D = Hang(*_player, *current, virtualCamera.Get());
+
+    PointController* next = pools._pointPool->Rent();
+    if (!next) return;
+    const engine::Camera* cam = engine::Camera::Main();
+    const Range range = OpeningRange(engine::Camera::ScreenWidth(), engine::Camera::ScreenHeight(),
+                                     cam ? cam->GetTransform().Position().x : 0.0f);
+    const float x = engine::Random::Range(range.min, range.max);
+    next->GetTransform().SetPosition({x, kOpeningHeight, 0});
+    TracePooled("point", "placed", next->GetTransform().Position());
+
+    doc._prePoint = current;
+    doc._nxtPoint = next;
+    const engine::Vec3 diffpoint = next->GetTransform().Position() - current->GetTransform().Position();
+
+    // Outlives this component on purpose; the weak handles keep it from touching a dead stage.
+    engine::Ref<PointController> from = current, to = next;
+    pools._blockPool
+        ->PreloadAsync(kPreloadCount, kPreloadPerFrame,
+                       [diffpoint, from, to] {
+                           if (!from || !to) return;
+                           GameDocument::Instance().MakeBlock(diffpoint, from->GetTransform(), to->GetTransform());
+                       })
+        .Release();
+}
+
+SceneStage::Range SceneStage::OpeningRange(int width, int height, float cx) {
+    if (height <= 0) return {-cx, cx};  // no screen yet: nothing to spread over
+    const int qmin = (-kOpeningFactor * width) / height;
+    const int qmax = (kOpeningFactor * width) / height;
+    return {static_cast<float>(qmin) - cx, cx + static_cast<float>(qmax)};
+}
+
+void SceneStage::OnGameOver(bool value) {
+    if (!value) return;
+    GameDocument& doc = GameDocument::Instance();
+    Play("Death");
+    if (engine::SceneObject* player = _player.Get()) Spawn(_deathParticle, player->GetTransform().Position());
+    const bool videoReady = rewardAds && rewardAds->rewardBasedVideo && rewardAds->rewardBasedVideo->IsLoaded();
+    if (videoReady && doc._isActiveAlive) {
+        engine::UIManager::Show("ReviveCircle", kCategory, false, false);
+    } else {
+        engine::UIManager::Show("Result", kCategory, false, false);
+    }
+    doc.IsGameOver = false;
+}
+
+void SceneStage::OnReward(bool value) {
+    if (!value) return;
+    engine::UIManager::Hide("ReviveCircle", kCategory, false, false);
+    engine::UIManager::Show("Revive", kCategory, false, false);
+    if (rewardAds) rewardAds->RewardHandler = false;
+}
+
+void SceneStage::OnRevive(bool value) {
+    if (!value) return;
+    engine::TouchGestures::Get().SetEnabled(true);
+    PointController* anchor = GameDocument::Instance()._prePoint.Get();
+    if (!anchor) return;
+    _player = Spawn(_playerTemplate, anchor->GetTransform().Position());
+    if (_player) Hang(*_player, *anchor, virtualCamera.Get());
+}
+
+}  // namespace Tarvel

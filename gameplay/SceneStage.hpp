@@ -1,0 +1,56 @@
+#pragma once
+// Controller of the play scene: resets the run, makes fresh pools, sets up the stage once the
+// anchor points are preloaded, and answers the end of a run, the reward of a video and the revive.
+#include "engine/core/Math.hpp"
+#include "engine/core/Ref.hpp"
+#include "engine/core/SceneObject.hpp"
+#include "engine/core/Template.hpp"
+#include "scenes/SceneBase.hpp"
+
+namespace engine {
+class SpringJoint2D;
+class VirtualCamera;
+}  // namespace engine
+
+namespace Tarvel {
+
+class PointController;
+class RewardAds;
+
+class SceneStage : public SceneBase {
+public:
+    void Start() override;
+    // Opening stretch: the first two points, the player hanging from the first, and, once the
+    // block pool is preloaded, the first block.
+    void SetStage();
+
+    engine::SceneObject* Player() const { return _player.Get(); }
+
+    // Where the opening stretch's next point may lie in x, for a W x H pixel screen and the main
+    // camera at x = cx: [qmin - cx, cx + qmax] with the integer quotients qmin = -7W/H, qmax = 7W/H.
+    struct Range {
+        float min, max;
+    };
+    static Range OpeningRange(int width, int height, float cx);
+
+private:
+    void OnGameOver(bool value);
+    void OnReward(bool value);
+    void OnRevive(bool value);
+
+    engine::Ref<RewardAds> rewardAds;
+    engine::Ref<engine::SpringJoint2D> _rj2D;
+    engine::Ref<engine::SceneObject> _player;
+
+public:
+    // Set by the scene recipe.
+    engine::Template _playerTemplate;
+    engine::Transform* PointTr = nullptr;
+    engine::Template Point;
+    engine::Transform* BlockTr = nullptr;
+    engine::Template Block;
+    engine::Template _deathParticle;
+    engine::Ref<engine::VirtualCamera> virtualCamera;
+};
+
+}  // namespace Tarvel
