@@ -47,7 +47,7 @@ void BuildMainMenuPanel(engine::Transform& masterCanvas) {
              engine::Color(kDusk.r, kDusk.g, kDusk.b, 0.4f));
 
     Emblem(root, {0, 600});
-    P::Label(P::Box("Title", root, kCentre, {0, 300}, {1000, 180}), "UPSWING", 160, true, kSnow);
+    P::Label(P::Box("Title", root, kCentre, {0, 300}, {1000, 210}), "UPSWING", 160, true, kSnow);
     P::Label(P::Box("Tagline", root, kCentre, {0, 185}, {1000, 70}), "one finger, one rope, up you go", 44,
              false, kMist);
 

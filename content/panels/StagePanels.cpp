@@ -101,8 +101,8 @@ void BuildReviveCircle(engine::Transform& master) {
     ring->ringThickness = 34;
     engine::Text* count = P::Label(P::Fill("Count", dial->GetTransform()), "6", 200, true, kSnow);
 
-    engine::Button* button = P::MakeButton("ReviveCircleButton", c, {0.5f, 0.0f}, {0, 200}, {640, 160},
-                                           "\u25B6  WATCH & REVIVE", 58, P::kSecondary);
+    engine::Button* button = P::MakeButton("ReviveCircleButton", c, {0.5f, 0.0f}, {0, 200}, {700, 160},
+                                           "\u25B6  WATCH & REVIVE", 50, P::kSecondary);
     P::Label(P::Box("Note", c, {0.5f, 0.0f}, {0, 70}, {800, 60}), "a short video brings your ball back", 38,
              false, kMist);
 
@@ -143,7 +143,7 @@ void BuildResult(engine::Transform& master) {
     engine::Transform& c = card->GetTransform();
     // The card swallows taps so only the dimmed area around it acts as back.
     card->GetComponent<engine::Image>()->raycastTarget = true;
-    P::Label(P::Box("Title", c, {0.5f, 1.0f}, {0, -150}, {800, 150}), "GAME OVER", 120, true, kCoral);
+    P::Label(P::Box("Title", c, {0.5f, 1.0f}, {0, -150}, {800, 150}), "GAME OVER", 110, true, kCoral);
     P::Label(P::Box("Text", c, {0.5f, 1.0f}, {0, -270}, {780, 70}), "Your best height is on the menu", 42,
              false, kMist);
     auto* ui = panel->AddComponent<Tarvel::UI::SceneStage::ResultUI>();

@@ -6,6 +6,8 @@
 #include "../../ui/PanelFixture.hpp"
 #include "engine/ads/AdOverlayView.hpp"
 #include "engine/ui/Button.hpp"
+#include "engine/ui/Fonts.hpp"
+#include "engine/ui/Text.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "ui/UIBase.hpp"
 
@@ -140,6 +142,41 @@ TEST_F(PanelContentTest, ButtonsFitOnScreenWithoutOverlapping) {
             }
         }
     }
+}
+
+// Every label's text fits the box it is laid out in (a caption running past its button's edge),
+// in every panel of both scenes, on both screen sizes.
+TEST_F(PanelContentTest, EveryLabelFitsItsBox) {
+    std::string error;
+    if (!engine::Fonts::Init(&error)) GTEST_SKIP() << error;
+    user.score = 123456;  // the longest best-score text a player is likely to see
+    doc.StageCount = 9999;
+    struct Screen {
+        int w, h;
+    };
+    for (const Screen& s : {Screen{540, 960}, Screen{1080, 1920}}) {
+        engine::UiScreen::SetSize(s.w, s.h);
+        for (const char* scene : {"SceneMain", "SceneStage"}) {
+            if (std::string(scene) == "SceneMain") {
+                LoadMenu();
+            } else {
+                LoadStage();
+            }
+            for (engine::Text* label : rt.Find("MasterCanvas")->GetComponentsInChildren<engine::Text>(true)) {
+                if (label->GetText().empty()) continue;
+                SCOPED_TRACE(testing::Message() << s.w << "x" << s.h << " " << label->Object().Name() << " \""
+                                                << label->GetText() << "\"");
+                auto* rect = label->Object().GetComponent<engine::RectTransform>();
+                ASSERT_NE(rect, nullptr);
+                const auto box = rect->ScreenRect();
+                ASSERT_TRUE(box.has_value());
+                const engine::Vec2 size = label->MeasurePixels();
+                EXPECT_LE(size.x, box->w + 1.0f);
+                EXPECT_LE(size.y, box->h + 1.0f);
+            }
+        }
+    }
+    engine::Fonts::Shutdown();
 }
 
 }  // namespace
