@@ -160,6 +160,7 @@ void Renderer::RenderScene(float alpha) {
     if (!renderer_) return;
     lastAlpha_ = alpha;
     RefreshSize();
+    ClearClipRect();
     DrawWorld(alpha);
     std::vector<std::pair<int, int>> order;  // (order, id), stable by id
     order.reserve(overlays_.size());
@@ -172,7 +173,22 @@ void Renderer::RenderScene(float alpha) {
         if (it == overlays_.end()) continue;  // removed by an earlier overlay this frame
         auto draw = it->draw;                 // the overlay may remove itself while drawing
         if (draw) draw(*this);
+        ClearClipRect();  // an overlay's clip ends with it
     }
+}
+
+void Renderer::SetClipRect(float x, float y, float w, float h) {
+    if (!renderer_) return;
+    // Whole pixels that cover the rect; an empty rect clips everything away.
+    const int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
+    const int x1 = static_cast<int>(std::ceil(x + std::max(0.0f, w)));
+    const int y1 = static_cast<int>(std::ceil(y + std::max(0.0f, h)));
+    const SDL_Rect r{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    SDL_RenderSetClipRect(renderer_, &r);
+}
+
+void Renderer::ClearClipRect() {
+    if (renderer_) SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
 void Renderer::DrawWorld(float alpha) {

@@ -75,6 +75,10 @@ public:
     void DestroyTexture(int id);
     void DrawTexture(int id, float x, float y, float w, float h, Color tint = {});
 
+    // Limits drawing to a rect (pixels, top-left) until cleared; each frame starts without one.
+    void SetClipRect(float x, float y, float w, float h);
+    void ClearClipRect();
+
     // Overlays draw after the world, lower order first (equal orders: first added first).
     int AddOverlay(int order, std::function<void(Renderer&)> draw);
     void RemoveOverlay(int id);

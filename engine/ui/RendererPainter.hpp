@@ -1,6 +1,6 @@
 #pragma once
-// Paints the UI through the Renderer. The renderer has no clip rect, so clipping is done here:
-// rects are cut to the clip, and shapes and textures that cross its edge are left out.
+// Paints the UI through the Renderer. Clipping uses the renderer's clip rect, so what crosses the
+// clip's edge is cut there; what lies wholly outside is not drawn at all.
 #include <optional>
 
 #include "engine/ui/UiPainter.hpp"
@@ -25,7 +25,7 @@ public:
     Renderer& Target() const { return renderer_; }
 
 private:
-    bool Inside(const UiRect& r) const;
+    bool Visible(const UiRect& r) const;
     Renderer& renderer_;
     std::optional<UiRect> clip_;
 };

@@ -158,6 +158,52 @@ TEST_F(UiPaintTest, AMaskClipsItsSubtreeAndItsHits) {
     EXPECT_EQ(ui.Raycast({540, 560}), nullptr);  // the clipped-away box
 }
 
+// On screen a mask cuts what crosses its edge: the part inside shows, the part outside does not.
+TEST(UiMaskOnScreen, WhatCrossesTheEdgeIsCutNotDropped) {
+    engine::Runtime rt;
+    engine::Renderer renderer({true, 540, 960});
+    engine::Input input;
+    engine::UISystem ui;
+    input.SetPollSdl(false);
+    rt.AddSystem(&input);
+    rt.AddSystem(&ui);
+    rt.AddSystem(&renderer);
+    auto* canvas = rt.CreateObject("Canvas");
+    canvas->AddComponent<engine::Canvas>();
+    auto make = [&](const char* name, engine::SceneObject* parent, Vec2 pos, Vec2 size, Color c) {
+        auto* o = rt.CreateObject(name);
+        o->GetTransform().SetParent(&parent->GetTransform(), false);
+        o->AddComponent<engine::RectTransform>()->Place({0, 0}, pos, size);
+        auto* img = o->AddComponent<Image>();
+        img->color = c;
+        return img;
+    };
+    // At 540x960 one reference unit is half a pixel: the view is screen x 170..370, y 380..580.
+    Image* view = make("View", canvas, {540, 960}, {400, 400}, Color::FromBytes(0, 0, 255));
+    view->Object().AddComponent<engine::RectMask>();
+    // A texture across the view's top edge and a circle across its bottom edge.
+    const std::vector<std::uint32_t> green(16, 0x00FF00FFu);
+    Image* tex = make("Tex", &view->Object(), {100, 400}, {120, 120}, Color{1, 1, 1, 1});
+    tex->texture = renderer.CreateTexture(4, 4, green.data());
+    ASSERT_NE(tex->texture, 0);
+    Image* dot = make("Dot", &view->Object(), {300, 0}, {120, 120}, Color::FromBytes(255, 0, 0));
+    dot->shape = Image::Shape::Circle;
+    rt.RunFrame(engine::Runtime::kFixedDelta);
+
+    auto rgb = [&](int x, int y) {
+        const Color c = renderer.ReadPixel(x, y);
+        return std::to_string(std::lround(c.r * 255)) + "," + std::to_string(std::lround(c.g * 255)) + "," +
+               std::to_string(std::lround(c.b * 255));
+    };
+    // The texture spans screen y 350..410: inside the view from 380 down.
+    EXPECT_EQ(rgb(220, 395), "0,255,0");
+    EXPECT_EQ(rgb(220, 365), "0,0,0");
+    // The circle is centred on the view's bottom edge (y 580): its upper half shows.
+    EXPECT_EQ(rgb(320, 570), "255,0,0");
+    EXPECT_EQ(rgb(320, 590), "0,0,0");
+    EXPECT_EQ(rgb(270, 480), "0,0,255");
+}
+
 TEST(UiOverWorld, TheUiDrawsAboveTheWorld) {
     engine::Runtime rt;
     engine::Renderer renderer({true, 540, 960});
