@@ -9,7 +9,7 @@
 
 namespace {
 
-class ResultTest : public paneltest::PanelFixture {
+class ResultPanelTest : public paneltest::PanelFixture {
 protected:
     // A run that ended at `stage` with the result panel up.
     void EndRunAt(long long stage) {
@@ -30,7 +30,7 @@ protected:
     }
 };
 
-TEST_F(ResultTest, EitherButtonRecordsTheStageCountWithNoComparisonThenLeaves) {
+TEST_F(ResultPanelTest, EitherButtonRecordsTheStageCountWithNoComparisonThenLeaves) {
     struct Case {
         const char* what;
         long long recorded, stage;
@@ -79,7 +79,7 @@ TEST_F(ResultTest, EitherButtonRecordsTheStageCountWithNoComparisonThenLeaves) {
     }
 }
 
-TEST_F(ResultTest, OnlyRestartsCountRuns) {
+TEST_F(ResultPanelTest, OnlyRestartsCountRuns) {
     for (const char* button : {"RestartButton", "RestartButton", "BackButton"}) {
         EndRunAt(4);
         ASSERT_TRUE(TapOn(button));

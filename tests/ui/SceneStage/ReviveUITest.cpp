@@ -10,11 +10,11 @@
 
 namespace {
 
-class ReviveTest : public paneltest::PanelFixture {};
+class RevivePanelTest : public paneltest::PanelFixture {};
 
 // The stage scene brings the ball back inside the IsRevive assignment; by then the panel must
 // still be up, and the run must still count as having its revive until the hide is asked for.
-TEST_F(ReviveTest, TheButtonRevivesThenHidesThenUsesUpTheRevive) {
+TEST_F(RevivePanelTest, TheButtonRevivesThenHidesThenUsesUpTheRevive) {
     LoadScene("SceneStage", [](engine::Transform& master) { content::panels::BuildStagePanels(master); });
     doc._isActiveAlive = true;
     ShowPanel("Revive", "SceneStage");
