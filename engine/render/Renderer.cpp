@@ -129,8 +129,11 @@ void Renderer::HandleEvent(const SDL_Event& e) {
 
 void Renderer::ToggleFullscreen() {
     if (!window_) return;
+    if (SDL_SetWindowFullscreen(window_, fullscreen_ ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+        Log::Warn(std::string("renderer: cannot switch fullscreen: ") + SDL_GetError());
+        return;
+    }
     fullscreen_ = !fullscreen_;
-    SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     RefreshSize();
 }
 
