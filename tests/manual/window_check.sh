@@ -19,6 +19,8 @@ for _ in $(seq 50); do [[ -s "$tmp/display" ]] && break; sleep 0.1; done
 [[ -s "$tmp/display" ]] || fail "Xvfb did not start: $(cat "$tmp/xvfb.log")"
 export DISPLAY=":$(head -1 "$tmp/display")"
 export SDL_VIDEODRIVER=x11
+# Under the sanitizers: the X, D-Bus and GL driver libraries keep allocations for the process's life.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 cat >"$tmp/held.script" <<SCRIPT
 frames 10
