@@ -25,8 +25,9 @@ inline constexpr float kBallMass = 1.0f;  // kg
 // 1.5 g: a snappy arc; with the drag below a full fling peaks about 1.3 s after the cut, well
 // inside the 3.5 s the ball may fly free.
 inline constexpr float kBallGravityScale = 1.5f;
-// The spring damps only along itself, so the sideways swing after a catch needs air drag: at 1/s
-// the swing settles within about 2.5 s. It also caps falling speed near 15 m/s.
+// The spring damps only along itself, so the sideways swing after a catch needs air drag: at 1/s a
+// ball caught at 8 m/s calms below 0.2 m/s in about 4.5 s (more drag costs fling height). It also
+// caps the falling speed near 15 m/s.
 inline constexpr float kBallDrag = 1.0f;         // per second
 inline constexpr float kBallAngularDrag = 2.0f;  // per second; the ball barely spins anyway
 // Big enough to hit with a thumb on a phone (about 1/20 of the screen's width).

@@ -8,6 +8,7 @@
 #include "engine/render/ShapeRenderer.hpp"
 #include "engine/render/TrailRenderer.hpp"
 #include "gameplay/PlayerMove.hpp"
+#include "gameplay/SpringLook.hpp"
 
 namespace content::templates {
 
@@ -20,10 +21,10 @@ engine::Template Ball() {
                 body->SetLinearDrag(tuning::kBallDrag);
                 body->SetAngularDrag(tuning::kBallAngularDrag);
                 o.AddComponent<engine::CircleCollider2D>()->SetRadius(tuning::kBallRadius);
-                auto* spring = o.AddComponent<engine::SpringJoint2D>();
-                spring->SetFrequency(tuning::kSpringFrequency);
-                spring->SetDampingRatio(tuning::kSpringDamping);
-                spring->SetDistance(tuning::kSpringDistance);
+                auto* joint = o.AddComponent<engine::SpringJoint2D>();
+                joint->SetFrequency(tuning::kSpringFrequency);
+                joint->SetDampingRatio(tuning::kSpringDamping);
+                joint->SetDistance(tuning::kSpringDistance);
                 o.AddComponent<Tarvel::PlayerMove>();
 
                 auto* trail = o.AddComponent<engine::TrailRenderer>();
@@ -31,6 +32,9 @@ engine::Template Ball() {
                 trail->width = tuning::kBallRadius * 1.6f;
                 trail->color = engine::Color(art::kSnow.r, art::kSnow.g, art::kSnow.b, 0.55f);
                 trail->sortingOrder = 9;
+                auto* spring = o.AddComponent<Tarvel::SpringLook>();
+                spring->color = engine::Color(art::kSun.r, art::kSun.g, art::kSun.b, 0.8f);
+                spring->sortingOrder = 4;
                 auto* look = o.AddComponent<engine::ShapeRenderer>();
                 look->kind = engine::ShapeRenderer::Kind::Circle;
                 look->size = {tuning::kBallRadius * 2.0f, tuning::kBallRadius * 2.0f};

@@ -1,0 +1,143 @@
+// Catches and misses on the real play scene: the ball is flung through input; where the test
+// needs it elsewhere after the cut, it is put there the way a flight would bring it.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "StageFixture.hpp"
+#include "engine/ui/UIManager.hpp"
+
+namespace {
+
+using engine::Vec3;
+
+class Catch : public stagetest::StageFixture {};
+
+TEST_F(Catch, ACaughtBallCountsTheStageRecoloursGrowsAndHangsFromTheNewAnchor) {
+    LoadStage();
+    Tarvel::PointController* oldAnchor = doc._prePoint.Get();
+    Tarvel::PointController* target = doc._nxtPoint.Get();
+    const Vec3 targetPos = NextPos();
+    const Vec3 scale = Ball()->GetTransform().LocalScale();
+    Fling({0, -2.0f, 0});
+    EXPECT_FALSE(touch.Enabled()) << "no touch reaches the game while the ball flies";
+    ASSERT_TRUE(RunUntilCut());
+    trace.Clear();
+    PutBall(targetPos);
+    Frames(2);
+
+    EXPECT_EQ(doc.StageCount.Value(), 2);
+    const auto bg = trace.Events("background");
+    ASSERT_EQ(bg.size(), 1u);
+    for (const char* ch : {"r", "g", "b"}) {
+        EXPECT_GE(bg[0][ch].get<float>(), 80.0f) << ch;
+        EXPECT_LE(bg[0][ch].get<float>(), 150.0f) << ch;
+    }
+    const engine::Color c = engine::Camera::Main()->backgroundColor;
+    EXPECT_FLOAT_EQ(c.r * 255.0f, bg[0]["r"].get<float>());
+    EXPECT_EQ(c.a, 1.0f);
+    EXPECT_EQ(SoundCount("ScoreRecord"), 1);
+    EXPECT_TRUE(touch.Enabled());
+    EXPECT_EQ(Ball()->GetTransform().LocalScale(), scale + Vec3(0.2f, 0.2f, 0.2f));
+
+    // The catching point is the anchor now, a new target stands 5 to 7 above it, the old anchor
+    // went back to its pool before the stretch was made.
+    EXPECT_EQ(doc._prePoint.Get(), target);
+    EXPECT_TRUE(Joint()->Enabled());
+    EXPECT_EQ(Joint()->ConnectedBody(), target->Body());
+    EXPECT_TRUE(Move()->IsConnected());
+    EXPECT_FALSE(oldAnchor->Object().ActiveSelf());
+    EXPECT_EQ(ActivePoints().size(), 2u);
+    const Vec3 next = NextPos();
+    EXPECT_GE(next.y - targetPos.y, 5.0f);
+    EXPECT_LE(next.y - targetPos.y, 7.0f);
+    EXPECT_LE(std::abs(next.x - targetPos.x), 2.0f);
+    EXPECT_EQ(next.z, 0.0f);
+    ASSERT_EQ(Where("point", "returned").size(), 1u);
+    EXPECT_EQ(Where("point", "returned")[0]["y"].get<float>(), 0.0f);
+
+    // The pending loss was called off: the run goes on well past the death time.
+    RunFor(5.0);
+    EXPECT_EQ(FirstValueTime("IsGameOver", true), -1.0);
+    ASSERT_NE(Ball(), nullptr);
+}
+
+TEST_F(Catch, SeveralCatchesGrowTheBallAndKeepTwoPointsOut) {
+    LoadStage();
+    const Vec3 scale = Ball()->GetTransform().LocalScale();
+    for (int n = 1; n <= 4; ++n) {
+        Frames(30);
+        const Vec3 target = NextPos();
+        Fling({0, -2.0f, 0});
+        ASSERT_TRUE(RunUntilCut());
+        PutBall(target);
+        Frames(2);
+        ASSERT_EQ(doc.StageCount.Value(), n + 1);
+        EXPECT_EQ(ActivePoints().size(), 2u);
+        const float grown = scale.x + 0.2f * static_cast<float>(n);
+        EXPECT_NEAR(Ball()->GetTransform().LocalScale().x, grown, 1e-5f);
+    }
+    // No point was made after the preload: every catch reused pooled ones.
+    EXPECT_EQ(Where("spawn", "Point").size(), 5u);
+}
+
+TEST_F(Catch, NoCatchWhileTheSpringHoldsNorByThePointJustLeft) {
+    LoadStage();
+    const Vec3 target = NextPos();
+    // Hanging, the ball is put into the target: its joint is enabled, so nothing happens.
+    PutBall(target);
+    Frames(3);
+    EXPECT_EQ(doc.StageCount.Value(), 1);
+    EXPECT_EQ(trace.Count("background"), 0);
+    // Back home, flung and cut: entering the point it has just left does not catch it either.
+    PutBall(PrePos());
+    Frames(30);
+    Fling({0, -2.0f, 0});
+    ASSERT_TRUE(RunUntilCut());
+    PutBall(PrePos() + Vec3(3.0f, -3.0f, 0));
+    Frames(2);
+    PutBall(PrePos());
+    Frames(2);
+    EXPECT_EQ(doc.StageCount.Value(), 1);
+    EXPECT_EQ(SoundCount("ScoreRecord"), 0);
+}
+
+class Miss : public stagetest::StageFixture {};
+
+TEST_F(Miss, TheRunEndsExactlyReleaseTimePlusDeathTimeAfterTheRelease) {
+    LoadStage(true, false);
+    const float releaseTime = Move()->ReleaseTime();
+    Fling({0, -2.0f, 0});
+    double releasedAt = -1.0;
+    for (const auto& e : trace.Events("touch_delivery")) {
+        if (e["enabled"] == false) releasedAt = e["t"].get<double>();
+    }
+    ASSERT_GE(releasedAt, 0.0);
+    Vec3 last{};
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            if (Ball()) last = BallPos();
+            return FirstValueTime("IsGameOver", true) >= 0.0;
+        },
+        6.0));
+    const double lostAt = FirstValueTime("IsGameOver", true);
+    const double expected = releasedAt + releaseTime + 3.5;
+    // Each wait ends in the first frame at or after its time: up to a frame late, twice.
+    EXPECT_GE(lostAt, expected - 1e-6);
+    EXPECT_LE(lostAt, expected + 2 * stagetest::kFrame + 1e-6);
+
+    EXPECT_EQ(SoundCount("Death"), 1);
+    const auto death = Where("spawn", "DeathParticle");
+    ASSERT_EQ(death.size(), 1u);
+    // The ball moved once more in the frame it was lost, after `last` was read.
+    EXPECT_NEAR(death[0]["x"].get<float>(), last.x, 0.5f);
+    EXPECT_NEAR(death[0]["y"].get<float>(), last.y, 0.5f);
+    EXPECT_FALSE(doc.IsGameOver.Value());
+    Frames();
+    EXPECT_EQ(Ball(), nullptr);
+    // No video is loaded: straight to the result.
+    EXPECT_EQ(trace.Events("panel_show").back()["name"], "Result");
+    EXPECT_EQ(doc.StageCount.Value(), 1) << "the count stays for the result panel";
+}
+
+}  // namespace

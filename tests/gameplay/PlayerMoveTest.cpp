@@ -1,0 +1,129 @@
+// The ball's swing control through the real input path.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "SwingRig.hpp"
+#include "engine/physics/ExplosionForce2D.hpp"
+
+namespace {
+
+using engine::Vec3;
+
+class PlayerMoveTest : public stagetest::SwingRig {};
+
+TEST_F(PlayerMoveTest, TheReleaseTimeIsAQuarterOfTheSpringPeriod) {
+    struct Row {
+        float hz, seconds;
+    };
+    const Row rows[] = {{1.0f, 0.25f}, {2.0f, 0.125f}, {0.5f, 0.5f}};
+    for (const Row& r : rows) {
+        Hang(r.hz);
+        EXPECT_FLOAT_EQ(Move()->ReleaseTime(), r.seconds) << r.hz << " Hz";
+        const double released = Fling({0, -2.0f, 0});
+        EXPECT_TRUE(Joint()->Enabled());
+        ASSERT_TRUE(RunUntilCut());
+        // The cut comes in the first frame at or after the release time.
+        EXPECT_GE(rt.Time() - released, r.seconds - 1e-6);
+        EXPECT_LE(rt.Time() - released, r.seconds + stagetest::kFrame + 1e-6);
+        EXPECT_EQ(Joint()->ConnectedBody(), anchor->Body()) << "a cut spring keeps its body";
+        rt.Destroy(Ball());
+        Frames();
+        touch.SetEnabled(true);
+    }
+}
+
+TEST_F(PlayerMoveTest, TheDraggedBallFollowsTheFingerButStaysWithinFiveOfTheAnchor) {
+    Hang();
+    struct Row {
+        Vec3 finger;
+        Vec3 ball;
+    };
+    const Row rows[] = {
+        {{0, -3.0f, 0}, {0, -3.0f, 0}},            // well inside: under the finger
+        {{3.0f, -4.0f, 0}, {3.0f, -4.0f, 0}},      // exactly 5 away: still under the finger
+        {{0, -8.0f, 0}, {0, -5.0f, 0}},            // 8 away: 5 along the same line
+        {{-4.8f, 6.4f, 0}, {-3.0f, 4.0f, 0}},      // 8 away up and left
+    };
+    Grab();
+    EXPECT_TRUE(Move()->IsMove);
+    EXPECT_TRUE(Body()->IsKinematic());
+    EXPECT_FALSE(Move()->IsConnected());
+    for (const Row& r : rows) {
+        MoveFingerTo(r.finger, 4);
+        EXPECT_NEAR(BallPos().x, r.ball.x, 0.02f) << r.finger.x << "," << r.finger.y;
+        EXPECT_NEAR(BallPos().y, r.ball.y, 0.02f) << r.finger.x << "," << r.finger.y;
+        EXPECT_LE((BallPos() - anchor->GetTransform().Position()).Length(), 5.0f + 1e-4f);
+    }
+}
+
+TEST_F(PlayerMoveTest, OnlyATouchOnTheHangingBallStartsADrag) {
+    Hang();
+    // A touch beside the ball does nothing; lifting it does nothing either.
+    input.InjectDown(0, ToScreen(BallPos() + Vec3(2.0f, 0, 0)));
+    Frames();
+    EXPECT_FALSE(Move()->IsMove);
+    input.InjectUp(0);
+    Frames();
+    EXPECT_TRUE(touch.Enabled());
+    EXPECT_EQ(Move()->RunningTaskCount(), 0);
+
+    // Released, the ball cannot be grabbed again until something catches it.
+    Fling({0, -2.0f, 0});
+    EXPECT_FALSE(touch.Enabled());
+    EXPECT_FALSE(Body()->IsKinematic());
+    EXPECT_FALSE(Move()->IsMove);
+    Grab();
+    EXPECT_FALSE(Move()->IsMove);
+    input.InjectUp(0);
+    Frames();
+}
+
+TEST_F(PlayerMoveTest, LiftingAnotherFingerEndsTheDrag) {
+    Hang();
+    Grab();
+    input.InjectDown(1, ToScreen({3.0f, 3.0f, 0}));
+    Frames();
+    input.InjectUp(1);
+    Frames();
+    EXPECT_FALSE(Move()->IsMove);
+    EXPECT_FALSE(touch.Enabled());
+    EXPECT_EQ(Move()->RunningTaskCount(), 1) << "the release task runs";
+}
+
+TEST_F(PlayerMoveTest, TheTutorialGoesAtTheFirstTouchWhereverItLands) {
+    LoadStage();
+    engine::UIManager::Show("Tutorial", "SceneStage", false, true);
+    ASSERT_TRUE(engine::UIManager::IsVisible("Tutorial", "SceneStage"));
+    trace.Clear();
+    input.InjectDown(0, {20, 20});
+    Frames();
+    input.InjectUp(0);
+    Frames();
+    const auto hides = trace.Events("panel_hide");
+    ASSERT_EQ(hides.size(), 1u);
+    EXPECT_EQ(hides[0]["name"], "Tutorial");
+}
+
+TEST_F(PlayerMoveTest, ABlastNeverExceedsFiveHundredAndEachAxisPointsAwayOrTowards) {
+    Hang();
+    Fling({0, -2.0f, 0});
+    ASSERT_TRUE(RunUntilCut());
+    const Vec3 blocks[] = {{1.0f, 0.5f, 0}, {-0.3f, 2.0f, 0}, {0.01f, -0.02f, 0}, {-3.0f, -3.0f, 0}};
+    for (int round = 0; round < 10; ++round) {
+        for (const Vec3& offset : blocks) {
+            const Vec3 ball = BallPos();
+            const engine::Vec2 away{-offset.x, -offset.y};
+            const engine::Vec2 before = Body()->PendingForce();
+            Move()->Damaged(ball + offset);
+            const engine::Vec2 f = Body()->PendingForce() - before;
+            EXPECT_LE(f.Length(), 500.0f + 1e-3f);
+            EXPECT_GT(f.Length(), 400.0f) << "a block next to the ball pushes almost fully";
+            EXPECT_NEAR(std::abs(f.x) / f.Length(), std::abs(away.x) / std::hypot(away.x, away.y), 1e-3f);
+            Frames();
+        }
+    }
+    EXPECT_EQ(SoundCount("Bomb"), 40);
+}
+
+}  // namespace
