@@ -12,6 +12,7 @@
 #include "engine/render/Camera.hpp"
 #include "engine/render/VirtualCamera.hpp"
 #include "engine/ui/UIManager.hpp"
+#include "gameplay/PlayerPicking.hpp"
 #include "gameplay/PointController.hpp"
 #include "gameplay/Spawn.hpp"
 #include "services/RewardAds.hpp"
@@ -62,7 +63,12 @@ void SceneStage::Start() {
     Keep(doc.IsRevive.SubscribeChanges([this](bool v) { OnRevive(v); }));
     if (rewardAds) Keep(rewardAds->RewardHandler.Subscribe([this](bool v) { OnReward(v); }));
 
+    engine::TouchGestures::Get().SetPicker(PickPlayerFirst);
     Play("Background");
+}
+
+void SceneStage::OnDestroy() {
+    engine::TouchGestures::Get().SetPicker(nullptr);
 }
 
 void SceneStage::SetStage() {

@@ -20,6 +20,7 @@ class RewardAds;
 class SceneStage : public SceneBase {
 public:
     void Start() override;
+    void OnDestroy() override;
     // Opening stretch: the first two points, the player hanging from the first, and, once the
     // block pool is preloaded, the first block.
     void SetStage();

@@ -2,12 +2,14 @@
 #include "content/templates/StageTemplates.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/render/VirtualCamera.hpp"
+#include "gameplay/DragSteadyCamera.hpp"
 
 namespace content::templates {
 
 engine::SceneObject* MakeVirtualCamera() {
     engine::SceneObject* o = engine::Runtime::Current().CreateObject("VirtualCamera");
     o->AddComponent<engine::VirtualCamera>()->dampingTime = tuning::kCameraDamping;
+    o->AddComponent<Tarvel::DragSteadyCamera>();
     return o;
 }
 

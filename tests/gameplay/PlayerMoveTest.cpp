@@ -105,6 +105,31 @@ TEST_F(PlayerMoveTest, TheTutorialGoesAtTheFirstTouchWhereverItLands) {
     EXPECT_EQ(hides[0]["name"], "Tutorial");
 }
 
+TEST_F(PlayerMoveTest, OnTheStageADragGoesAsFarAsTheFingerWhileTheCameraHolds) {
+    LoadStage();
+    RunFor(2.0);
+    const engine::Vec3 camBefore = engine::Camera::Main()->GetTransform().Position();
+    Grab();
+    MoveFingerTo(PrePos() + Vec3(0, -2.0f, 0), 10);
+    Frames(60);  // a second of holding still
+    EXPECT_NEAR((BallPos() - PrePos()).Length(), 2.0f, 0.05f) << "the camera chased the ball and the finger with it";
+    EXPECT_EQ(engine::Camera::Main()->GetTransform().Position(), camBefore);
+    Release();
+    Frames(30);
+    EXPECT_GT(engine::Camera::Main()->GetTransform().Position().y, camBefore.y) << "following again in flight";
+}
+
+TEST_F(PlayerMoveTest, ATouchOnTheBallGrabsItEvenOverABlock) {
+    LoadStage();
+    RunFor(2.0);
+    // Blocks are made after the ball, so one lying over it would be picked first by default.
+    Tarvel::BlockController* block = Tarvel::ObjectPoolManager::Instance()._blockPool->Rent();
+    block->GetTransform().SetPosition(BallPos());
+    Frames();
+    Grab();
+    EXPECT_TRUE(Move()->IsMove);
+}
+
 TEST_F(PlayerMoveTest, ABlastNeverExceedsFiveHundredAndEachAxisPointsAwayOrTowards) {
     Hang();
     Fling({0, -2.0f, 0});

@@ -1,0 +1,14 @@
+#pragma once
+// Holds the virtual camera still while the player drags the ball. The drag reads the finger through
+// the camera, so a camera chasing the dragged ball would shift the finger's world point after it and
+// carry every drag out to its full length; held, a drag goes exactly as far as the finger does.
+#include "engine/core/Component.hpp"
+
+namespace Tarvel {
+
+class DragSteadyCamera : public engine::Component {
+public:
+    void Update() override;
+};
+
+}  // namespace Tarvel

@@ -1,0 +1,26 @@
+#include "gameplay/PlayerPicking.hpp"
+
+#include "engine/core/SceneObject.hpp"
+#include "engine/physics/Collider2D.hpp"
+#include "engine/physics/PhysicsWorld.hpp"
+#include "engine/render/Camera.hpp"
+
+namespace Tarvel {
+
+namespace {
+constexpr float kPickDepth = 10.0f;  // world units in front of the camera: the play plane
+}
+
+engine::SceneObject* PickPlayerFirst(engine::Vec2 screenPx) {
+    engine::Camera* cam = engine::Camera::Main();
+    engine::PhysicsWorld* world = engine::PhysicsWorld::Current();
+    if (!cam || !world) return nullptr;
+    const engine::Vec3 p = cam->ScreenToWorldPoint({screenPx.x, screenPx.y, kPickDepth});
+    const auto hits = world->OverlapPoint(p.XY());
+    for (engine::Collider2D* hit : hits) {
+        if (hit->Object().CompareTag("Player")) return &hit->Object();
+    }
+    return hits.empty() ? nullptr : &hits.front()->Object();
+}
+
+}  // namespace Tarvel
