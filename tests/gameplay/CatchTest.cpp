@@ -62,6 +62,22 @@ TEST_F(Catch, ACaughtBallCountsTheStageRecoloursGrowsAndHangsFromTheNewAnchor) {
     ASSERT_NE(Ball(), nullptr);
 }
 
+TEST_F(Catch, AFlingStraightUpIsCaughtInFlightByAPointAbove) {
+    LoadStage();
+    for (auto* b : ActiveBlocks()) Tarvel::ObjectPoolManager::Instance()._blockPool->Return(b);
+    // The target moved straight above the anchor, 6 up: a full drag down flies right through it.
+    doc._nxtPoint->GetTransform().SetPosition({0, 6.0f, 0});
+    Frames(60);
+    Fling({0, -5.0f, 0});
+    ASSERT_TRUE(RunUntil([&] { return doc.StageCount.Value() == 2; }, 3.0)) << "the ball flew past";
+    EXPECT_EQ(Joint()->ConnectedBody(), doc._prePoint->Body());
+    EXPECT_EQ(PrePos(), Vec3(0, 6.0f, 0));
+    // It stays caught: the spring pulls it back to the new anchor and holds it there.
+    RunFor(5.0);
+    EXPECT_LT((BallPos() - PrePos()).Length(), 1.5f);
+    EXPECT_EQ(FirstValueTime("IsGameOver", true), -1.0);
+}
+
 TEST_F(Catch, SeveralCatchesGrowTheBallAndKeepTwoPointsOut) {
     LoadStage();
     const Vec3 scale = Ball()->GetTransform().LocalScale();
