@@ -39,7 +39,8 @@ void BlockController::OnBurst(engine::Collider2D* other) {
 }
 
 void BlockController::Update() {
-    const engine::Camera* cam = engine::Camera::Main();
+    if (!camera_) camera_ = engine::Camera::Main();
+    const engine::Camera* cam = camera_.Get();
     if (!cam) return;
     if (GetTransform().Position().y < cam->GetTransform().Position().y - kRecycleBelow) GiveBack(*this, "recycled");
 }

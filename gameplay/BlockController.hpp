@@ -2,7 +2,9 @@
 // A block: bursts when the free-flying ball enters it (effect, push on the ball, back to the pool)
 // and goes back to the pool by itself once it lies more than 10 units below the camera.
 #include "engine/core/Component.hpp"
+#include "engine/core/Ref.hpp"
 #include "engine/core/Template.hpp"
+#include "engine/render/Camera.hpp"
 
 namespace engine {
 class Collider2D;
@@ -20,6 +22,9 @@ public:
 
 private:
     void OnBurst(engine::Collider2D* other);
+
+    // Looking the main camera up walks every component; a block asks every frame, so it keeps it.
+    engine::Ref<engine::Camera> camera_;
 };
 
 }  // namespace Tarvel
