@@ -4,6 +4,7 @@
 #include <iostream>
 #include <memory>
 
+#include "autoplay/Autoplayer.hpp"
 #include "content/GameScenes.hpp"
 #include "engine/ads/AdCommands.hpp"
 #include "engine/audio/AudioManager.hpp"
@@ -45,7 +46,8 @@ int App::Run() {
     engine::Runtime rt;
     rt.SetNetworkReachable(options_.network);
 
-    // Systems run in this order in every slot: script, input, UI, touch gestures, physics, drawing.
+    // Systems run in this order in every slot: script, autoplayer, input, UI, touch gestures, physics,
+    // drawing. The autoplayer injects its finger before input reads the frame's events, as a script does.
     engine::ScriptPlayer script;
     if (!options_.scriptPath.empty()) {
         std::string error;
@@ -54,6 +56,11 @@ int App::Run() {
             return 2;
         }
         rt.AddSystem(&script);
+    }
+    std::unique_ptr<Tarvel::Autoplay::Autoplayer> autoplayer;
+    if (options_.autoplay) {
+        autoplayer = std::make_unique<Tarvel::Autoplay::Autoplayer>();
+        rt.AddSystem(autoplayer.get());
     }
     engine::RendererOptions ro;
     ro.headless = options_.headless;

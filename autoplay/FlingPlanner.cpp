@@ -47,6 +47,7 @@ FlingPrediction FlingPlanner::Predict(const PlayView& view, engine::Vec2 release
     SeenCircle shape = view.ball;
     bool onTarget = false;
     int caughtAt = -1;
+    bool burst = false;
     // Contacts restart at the release and are first seen a step later; one that begins while the
     // spring still holds the ball counts for nothing, and a contact only begins once.
     for (int k = 1; k <= lastStep; ++k) {
@@ -63,7 +64,7 @@ FlingPrediction FlingPlanner::Predict(const PlayView& view, engine::Vec2 release
             if (k - caughtAt > kFollowThrough || toTarget > out.closest) break;
             continue;
         }
-        for (size_t i = 0; i < blockCount; ++i) {
+        for (size_t i = 0; i < blockCount && !burst; ++i) {
             const SeenBox& box = view.blocks[i];
             const bool near = (ball.position - box.centre).Length() < shape.radius + bound[i];
             const bool now = near && Touches(shape, box);
@@ -71,14 +72,18 @@ FlingPrediction FlingPlanner::Predict(const PlayView& view, engine::Vec2 release
             if (now && !touching[i] && free) {
                 out.outcome = Outcome::Burst;
                 out.step = k;
-                return out;
+                burst = true;
             }
             touching[i] = now;
         }
         const bool now = toTarget - reach < 1e-5f;
         if (now && !onTarget && free) {
-            out.outcome = Outcome::Catch;
-            out.step = k;
+            if (burst) {
+                out.catchAfterBurst = k;
+            } else {
+                out.outcome = Outcome::Catch;
+                out.step = k;
+            }
             caughtAt = k;
         }
         onTarget = now;
@@ -108,10 +113,22 @@ FlingPlan FlingPlanner::Plan(const PlayView& view) {
                 plan.prediction = p;
                 plan.margin = margin;
             }
-        } else if (!plan.catches && p.outcome == Outcome::Miss && (!haveMiss || p.closest < plan.prediction.closest)) {
-            plan.release = release;
-            plan.prediction = p;
-            haveMiss = true;
+        } else if (!plan.catches) {
+            // Without a catch: a burst just before the point beats any miss; then the nearest miss.
+            const bool hopeful = p.outcome == Outcome::Burst && p.catchAfterBurst > 0;
+            const FlingPrediction& b = plan.prediction;
+            const bool bestHopeful = haveMiss && b.outcome == Outcome::Burst;
+            bool better = false;
+            if (hopeful) {
+                better = !bestHopeful || p.catchAfterBurst - p.step < b.catchAfterBurst - b.step;
+            } else if (p.outcome == Outcome::Miss && !bestHopeful) {
+                better = !haveMiss || p.closest < b.closest;
+            }
+            if (better) {
+                plan.release = release;
+                plan.prediction = p;
+                haveMiss = true;
+            }
         }
     };
     for (int a = 0; a < kAngles; ++a) {
@@ -122,11 +139,11 @@ FlingPlan FlingPlanner::Plan(const PlayView& view) {
             consider(release, p);
         }
     }
-    // The catching band is narrow (a few degrees): look closer wherever a coarse fling came near,
-    // and beside it, where a block may have cut a coarse fling short.
+    // The catching band is narrow (a few degrees): look closer wherever a coarse fling came near
+    // (bursts included: a finer aim may slip past the block), and beside it.
     auto near = [&](int a, int r) {
         const FlingPrediction& p = grid_[static_cast<size_t>((a + kAngles) % kAngles) * kRadii + r];
-        return p.outcome != Outcome::Burst && p.closest <= reach + kNear;
+        return p.closest <= reach + kNear;
     };
     for (int a = 0; a < kAngles; ++a) {
         for (int r = 0; r < kRadii; ++r) {

@@ -22,6 +22,9 @@ struct FlingPrediction {
     float closest = std::numeric_limits<float>::infinity();
     // Smallest gap between the ball and a block in free flight before the catch, m.
     float clearance = std::numeric_limits<float>::infinity();
+    // After a burst the flight goes on as if the block were not there: the step at which the point
+    // would have caught the ball (0 if never). A block right before the point may still let it catch.
+    int catchAfterBurst = 0;
 };
 
 struct FlingPlan {
@@ -51,7 +54,8 @@ public:
 
     // Flies one release (from rest at `release`) through the view.
     FlingPrediction Predict(const PlayView& view, engine::Vec2 release) const;
-    // The best release of the grid; when none catches, the nearest miss that bursts no block.
+    // The best release of the grid; when none catches, the fling that bursts a block closest before
+    // it would have caught, else the nearest miss.
     FlingPlan Plan(const PlayView& view);
 
     // Offset from the anchor of a coarse cell, or of a point inside one (fractions in [0, 1)).

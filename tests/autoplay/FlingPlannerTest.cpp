@@ -175,14 +175,20 @@ TEST(FlingPlannerTest, TakesAnotherArcWhenABlockSitsOnTheFirst) {
     }
 }
 
-TEST(FlingPlannerTest, ABlockAcrossTheOnlyWayLeavesNoCatch) {
-    // Straight above, every catching fling shares one corridor; a block in it is no way through.
+TEST(FlingPlannerTest, ABlockAcrossTheOnlyWayLeavesABurstJustBeforeThePoint) {
+    // Straight above, every catching fling shares one corridor. With a block across it there is no
+    // catch; the best left is to burst the block as near the point as can be and hope the push
+    // still lets it catch, and that is better than a sure miss.
     const FlingTuning tuning = StageTuning();
     FlingPlanner planner(tuning);
-    const PlayView view = View({0, 0}, {0.0f, 6.0f}, 0.3f, {{{0.0f, 3.0f}, {0.6f, 0.35f}, 0.0f}});
-    const FlingPlan plan = planner.Plan(view);
-    EXPECT_FALSE(plan.catches);
-    EXPECT_NE(plan.prediction.outcome, FlingPrediction::Outcome::Burst);
+    for (float blockY : {2.0f, 4.5f}) {
+        SCOPED_TRACE(blockY);
+        const PlayView view = View({0, 0}, {0.0f, 6.0f}, 0.3f, {{{0.0f, blockY}, {0.6f, 0.35f}, 0.0f}});
+        const FlingPlan plan = planner.Plan(view);
+        EXPECT_FALSE(plan.catches);
+        ASSERT_EQ(plan.prediction.outcome, FlingPrediction::Outcome::Burst);
+        EXPECT_GT(plan.prediction.catchAfterBurst, plan.prediction.step);
+    }
 }
 
 TEST(FlingPlannerTest, OutOfReachGivesTheNearestMissWithinTheDragLimit) {

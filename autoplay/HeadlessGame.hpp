@@ -1,0 +1,70 @@
+#pragma once
+// The whole game in this process, headless, for the autoplayer's runs in tests and benchmarks: the
+// engine's systems in the application's order (autoplayer first), the game's scenes from the start
+// scene on, and drawing to the software target only when asked. One at a time; it uses the
+// process-wide settings store (opened on `dataDir`) and seeds the engine's random generator.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "autoplay/Autoplayer.hpp"
+
+namespace engine {
+class Input;
+class System;
+class PhysicsWorld;
+class Renderer;
+class Runtime;
+class TouchGestures;
+class UISystem;
+}  // namespace engine
+
+namespace Tarvel::Autoplay {
+
+struct HeadlessGameOptions {
+    std::uint64_t seed = 1;
+    std::string dataDir;  // settings and leaderboard; required, so no run touches the user's own
+    int width = 540;      // pixels
+    int height = 960;
+    bool drawing = false;  // draw every frame to the software target
+    bool autoplay = true;
+    AutoplayerOptions player;
+    // A system of the caller's, run where the autoplayer runs (before input); not owned.
+    engine::System* driver = nullptr;
+};
+
+class HeadlessGame {
+public:
+    explicit HeadlessGame(HeadlessGameOptions options);
+    ~HeadlessGame();
+    HeadlessGame(const HeadlessGame&) = delete;
+    HeadlessGame& operator=(const HeadlessGame&) = delete;
+
+    // False (with `Error()`) when the renderer or the fonts could not be set up.
+    bool Ok() const { return ok_; }
+    const std::string& Error() const { return error_; }
+
+    // One frame of 1/60 s.
+    void RunFrame();
+    void SetDrawing(bool on);
+
+    engine::Runtime& Runtime() { return *runtime_; }
+    engine::PhysicsWorld& Physics() { return *physics_; }
+    engine::Renderer& Renderer() { return *renderer_; }
+    Autoplayer* Player() { return player_.get(); }
+
+private:
+    HeadlessGameOptions options_;
+    bool ok_ = false;
+    bool drawing_ = false;
+    std::string error_;
+    std::unique_ptr<engine::Runtime> runtime_;
+    std::unique_ptr<Autoplayer> player_;
+    std::unique_ptr<engine::Renderer> renderer_;
+    std::unique_ptr<engine::Input> input_;
+    std::unique_ptr<engine::UISystem> ui_;
+    std::unique_ptr<engine::TouchGestures> touch_;
+    std::unique_ptr<engine::PhysicsWorld> physics_;
+};
+
+}  // namespace Tarvel::Autoplay

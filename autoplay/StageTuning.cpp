@@ -1,0 +1,22 @@
+#include "autoplay/StageTuning.hpp"
+
+#include "content/Tuning.hpp"
+#include "engine/core/Runtime.hpp"
+
+namespace Tarvel::Autoplay {
+
+FlingTuning StageFlingTuning() {
+    namespace tuning = content::tuning;
+    FlingTuning t;
+    t.gravity = tuning::kGravity;
+    t.gravityScale = tuning::kBallGravityScale;
+    t.mass = tuning::kBallMass;
+    t.linearDrag = tuning::kBallDrag;
+    t.springFrequency = tuning::kSpringFrequency;
+    t.springDamping = tuning::kSpringDamping;
+    t.springDistance = tuning::kSpringDistance;
+    t.step = engine::Runtime::kFixedDelta;
+    return t;
+}
+
+}  // namespace Tarvel::Autoplay

@@ -1,0 +1,9 @@
+#pragma once
+// The scratch model's tuning taken from the play scene's own (the ball template, the world).
+#include "autoplay/FlingModel.hpp"
+
+namespace Tarvel::Autoplay {
+
+FlingTuning StageFlingTuning();
+
+}  // namespace Tarvel::Autoplay

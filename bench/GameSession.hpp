@@ -1,0 +1,50 @@
+#pragma once
+// One headless game under the autoplayer, measured frame by frame: the whole frame's time with the
+// autoplayer's own share taken out (it is the instrument, not the game), Box2D's own Step time on
+// the same world (its profile), the heap allocations of the frame (the autoplayer's apart), and
+// whether a point caught the ball in it.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "autoplay/Autoplayer.hpp"
+#include "autoplay/HeadlessGame.hpp"
+
+namespace bench {
+
+struct FrameSample {
+    double gameNs = 0;      // the frame without the autoplayer
+    double playerNs = 0;    // the autoplayer's share
+    double box2dNs = 0;     // Box2D's Step during the frame (0 when no step ran)
+    long long allocations = 0;        // the frame's, without the autoplayer's
+    long long playerAllocations = 0;
+    bool caught = false;    // StageCount went up in a run under way
+    long long stage = 0;    // StageCount after the frame
+};
+
+class GameSession {
+public:
+    explicit GameSession(std::uint64_t seed);
+    ~GameSession();
+    bool Ok() const;
+
+    FrameSample Frame(bool draw);
+    // Plays on (measuring nothing) until the run under way stands at `stage` or more; false when it
+    // did not within `maxFrames`.
+    bool PlayTo(long long stage, long long maxFrames);
+    long long Stage() const;
+    // Catches since the session began, over every run.
+    long long Climbed() const { return climbed_; }
+    long long Frames() const { return frames_; }
+    Tarvel::Autoplay::HeadlessGame& Game() { return *game_; }
+
+private:
+    class TimedPlayer;
+    std::string dir_;
+    std::unique_ptr<TimedPlayer> player_;
+    std::unique_ptr<Tarvel::Autoplay::HeadlessGame> game_;
+    long long climbed_ = 0;
+    long long frames_ = 0;
+};
+
+}  // namespace bench
