@@ -45,6 +45,11 @@ void Trace::Close() {
     s.toStdout = false;
 }
 
+bool Trace::Writing() {
+    const State& s = Get();
+    return s.file || s.toStdout;
+}
+
 void Trace::SetClock(long long frame, double seconds) {
     Get().frame = frame;
     Get().seconds = seconds;

@@ -18,6 +18,8 @@ public:
     // Writes lines to `path` ("-" is stdout). Returns false (and says why on stderr) when it cannot open it.
     static bool Open(const std::string& path);
     static void Close();
+    // True while lines go to a file or stdout (listeners alone do not count).
+    static bool Writing();
 
     // Stamps frame, t and event onto `fields` and hands the line to the sink and every listener.
     static void Emit(std::string_view event, nlohmann::json fields = nlohmann::json::object());

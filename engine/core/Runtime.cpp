@@ -137,6 +137,9 @@ void Runtime::RunFrame(double realDelta) {
     RunFrameJobs();
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->LateUpdate();
     FlushDestroyed();
+    if (frame_ % kObjectsTracePeriod == 0 && Trace::Writing()) {
+        Trace::Emit("objects", {{"count", ObjectCount()}, {"active", ActiveObjectCount()}});
+    }
     if (quitRequested_) {
         DeliverQuit();
         return;
@@ -332,6 +335,14 @@ std::vector<SceneObject*> Runtime::FindAllWithTag(const std::string& tag) const 
 int Runtime::ObjectCount() const {
     int n = 0;
     for (Scene* s : AllScenes()) n += static_cast<int>(s->objects_.size());
+    return n;
+}
+
+int Runtime::ActiveObjectCount() const {
+    int n = 0;
+    for (Scene* s : AllScenes()) {
+        for (auto& o : s->objects_) n += o->activeInHierarchy_ && !o->pendingDestroy_ ? 1 : 0;
+    }
     return n;
 }
 

@@ -91,7 +91,12 @@ public:
         }
         return out;
     }
+    // Every object, idle pooled ones included; and those active in the hierarchy.
     int ObjectCount() const;
+    int ActiveObjectCount() const;
+    // While the trace is written, every this many frames an `objects` {count, active} line shows
+    // that long runs do not pile objects up. Never when only listeners watch (no allocations then).
+    static constexpr long long kObjectsTracePeriod = 600;
 
     // Objects made inside a construction scope get Awake only when the outermost scope ends,
     // so a recipe can add all its parts before any of them wakes.
