@@ -1,8 +1,10 @@
 // The running game under the autoplayer, measured side by side in one run. By hand (Release):
 //   SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy build/bench/upswing_bench
 // UPSWING_BENCH_SMOKE=1 shortens every run to a quick check that the measurements work.
+// Each benchmark plays a fresh game in a child process: the game's singletons live as long as a
+// process, so a second game in the same process would not start clean. The child reports its
+// figures as counters; the time column is the child's whole run.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,13 +13,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <memory>
+#include <functional>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "bench/GameSession.hpp"
 
 namespace {
+
+using Figures = std::map<std::string, double>;
 
 bool Smoke() {
     const char* s = std::getenv("UPSWING_BENCH_SMOKE");
@@ -40,112 +46,158 @@ double Mean(const std::vector<double>& v) {
 }
 
 // Resident and peak resident memory of this process, kB.
-long long StatusKb(const char* key) {
+double StatusKb(const char* key) {
     std::ifstream in("/proc/self/status");
     std::string line;
     const std::string prefix = std::string(key) + ":";
     while (std::getline(in, line)) {
-        if (line.rfind(prefix, 0) == 0) return std::atoll(line.c_str() + prefix.size());
+        if (line.rfind(prefix, 0) == 0) return std::atof(line.c_str() + prefix.size());
     }
     return 0;
 }
 
-// Frame costs at a stage of one run: alternate frames without and with drawing, so the two are
-// measured side by side on the same stretch of play, with Box2D's Step of each frame beside them.
+// Runs `measure` on a fresh game in a child process and turns its figures into counters. A figure
+// named "error" (its text in "error_text") fails the benchmark.
+void Isolated(benchmark::State& state, const std::function<std::string(bench::GameSession&, Figures&)>& measure) {
+    for (auto _ : state) {
+        int fds[2];
+        if (pipe(fds) != 0) return state.SkipWithError("no pipe");
+        const pid_t pid = fork();
+        if (pid == 0) {
+            close(fds[0]);
+            std::string error;
+            Figures figures;
+            {
+                bench::GameSession session(kSeed);
+                error = session.Ok() ? measure(session, figures) : "the game could not start";
+            }
+            std::ostringstream out;
+            out.precision(10);
+            if (!error.empty()) out << "!" << error << "\n";
+            for (const auto& [key, value] : figures) out << key << " " << value << "\n";
+            const std::string text = out.str();
+            const ssize_t n = write(fds[1], text.data(), text.size());
+            _exit(n == static_cast<ssize_t>(text.size()) ? 0 : 1);
+        }
+        close(fds[1]);
+        std::string text;
+        char buffer[4096];
+        for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<size_t>(n));
+        close(fds[0]);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return state.SkipWithError("the measuring child failed");
+        std::istringstream in(text);
+        std::string line;
+        while (std::getline(in, line)) {
+            if (!line.empty() && line[0] == '!') {
+                static std::string error;  // SkipWithError keeps the pointer
+                error = line.substr(1);
+                state.SkipWithError(error.c_str());
+                continue;
+            }
+            std::istringstream kv(line);
+            std::string key;
+            double value = 0;
+            if (kv >> key >> value) state.counters[key] = value;
+        }
+    }
+}
+
+// Frame costs at a stage of one run: frames without and with drawing alternate, so both are
+// measured side by side on the same stretch of play, with Box2D's Step of each frame beside them;
+// and the catch frames against the median frame.
 void BM_FrameAtStage(benchmark::State& state) {
     const long long stage = Smoke() ? std::min<long long>(state.range(0), 2) : state.range(0);
-    bench::GameSession session(kSeed);
-    if (!session.Ok()) return state.SkipWithError("the game could not start");
-    if (!session.PlayTo(stage, kFramesPerStage * (stage + 2)))
-        return state.SkipWithError("the autoplayer did not reach the stage");
-    std::vector<double> plain, drawn, steps, catches;
-    for (auto _ : state) {
-        const bench::FrameSample a = session.Frame(false);
-        const bench::FrameSample b = session.Frame(true);
-        plain.push_back(a.gameNs);
-        drawn.push_back(b.gameNs);
-        if (a.box2dNs > 0) steps.push_back(a.box2dNs);
-        if (b.box2dNs > 0) steps.push_back(b.box2dNs);
-        if (a.caught) catches.push_back(a.gameNs);
-        state.SetIterationTime((a.gameNs + b.gameNs) * 1e-9);
-    }
-    const double frame = Median(plain), draw = Median(drawn), step = Median(steps);
-    state.counters["frame_us"] = frame / 1e3;
-    state.counters["draw_frame_us"] = draw / 1e3;
-    state.counters["box2d_step_us"] = step / 1e3;
-    state.counters["frame_per_step"] = step > 0 ? frame / step : 0;
-    state.counters["draw_per_frame"] = frame > 0 ? draw / frame : 0;
-    state.counters["catches"] = static_cast<double>(catches.size());
-    state.counters["catch_per_median"] = catches.empty() || frame <= 0 ? 0 : Mean(catches) / frame;
-    state.counters["stage_end"] = static_cast<double>(session.Stage());
+    const int pairs = Smoke() ? 60 : 900;
+    Isolated(state, [stage, pairs](bench::GameSession& session, Figures& f) -> std::string {
+        if (!session.PlayTo(stage, kFramesPerStage * (stage + 2))) return "the autoplayer did not reach the stage in one run";
+        std::vector<double> plain, drawn, steps, catches;
+        for (int i = 0; i < pairs; ++i) {
+            const bench::FrameSample a = session.Frame(false);
+            const bench::FrameSample b = session.Frame(true);
+            plain.push_back(a.gameNs);
+            drawn.push_back(b.gameNs);
+            if (a.box2dNs > 0) steps.push_back(a.box2dNs);
+            if (b.box2dNs > 0) steps.push_back(b.box2dNs);
+            if (a.caught) catches.push_back(a.gameNs);
+        }
+        const double frame = Median(plain), draw = Median(drawn), step = Median(steps);
+        f["frame_us"] = frame / 1e3;
+        f["draw_frame_us"] = draw / 1e3;
+        f["box2d_step_us"] = step / 1e3;
+        f["frame_per_step"] = step > 0 ? frame / step : 0;
+        f["draw_per_frame"] = frame > 0 ? draw / frame : 0;
+        f["catches"] = static_cast<double>(catches.size());
+        f["catch_per_median"] = catches.empty() || frame <= 0 ? 0 : Mean(catches) / frame;
+        f["stage_end"] = static_cast<double>(session.Stage());
+        return {};
+    });
 }
-BENCHMARK(BM_FrameAtStage)->Arg(1)->Arg(10)->Arg(50)->Iterations(900)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameAtStage)->Arg(1)->Arg(10)->Arg(50)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// Heap allocations per frame once the pools are warm: frames between catches, and catch frames.
+// Heap allocations per frame once the pools are warm: frames of play between catches (a ball on
+// the stage; menus and loading apart), and catch frames. The autoplayer's own are counted apart.
 void BM_Allocations(benchmark::State& state) {
-    bench::GameSession session(kSeed);
-    if (!session.Ok()) return state.SkipWithError("the game could not start");
-    const long long warm = 3;
-    if (!session.PlayTo(warm, kFramesPerStage * 5)) return state.SkipWithError("the autoplayer did not reach stage 3");
     const long long catchesWanted = Smoke() ? 2 : 12;
-    long long betweenFrames = 0, betweenAllocations = 0, framesAllocating = 0, catchFrames = 0, catchAllocations = 0;
-    long long playerAllocations = 0;
-    for (auto _ : state) {
+    Isolated(state, [catchesWanted](bench::GameSession& session, Figures& f) -> std::string {
+        if (!session.PlayTo(3, kFramesPerStage * 5)) return "the autoplayer did not reach stage 3";
+        long long between = 0, betweenAllocations = 0, allocating = 0, catchFrames = 0, catchAllocations = 0,
+                  playerAllocations = 0, maxBetween = 0;
         const long long start = session.Climbed();
-        for (long long f = 0; f < kFramesPerStage * catchesWanted && session.Climbed() - start < catchesWanted; ++f) {
+        for (long long i = 0; i < kFramesPerStage * catchesWanted && session.Climbed() - start < catchesWanted; ++i) {
             const bench::FrameSample s = session.Frame(false);
             playerAllocations += s.playerAllocations;
             if (s.caught) {
                 ++catchFrames;
                 catchAllocations += s.allocations;
-            } else {
-                ++betweenFrames;
+            } else if (s.inPlay) {
+                ++between;
                 betweenAllocations += s.allocations;
-                framesAllocating += s.allocations > 0 ? 1 : 0;
+                allocating += s.allocations > 0 ? 1 : 0;
+                maxBetween = std::max(maxBetween, s.allocations);
             }
         }
-    }
-    state.counters["per_frame_between_catches"] =
-        betweenFrames ? static_cast<double>(betweenAllocations) / static_cast<double>(betweenFrames) : 0;
-    state.counters["frames_allocating_pct"] =
-        betweenFrames ? 100.0 * static_cast<double>(framesAllocating) / static_cast<double>(betweenFrames) : 0;
-    state.counters["per_catch"] = catchFrames ? static_cast<double>(catchAllocations) / static_cast<double>(catchFrames) : 0;
-    state.counters["catches"] = static_cast<double>(catchFrames);
-    state.counters["autoplayer_total"] = static_cast<double>(playerAllocations);
+        if (catchFrames == 0) return "no catch while measuring";
+        f["per_frame_between_catches"] = static_cast<double>(betweenAllocations) / static_cast<double>(between);
+        f["frames_allocating_pct"] = 100.0 * static_cast<double>(allocating) / static_cast<double>(between);
+        f["max_in_a_frame_between"] = static_cast<double>(maxBetween);
+        f["per_catch"] = static_cast<double>(catchAllocations) / static_cast<double>(catchFrames);
+        f["catches"] = static_cast<double>(catchFrames);
+        f["autoplayer_total"] = static_cast<double>(playerAllocations);
+        return {};
+    });
 }
 BENCHMARK(BM_Allocations)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // A long climb over many runs (the autoplayer restarts from the result panel): allocations per
-// stage, and resident memory at a tenth of the way against the end (flat when nothing leaks).
+// stage, and resident memory a tenth of the way in against the end (flat when nothing leaks).
 void BM_LongClimb(benchmark::State& state) {
     const long long stages = Smoke() ? 20 : 1000;
-    bench::GameSession session(kSeed);
-    if (!session.Ok()) return state.SkipWithError("the game could not start");
-    long long allocations = 0, rssTenth = 0, frames = 0;
-    bool stuck = false;
-    for (auto _ : state) {
-        long long lastClimb = 0, sinceClimb = 0;
+    Isolated(state, [stages](bench::GameSession& session, Figures& f) -> std::string {
+        long long allocations = 0, frames = 0, sinceClimb = 0, last = 0;
+        double rssTenth = 0;
         while (session.Climbed() < stages) {
             const bench::FrameSample s = session.Frame(false);
             allocations += s.allocations;
             ++frames;
-            if (session.Climbed() != lastClimb) {
-                lastClimb = session.Climbed();
+            if (session.Climbed() != last) {
+                last = session.Climbed();
                 sinceClimb = 0;
-                if (rssTenth == 0 && lastClimb >= stages / 10) rssTenth = StatusKb("VmRSS");
+                if (rssTenth == 0 && last >= stages / 10) rssTenth = StatusKb("VmRSS");
             } else if (++sinceClimb > kFramesPerStage * 3) {
-                stuck = true;
-                break;
+                f["stages"] = static_cast<double>(last);
+                return "no catch for three minutes of play";
             }
         }
-    }
-    if (stuck) return state.SkipWithError("no catch for three minutes of play");
-    state.counters["stages"] = static_cast<double>(session.Climbed());
-    state.counters["frames"] = static_cast<double>(frames);
-    state.counters["allocations_per_stage"] = static_cast<double>(allocations) / static_cast<double>(session.Climbed());
-    state.counters["rss_tenth_kb"] = static_cast<double>(rssTenth);
-    state.counters["rss_end_kb"] = static_cast<double>(StatusKb("VmRSS"));
-    state.counters["peak_rss_kb"] = static_cast<double>(StatusKb("VmHWM"));
+        f["stages"] = static_cast<double>(session.Climbed());
+        f["frames"] = static_cast<double>(frames);
+        f["allocations_per_stage"] = static_cast<double>(allocations) / static_cast<double>(session.Climbed());
+        f["rss_tenth_kb"] = rssTenth;
+        f["rss_end_kb"] = StatusKb("VmRSS");
+        f["peak_rss_kb"] = StatusKb("VmHWM");
+        return {};
+    });
 }
 BENCHMARK(BM_LongClimb)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -65,6 +65,8 @@ FrameSample GameSession::Frame(bool draw) {
     engine::PhysicsWorld& physics = game_->Physics();
     const long long steps = physics.StepCount();
     const long long before = Stage();
+    using Phase = Tarvel::Autoplay::Autoplayer::Phase;
+    const bool ballBefore = player_->player.CurrentPhase() != Phase::Watching;
     const long long a0 = Allocations();
     const auto t0 = Clock::now();
     game_->RunFrame();
@@ -76,6 +78,7 @@ FrameSample GameSession::Frame(bool draw) {
     s.allocations = allocations - s.playerAllocations;
     if (physics.StepCount() != steps) s.box2dNs = physics.Native().GetProfile().step * 1e6;
     s.stage = Stage();
+    s.inPlay = ballBefore && player_->player.CurrentPhase() != Phase::Watching;
     s.caught = before >= 1 && s.stage > before;
     if (s.caught) climbed_ += s.stage - before;
     ++frames_;

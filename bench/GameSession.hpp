@@ -19,6 +19,7 @@ struct FrameSample {
     long long allocations = 0;        // the frame's, without the autoplayer's
     long long playerAllocations = 0;
     bool caught = false;    // StageCount went up in a run under way
+    bool inPlay = false;    // a ball was on the stage through the frame (no menu, no loading)
     long long stage = 0;    // StageCount after the frame
 };
 
