@@ -45,39 +45,36 @@ void BuildScore(engine::Transform& master) {
     Bind(panel, *ui);
 }
 
-// A hand pressing the ball and pulling it down, with a dotted path and a chevron. Nothing here
-// catches the pointer: the first touch must reach the ball.
+// The ball hangs at the screen's centre when the play scene starts. The hint draws the pull:
+// a dotted path down from the ball, an arrow, and a finger at the end of the drag, so the ball
+// itself stays in sight. Nothing here catches the pointer: the first touch must reach the ball.
 void BuildTutorial(engine::Transform& master) {
     engine::SceneObject* panel = P::Panel("Tutorial", master, "Tutorial", kCategory, false);
     engine::Transform& root = panel->GetTransform();
-    engine::SceneObject* hint = P::Box("Hint", root, kCentre, {0, -200}, {500, 700});
-    engine::Transform& h = hint->GetTransform();
 
-    for (int i = 0; i < 5; ++i) {
-        P::Shape(P::Box("Dot", h, {0.5f, 1.0f}, {0, -90.0f - i * 56.0f}, {24, 24}), Shape::Circle,
-                 Faded(kSnow, 0.85f - i * 0.1f));
+    for (int i = 0; i < 4; ++i) {
+        P::Shape(P::Box("Dot", root, kCentre, {0, -80.0f - i * 45.0f}, {22, 22}), Shape::Circle,
+                 Faded(kSnow, 0.9f - i * 0.1f));
     }
-    for (int i = 1; i <= 4; ++i) {
-        const float d = i * 26.0f;
-        P::Shape(P::Box("Chevron", h, {0.5f, 1.0f}, {-d, -340.0f + d}, {26, 26}), Shape::Circle, kSun);
-        P::Shape(P::Box("Chevron", h, {0.5f, 1.0f}, {d, -340.0f + d}, {26, 26}), Shape::Circle, kSun);
+    P::Shape(P::Box("Tip", root, kCentre, {0, -265}, {28, 28}), Shape::Circle, kSun);
+    for (int i = 1; i <= 2; ++i) {
+        const float d = i * 22.0f;
+        P::Shape(P::Box("Chevron", root, kCentre, {-d, -265.0f + d}, {26, 26}), Shape::Circle, kSun);
+        P::Shape(P::Box("Chevron", root, kCentre, {d, -265.0f + d}, {26, 26}), Shape::Circle, kSun);
     }
-    P::Shape(P::Box("Tip", h, {0.5f, 1.0f}, {0, -340}, {30, 30}), Shape::Circle, kSun);
 
-    // The hand: fingertip on the ball, palm below.
-    engine::SceneObject* hand = P::Box("TouchImage", h, {0.5f, 1.0f}, {60, -150}, {220, 330});
+    // The hand: fingertip where the drag ends, palm below it.
+    engine::SceneObject* hand = P::Box("TouchImage", root, kCentre, {0, -480}, {240, 360});
     engine::Transform& t = hand->GetTransform();
-    P::Shape(P::Box("Press", t, {0.5f, 1.0f}, {-20, -20}, {120, 120}), Shape::Ring, Faded(kSnow, 0.7f))
-        ->ringThickness = 10;
-    P::Shape(P::Box("Finger", t, {0.5f, 1.0f}, {-20, -110}, {70, 200}), Shape::RoundedRect, kSnow, 35);
-    P::Shape(P::Box("Knuckles", t, {0.5f, 1.0f}, {40, -200}, {64, 110}), Shape::RoundedRect, kSnow, 32);
-    P::Shape(P::Box("Thumb", t, {0.5f, 1.0f}, {-80, -230}, {60, 110}), Shape::RoundedRect, kSnow, 30);
-    engine::Image* palm =
-        P::Shape(P::Box("Palm", t, {0.5f, 1.0f}, {15, -255}, {170, 140}), Shape::RoundedRect, kSnow, 56);
-    P::Shape(P::Box("Nail", t, {0.5f, 1.0f}, {-20, -42}, {40, 40}), Shape::RoundedRect, Faded(kMist, 0.6f),
-             20);
+    const engine::Vec2 top{0.5f, 1.0f};
+    P::Shape(P::Box("Press", t, top, {0, -35}, {110, 110}), Shape::Ring, Faded(kSnow, 0.7f))->ringThickness = 10;
+    P::Shape(P::Box("Finger", t, top, {0, -95}, {70, 190}), Shape::RoundedRect, kSnow, 35);
+    P::Shape(P::Box("Knuckles", t, top, {62, -185}, {64, 110}), Shape::RoundedRect, kSnow, 32);
+    P::Shape(P::Box("Thumb", t, top, {-62, -215}, {60, 110}), Shape::RoundedRect, kSnow, 30);
+    engine::Image* palm = P::Shape(P::Box("Palm", t, top, {18, -270}, {180, 150}), Shape::RoundedRect, kSnow, 56);
+    P::Shape(P::Box("Nail", t, top, {0, -28}, {40, 40}), Shape::RoundedRect, Faded(kMist, 0.6f), 20);
 
-    engine::SceneObject* pill = P::Box("Caption", h, {0.5f, 0.0f}, {0, 10}, {760, 110});
+    engine::SceneObject* pill = P::Box("Caption", root, kCentre, {0, -720}, {760, 110});
     P::Shape(pill, Shape::RoundedRect, Faded(kNight, 0.65f), 55);
     P::Label(P::Fill("Label", pill->GetTransform()), "Drag the ball, let go to swing", 46, true, kSnow);
 
@@ -144,7 +141,7 @@ void BuildResult(engine::Transform& master) {
     // The card swallows taps so only the dimmed area around it acts as back.
     card->GetComponent<engine::Image>()->raycastTarget = true;
     P::Label(P::Box("Title", c, {0.5f, 1.0f}, {0, -150}, {800, 150}), "GAME OVER", 110, true, kCoral);
-    P::Label(P::Box("Text", c, {0.5f, 1.0f}, {0, -270}, {780, 70}), "Your best height is on the menu", 42,
+    P::Label(P::Box("Text", c, {0.5f, 1.0f}, {0, -270}, {780, 70}), "Your score is kept on the menu", 42,
              false, kMist);
     auto* ui = panel->AddComponent<Tarvel::UI::SceneStage::ResultUI>();
     ui->_restartBtn =
