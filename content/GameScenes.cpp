@@ -2,6 +2,7 @@
 
 #include "content/LoadingScene.hpp"
 #include "content/MainScene.hpp"
+#include "content/StageScene.hpp"
 #include "content/StartScene.hpp"
 #include "engine/core/SceneManager.hpp"
 
@@ -11,7 +12,7 @@ void RegisterScenes(engine::SceneManager& scenes) {
     scenes.Register(kStartScene, BuildStartScene);
     scenes.Register("SceneLoading", BuildLoadingScene);
     scenes.Register("SceneMain", BuildMainScene);
-    scenes.Register("SceneStage", [](engine::Scene&) {});
+    scenes.Register("SceneStage", BuildStageScene);
 }
 
 }  // namespace content

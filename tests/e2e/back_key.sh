@@ -22,6 +22,11 @@ wait 5"
 check start 'frames 5'
 check loading 'until scene_loaded scene=SceneLoading within 3
 frames 10'
-check menu 'until scene_loaded scene=SceneMain within 5
-wait 0.3'
+check menu "$to_menu"
+check stage "$to_stage"
+# With the result showing: its buttons are there, but the key still leaves the game.
+check result "ad-fill off
+$to_stage
+$lose"
+grep -q '"event":"panel_show".*"name":"Result"' "$trace" || fail "result: the result panel never showed"
 echo ok

@@ -16,7 +16,8 @@ run() {
     local name=$1 seed=$2 text=$3
     shift 3
     printf '%s\n' "$text" >"$tmp/$name.script"
-    "$game" --headless --seed "$seed" --data-dir "$data" --script "$tmp/$name.script" \
+    # A script that waits on game time while it stands still would never end.
+    timeout 300 "$game" --headless --seed "$seed" --data-dir "$data" --script "$tmp/$name.script" \
         --trace "$tmp/$name.jsonl" "$@" 2>"$tmp/$name.err"
     rc=$?
     trace=$tmp/$name.jsonl
@@ -63,6 +64,12 @@ field() {
 
 # first_t EVENT [key=value ...]: game time of the first matching line (empty when none).
 first_t() { lines "$@" | head -1 | field t; }
+# first_line EVENT [key=value ...]: the trace line number of the first matching line (order in a frame).
+first_line() {
+    local l
+    l=$(lines "$@" | head -1) || return
+    grep -nxF -- "$l" "$trace" | head -1 | cut -d: -f1
+}
 first_frame() { lines "$@" | head -1 | field frame; }
 
 # at_least A B: A >= B - 1e-6, as numbers.
@@ -87,3 +94,15 @@ expect_some() {
 expect_rc() {
     [[ $rc -eq $1 ]] || fail "$(basename "$trace" .jsonl) exited $rc, expected $1: $(head -3 "${trace%.jsonl}.err")"
 }
+
+# Script pieces. From launch into a run; a run lost by letting the ball go without a swing.
+to_menu='until scene_loaded scene=SceneMain mode=single within 5
+wait 0.3'
+to_stage="$to_menu
+click StartButton
+until scene_loaded scene=SceneStage mode=single within 5
+wait 0.5"
+lose='press-on Player
+release
+until value name=IsGameOver value=true within 10
+wait 0.5'
