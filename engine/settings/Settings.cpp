@@ -139,12 +139,14 @@ void Settings::OpenInMemory() {
     s.values_.clear();
     s.path_.clear();
     s.canSave_ = true;
+    s.saveFailing_ = false;
 }
 
 void Settings::Load(const std::string& dataDir) {
     namespace fs = std::filesystem;
     values_.clear();
     canSave_ = true;
+    saveFailing_ = false;
     path_ = (fs::path(dataDir.empty() ? "." : dataDir) / "settings.json").string();
 
     std::error_code ec;
@@ -152,6 +154,7 @@ void Settings::Load(const std::string& dataDir) {
     if (ec) {
         Log::Warn("settings: cannot create the data directory " + dataDir + ": " + ec.message() +
                   "; changes will not be saved");
+        canSave_ = false;
         return;
     }
     // Left behind by a crash during a save; settings.json itself is still whole.
@@ -286,8 +289,13 @@ void Settings::Save() {
     if (path_.empty() || !canSave_) return;
     std::string error;
     if (!SettingsFile::WriteAtomic(path_, Serialize(values_), &error)) {
-        Log::Warn("settings: not saved (" + error + "); the change holds until the game quits");
+        if (!saveFailing_) {
+            Log::Warn("settings: not saved (" + error + "); changes hold until the game quits");
+        }
+        saveFailing_ = true;
+        return;
     }
+    saveFailing_ = false;
 }
 
 }  // namespace engine

@@ -56,8 +56,11 @@ private:
 
     Values values_;
     std::string path_;
-    // False when a bad file could not be moved aside: saving would overwrite the player's data.
+    // False when a bad file could not be moved aside (saving would overwrite the player's data)
+    // or the data directory cannot be made.
     bool canSave_ = true;
+    // The last save failed and said so: a read-only directory warns once, not at every change.
+    bool saveFailing_ = false;
 };
 
 }  // namespace engine

@@ -417,6 +417,43 @@ TEST_F(SettingsTest, FailedSaveKeepsTheValueInMemoryAndTheOldFile) {
     EXPECT_EQ(Reopen().GetInt("soundplay"), 1);
 }
 
+TEST_F(SettingsTest, SavesThatKeepFailingWarnOnceUntilOneSucceeds) {
+    Settings& s = Reopen();
+    const fs::path blocker = dir_ / "settings.json.tmp";  // the temporary file cannot be created
+    fs::create_directory(blocker);
+    {
+        StderrCapture err;
+        for (int i = 0; i < 3; ++i) s.SetInt("soundplay", i);
+        EXPECT_EQ(LineCount(err.Take()), 1);
+    }
+    fs::remove(blocker);
+    {
+        StderrCapture err;
+        s.SetInt("soundplay", 7);
+        EXPECT_EQ(err.Take(), "");
+    }
+    fs::create_directory(blocker);
+    {
+        StderrCapture err;
+        s.SetInt("soundplay", 8);
+        EXPECT_EQ(LineCount(err.Take()), 1) << "a new failure after a good save is reported again";
+    }
+    fs::remove(blocker);
+    EXPECT_EQ(Reopen().GetInt("soundplay"), 7);
+}
+
+TEST_F(SettingsTest, DataDirectoryThatCannotBeMadeWarnsOnceAndKeepsChangesInMemory) {
+    WriteFile(dir_ / "file", "x");
+    StderrCapture err;
+    Settings::Open((dir_ / "file" / "data").string());
+    Settings& s = Settings::Current();
+    s.SetInt("soundplay", 1);
+    s.SetInt64("score", 3);
+    EXPECT_EQ(LineCount(err.Take()), 1);
+    EXPECT_EQ(s.GetInt("soundplay"), 1);
+    EXPECT_EQ(s.GetInt64("score"), 3);
+}
+
 TEST_F(SettingsTest, ReadOnlyDirectoryKeepsTheValueInMemoryAndTheOldFile) {
     if (::geteuid() == 0) GTEST_SKIP() << "root ignores directory permissions";
     Settings& s = Reopen();
