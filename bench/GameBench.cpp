@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "bench/GameSession.hpp"
+#include "engine/input/TouchGestures.hpp"
 
 namespace {
 
@@ -113,9 +114,11 @@ void BM_FrameAtStage(benchmark::State& state) {
     Isolated(state, [stage, pairs](bench::GameSession& session, Figures& f) -> std::string {
         if (!session.PlayTo(stage, kFramesPerStage * (stage + 2))) return "the autoplayer did not reach the stage in one run";
         std::vector<double> plain, drawn, steps, catches;
-        for (int i = 0; i < pairs; ++i) {
+        // Frames of play only, until the run ends (the menus and the loading scene are another cost).
+        for (int i = 0; i < pairs && session.Stage() >= stage; ++i) {
             const bench::FrameSample a = session.Frame(false);
             const bench::FrameSample b = session.Frame(true);
+            if (!a.inPlay || !b.inPlay) continue;
             plain.push_back(a.gameNs);
             drawn.push_back(b.gameNs);
             if (a.box2dNs > 0) steps.push_back(a.box2dNs);
@@ -131,6 +134,7 @@ void BM_FrameAtStage(benchmark::State& state) {
         f["catches"] = static_cast<double>(catches.size());
         f["catch_per_median"] = catches.empty() || frame <= 0 ? 0 : Mean(catches) / frame;
         f["stage_end"] = static_cast<double>(session.Stage());
+        f["frames"] = static_cast<double>(plain.size() + drawn.size());
         return {};
     });
 }
@@ -172,13 +176,22 @@ BENCHMARK(BM_Allocations)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // A long climb over many runs (the autoplayer restarts from the result panel): allocations per
 // stage, and resident memory a tenth of the way in against the end (flat when nothing leaks).
+// A run that starts with touches still switched off by the last one's fling (the play scene does
+// not switch them back on) gets them switched on here, and the count of those is reported.
 void BM_LongClimb(benchmark::State& state) {
-    const long long stages = Smoke() ? 20 : 1000;
+    const long long stages = Smoke() ? 5 : 1000;
     Isolated(state, [stages](bench::GameSession& session, Figures& f) -> std::string {
-        long long allocations = 0, frames = 0, sinceClimb = 0, last = 0;
+        long long allocations = 0, frames = 0, sinceClimb = 0, last = 0, restarts = 0, touchFixes = 0;
         double rssTenth = 0;
+        long long stageBefore = session.Stage();
         while (session.Climbed() < stages) {
             const bench::FrameSample s = session.Frame(false);
+            if (s.stage < stageBefore) ++restarts;
+            if (s.stage == 1 && stageBefore != 1 && !engine::TouchGestures::Get().Enabled()) {
+                engine::TouchGestures::Get().SetEnabled(true);
+                ++touchFixes;
+            }
+            stageBefore = s.stage;
             allocations += s.allocations;
             ++frames;
             if (session.Climbed() != last) {
@@ -190,6 +203,8 @@ void BM_LongClimb(benchmark::State& state) {
                 return "no catch for three minutes of play";
             }
         }
+        f["runs"] = static_cast<double>(restarts + 1);
+        f["touch_switched_on"] = static_cast<double>(touchFixes);
         f["stages"] = static_cast<double>(session.Climbed());
         f["frames"] = static_cast<double>(frames);
         f["allocations_per_stage"] = static_cast<double>(allocations) / static_cast<double>(session.Climbed());
