@@ -120,7 +120,7 @@ void BuildRevive(engine::Transform& master) {
     engine::SceneObject* card = P::Card("Card", root, {0, 0}, {860, 640}, kDusk);
     engine::Transform& c = card->GetTransform();
     P::Label(P::Box("Title", c, {0.5f, 1.0f}, {0, -110}, {800, 110}), "YOU'RE BACK!", 84, true, kMint);
-    P::Label(P::Box("Text", c, kCentre, {0, 40}, {780, 120}), "Your ball hangs on its last anchor.\nReady?",
+    P::Label(P::Box("Text", c, kCentre, {0, 40}, {780, 120}), "Your ball goes back to its anchor.\nReady?",
              42, false, kMist);
     auto* ui = panel->AddComponent<Tarvel::UI::SceneStage::ReviveUI>();
     ui->_reviveBtn =

@@ -20,12 +20,21 @@ void SwitchTo(const std::string& scene) {
 
 void ResultUI::Init() {
     UIBase::Init();
+    // Both buttons leave the scene; the panel stays until it is gone, so a second tap (a double
+    // tap, or the other button) would count another restart and start a second switch.
     if (engine::Button* button = _restartBtn.Get()) {
-        Keep(
-            button->OnClick().Subscribe([this](const engine::Unit&) { RecordScore([this] { Restart(); }); }));
+        Keep(button->OnClick().Subscribe([this](const engine::Unit&) {
+            if (_leaving) return;
+            _leaving = true;
+            RecordScore([this] { Restart(); });
+        }));
     }
     if (engine::Button* button = _backBtn.Get()) {
-        Keep(button->OnClick().Subscribe([this](const engine::Unit&) { RecordScore([this] { Back(); }); }));
+        Keep(button->OnClick().Subscribe([this](const engine::Unit&) {
+            if (_leaving) return;
+            _leaving = true;
+            RecordScore([this] { Back(); });
+        }));
     }
 }
 

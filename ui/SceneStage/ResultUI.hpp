@@ -24,6 +24,9 @@ private:
     void RecordScore(const std::function<void()>& complete);
     void Restart();
     void Back();
+
+    // Set by the first button press: the scene is on its way out.
+    bool _leaving = false;
 };
 
 }  // namespace Tarvel::UI::SceneStage

@@ -79,6 +79,34 @@ TEST_F(ResultPanelTest, EitherButtonRecordsTheStageCountWithNoComparisonThenLeav
     }
 }
 
+// The panel stays up while the scene switch runs: a second tap must not count a second run or
+// start a second switch, whichever button it hits.
+TEST_F(ResultPanelTest, OnlyTheFirstTapLeaves) {
+    struct Case {
+        const char* first;
+        const char* second;
+        int gameCount;
+        const char* target;
+    };
+    for (const Case& c : {Case{"RestartButton", "RestartButton", 2, "SceneStage"},
+                          Case{"RestartButton", "BackButton", 2, "SceneStage"},
+                          Case{"BackButton", "RestartButton", 1, "SceneMain"}}) {
+        SCOPED_TRACE(testing::Message() << c.first << " then " << c.second);
+        doc._gameCount = 1;
+        EndRunAt(6);
+        trace.Clear();
+        ASSERT_TRUE(TapOn(c.first));
+        ASSERT_TRUE(TapOn(c.second));
+        RunFor(0.2);
+        EXPECT_EQ(doc._gameCount, c.gameCount);
+        EXPECT_EQ(doc._currentSceneName, c.target);
+        EXPECT_EQ(trace.Count("log"), 1);
+        int loadingScenes = 0;
+        for (const auto& e : trace.Events("scene_loaded")) loadingScenes += e["scene"] == "SceneLoading";
+        EXPECT_EQ(loadingScenes, 1);
+    }
+}
+
 TEST_F(ResultPanelTest, OnlyRestartsCountRuns) {
     for (const char* button : {"RestartButton", "RestartButton", "BackButton"}) {
         EndRunAt(4);
