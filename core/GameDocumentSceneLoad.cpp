@@ -2,6 +2,7 @@
 
 #include "engine/core/Runtime.hpp"
 #include "engine/core/SceneObject.hpp"
+#include "engine/input/TouchGestures.hpp"
 #include "engine/ui/UIManager.hpp"
 #include "services/RewardAds.hpp"
 #include "ui/UIBase.hpp"
@@ -25,7 +26,11 @@ void GameDocument::OnSceneLoaded(engine::Scene& scene, engine::LoadMode mode) {
         }
         return;
     }
-    if (scene.Name() == "SceneStage" && IsTutorial) engine::UIManager::Show("Tutorial", "SceneStage", false, false);
+    if (scene.Name() != "SceneStage") return;
+    // The last release of the run before switched touch input off and only a catch or a revive
+    // turns it back on; a new run must start with the ball touchable.
+    engine::TouchGestures::Get().SetEnabled(true);
+    if (IsTutorial) engine::UIManager::Show("Tutorial", "SceneStage", false, false);
 }
 
 }  // namespace Tarvel
