@@ -17,7 +17,7 @@ template <class T>
 class SingletonMono : public engine::Component {
 public:
     static T* Instatnce() {
-        if (appIsClosing) return nullptr;
+        if (IsClosing()) return nullptr;
         std::lock_guard<std::mutex> lock(_syncobj);
         if (!_instance) {
             engine::Runtime& rt = engine::Runtime::Current();
@@ -37,17 +37,23 @@ public:
         return _instance.Get();
     }
 
-    // For tests: whether quitting has begun for this class.
-    static bool IsClosing() { return appIsClosing; }
+    // Whether the running application has begun to quit; a later run (tests make many) starts afresh.
+    static bool IsClosing() {
+        return appIsClosing && engine::Runtime::Exists() && engine::Runtime::Current().Id() == closingRun_;
+    }
 
 protected:
     SingletonMono() = default;
-    void OnApplicationQuit() override { appIsClosing = true; }
+    void OnApplicationQuit() override {
+        appIsClosing = true;
+        closingRun_ = engine::Runtime::Current().Id();
+    }
 
 private:
     static inline engine::Ref<T> _instance;
     static inline std::mutex _syncobj;
     static inline bool appIsClosing = false;
+    static inline std::uint64_t closingRun_ = 0;
 };
 
 }  // namespace Tarvel

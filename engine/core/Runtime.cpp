@@ -14,6 +14,8 @@ constexpr double kStepSlack = 1e-9;
 }  // namespace
 
 Runtime::Runtime() : scenes_(*this) {
+    static std::uint64_t lastId = 0;
+    id_ = ++lastId;
     assert(!g_current && "only one Runtime at a time");
     g_current = this;
     Trace::SetClock(0, 0.0);
@@ -74,6 +76,7 @@ int Runtime::AddFrameJob(std::function<bool()> job) {
 }
 
 void Runtime::RemoveFrameJob(int id) {
+    if (id == runningJob_) runningJobRemoved_ = true;
     for (auto& [jid, fn] : frameJobs_) {
         if (jid == id) fn = nullptr;
     }
@@ -82,8 +85,16 @@ void Runtime::RemoveFrameJob(int id) {
 void Runtime::RunFrameJobs() {
     const size_t n = frameJobs_.size();
     for (size_t i = 0; i < n; ++i) {
-        auto fn = frameJobs_[i].second;  // copy: the job may add or remove jobs
-        if (fn && !fn()) frameJobs_[i].second = nullptr;
+        if (!frameJobs_[i].second) continue;
+        // Moved out while it runs, not copied (a copy may allocate every frame): the job may add
+        // jobs, which can move the list, or remove itself.
+        std::function<bool()> fn = std::move(frameJobs_[i].second);
+        frameJobs_[i].second = nullptr;
+        runningJob_ = frameJobs_[i].first;
+        runningJobRemoved_ = false;
+        const bool again = fn();
+        runningJob_ = 0;
+        if (again && !runningJobRemoved_) frameJobs_[i].second = std::move(fn);
     }
     std::erase_if(frameJobs_, [](const auto& j) { return !j.second; });
 }

@@ -31,6 +31,8 @@ public:
 
     static Runtime& Current();
     static bool Exists();
+    // Distinct for every Runtime the process makes, so per-run state can tell runs apart.
+    std::uint64_t Id() const { return id_; }
 
     SceneManager& Scenes() { return scenes_; }
     TaskScheduler& Tasks() { return tasks_; }
@@ -84,12 +86,18 @@ public:
     template <class T>
     std::vector<T*> FindObjectsOfType() const {
         std::vector<T*> out;
+        FindObjectsOfType(out);
+        return out;
+    }
+    // The same into `out` (cleared first), for callers that keep a buffer from frame to frame.
+    template <class T>
+    void FindObjectsOfType(std::vector<T*>& out) const {
+        out.clear();
         for (const auto& e : components_) {
             if (!e.token->alive || e.component->pendingDestroy_) continue;
             if (!e.component->IsActiveAndEnabled()) continue;
             if (auto* t = dynamic_cast<T*>(e.component)) out.push_back(t);
         }
-        return out;
     }
     // Every object, idle pooled ones included; and those active in the hierarchy.
     int ObjectCount() const;
@@ -104,6 +112,7 @@ public:
     void EndConstruction();
 
 private:
+    std::uint64_t id_ = 0;
     friend class SceneObject;
     friend class Component;
     friend class SceneManager;
@@ -147,6 +156,8 @@ private:
 
     std::vector<std::pair<int, std::function<bool()>>> frameJobs_;
     int nextFrameJob_ = 1;
+    int runningJob_ = 0;  // the frame job being called, 0 between them
+    bool runningJobRemoved_ = false;
 
     std::mutex queueMutex_;
     std::vector<std::function<void()>> queue_;

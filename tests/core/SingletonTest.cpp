@@ -113,4 +113,21 @@ TEST_F(SingletonMonoTest, ReturnsNullAndCreatesNothingOnceQuitting) {
     EXPECT_EQ(rt.ObjectCount(), objects);
 }
 
+// A process that runs the engine again after a quit (every test here does) must get a live instance.
+TEST(SingletonMonoRuns, AQuitEndsOnlyItsOwnRun) {
+    {
+        engine::Runtime first;
+        first.Scenes().Register("S", [](engine::Scene&) {});
+        first.Scenes().LoadScene("S");
+        ASSERT_NE(SceneController::Instatnce(), nullptr);
+        first.Quit();
+        first.RunFrame(engine::Runtime::kFixedDelta);
+        ASSERT_EQ(SceneController::Instatnce(), nullptr);
+    }
+    engine::Runtime second;
+    second.Scenes().Register("S", [](engine::Scene&) {});
+    second.Scenes().LoadScene("S");
+    EXPECT_NE(SceneController::Instatnce(), nullptr);
+}
+
 }  // namespace
