@@ -46,6 +46,23 @@ bool FieldMatches(const nlohmann::json& field, const std::string& want) {
     return field.dump() == want;
 }
 
+// An `until`'s trace listener, removed when it is done or when the wait is dropped unfinished
+// (the player destroyed, or loading another script), so listeners never pile up.
+class ListenerGuard {
+public:
+    explicit ListenerGuard(int id) : id_(id) {}
+    ~ListenerGuard() { Remove(); }
+    ListenerGuard(const ListenerGuard&) = delete;
+    ListenerGuard& operator=(const ListenerGuard&) = delete;
+    void Remove() {
+        if (id_ != 0) Trace::RemoveListener(id_);
+        id_ = 0;
+    }
+
+private:
+    int id_;
+};
+
 struct UntilSpec {
     std::string event;
     std::vector<std::pair<std::string, std::string>> fields;
@@ -157,15 +174,16 @@ void ScriptPlayer::RegisterBuiltins() {
                 }
                 *seen = true;
             });
+            auto listener = std::make_shared<ListenerGuard>(id);
             const double deadline = Runtime::Current().Time() + spec.within;
             const std::string what = "until " + spec.event;
-            return [seen, id, deadline, what]() {
+            return [seen, listener, deadline, what]() {
                 if (*seen) {
-                    Trace::RemoveListener(id);
+                    listener->Remove();
                     return true;
                 }
                 if (Runtime::Current().Time() > deadline + 1e-7) {
-                    Trace::RemoveListener(id);
+                    listener->Remove();
                     if (g_running) {
                         g_running->Fail(what + ": not seen in time");
                         // Out of time is its own outcome, not a bad script.
