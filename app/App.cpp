@@ -66,6 +66,8 @@ int App::Run() {
     ro.headless = options_.headless;
     ro.width = options_.windowWidth;
     ro.height = options_.windowHeight;
+    // Nobody watches a headless run: draw only what is captured (screenshots render on demand).
+    ro.drawEveryFrame = !options_.headless;
     auto renderer = std::make_unique<engine::Renderer>(ro);
     if (!renderer->Ok()) {
         std::cerr << "upswing: cannot create a renderer" << (options_.headless ? "" : "; try --headless")

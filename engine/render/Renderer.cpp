@@ -24,7 +24,7 @@ Uint8 ToByte(float v) {
 }
 }  // namespace
 
-Renderer::Renderer(RendererOptions options) : headless_(options.headless) {
+Renderer::Renderer(RendererOptions options) : headless_(options.headless), drawEveryFrame_(options.drawEveryFrame) {
     g_current = this;
     const int w = std::clamp(options.width, 1, kMaxTextureSide);
     const int h = std::clamp(options.height, 1, kMaxTextureSide);
@@ -139,6 +139,8 @@ void Renderer::ToggleFullscreen() {
 
 void Renderer::Draw(float alpha) {
     if (!renderer_) return;
+    lastAlpha_ = alpha;
+    if (!drawEveryFrame_) return;
     RenderScene(alpha);
     if (window_) PaceFrame();
     SDL_RenderPresent(renderer_);
@@ -164,20 +166,28 @@ void Renderer::RenderScene(float alpha) {
     lastAlpha_ = alpha;
     RefreshSize();
     ClearClipRect();
+    ++renderDepth_;
     DrawWorld(alpha);
-    std::vector<std::pair<int, int>> order;  // (order, id), stable by id
-    order.reserve(overlays_.size());
+    std::vector<std::pair<int, int>> nestedOrder;
+    auto& order = renderDepth_ > 1 ? nestedOrder : overlayOrder_;  // (order, id), stable by id
+    order.clear();
     for (const Overlay& o : overlays_) order.emplace_back(o.order, o.id);
     std::sort(order.begin(), order.end());
+    auto byId = [this](int id) {
+        return std::find_if(overlays_.begin(), overlays_.end(), [id](const Overlay& o) { return o.id == id; });
+    };
     for (const auto& entry : order) {
         const int id = entry.second;
-        auto it =
-            std::find_if(overlays_.begin(), overlays_.end(), [id](const Overlay& o) { return o.id == id; });
-        if (it == overlays_.end()) continue;  // removed by an earlier overlay this frame
-        auto draw = it->draw;                 // the overlay may remove itself while drawing
-        if (draw) draw(*this);
+        auto it = byId(id);
+        if (it == overlays_.end() || !it->draw) continue;  // removed by an earlier overlay this frame
+        // Moved out while it draws (a copy may allocate): it may remove itself or add overlays.
+        std::function<void(Renderer&)> draw = std::move(it->draw);
+        it->draw = nullptr;
+        draw(*this);
+        if (auto again = byId(id); again != overlays_.end()) again->draw = std::move(draw);
         ClearClipRect();  // an overlay's clip ends with it
     }
+    --renderDepth_;
 }
 
 void Renderer::SetClipRect(float x, float y, float w, float h) {
@@ -200,11 +210,18 @@ void Renderer::DrawWorld(float alpha) {
     SDL_SetRenderDrawColor(renderer_, ToByte(bg.r), ToByte(bg.g), ToByte(bg.b), 255);
     SDL_RenderClear(renderer_);
     if (!cam || !Runtime::Exists()) return;
-    auto drawables = Runtime::Current().FindObjectsOfType<WorldDrawable>();
-    std::stable_sort(drawables.begin(), drawables.end(), [](const WorldDrawable* a, const WorldDrawable* b) {
-        return a->sortingOrder < b->sortingOrder;
+    std::vector<WorldDrawable*> nestedFound;
+    std::vector<Ranked> nestedRanked;
+    auto& found = renderDepth_ > 1 ? nestedFound : found_;
+    auto& ranked = renderDepth_ > 1 ? nestedRanked : ranked_;
+    Runtime::Current().FindObjectsOfType(found);
+    ranked.clear();
+    for (std::size_t i = 0; i < found.size(); ++i) ranked.push_back({found[i]->sortingOrder, i, found[i]});
+    // By sortingOrder, ties in the runtime's order; std::sort, unlike stable_sort, needs no buffer.
+    std::sort(ranked.begin(), ranked.end(), [](const Ranked& a, const Ranked& b) {
+        return a.sortingOrder != b.sortingOrder ? a.sortingOrder < b.sortingOrder : a.index < b.index;
     });
-    for (WorldDrawable* d : drawables) d->DrawWorld(*this, *cam, alpha);
+    for (const Ranked& r : ranked) r.drawable->DrawWorld(*this, *cam, alpha);
 }
 
 void Renderer::Submit(const ShapeMesh& mesh) {
@@ -324,7 +341,7 @@ bool Renderer::SaveScreenshot(const std::string& path) {
 
 Color Renderer::ReadPixel(int x, int y) {
     if (!renderer_ || x < 0 || y < 0 || x >= width_ || y >= height_) return {0, 0, 0, 0};
-    if (!headless_) RenderScene(lastAlpha_);
+    if (!headless_ || !drawEveryFrame_) RenderScene(lastAlpha_);
     Uint32 pixel = 0;
     const SDL_Rect r{x, y, 1, 1};
     if (SDL_RenderReadPixels(renderer_, &r, SDL_PIXELFORMAT_ARGB8888, &pixel, 4) != 0) return {0, 0, 0, 0};

@@ -3,10 +3,12 @@
 // Each frame: clear to the main camera's background, world drawables by sortingOrder, overlays
 // by order, present. The camera view FILLS the window (no letterbox): the game derives its x range
 // from the screen's W/H with a half-height of 7, so the visible width must follow the window's aspect.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Math.hpp"
@@ -21,11 +23,16 @@ union SDL_Event;
 
 namespace engine {
 
+class WorldDrawable;
+
 struct RendererOptions {
     bool headless = false;
     int width = 540;   // pixels
     int height = 960;  // pixels
     std::string title = "Upswing";
+    // False: frames are not drawn in the loop, only on demand (screenshots, pixel reads). For
+    // headless runs that nobody watches, where drawing is nearly all of a frame's cost.
+    bool drawEveryFrame = true;
 };
 
 class Renderer : public System {
@@ -94,12 +101,19 @@ private:
         int order;
         std::function<void(Renderer&)> draw;
     };
+    // A world drawable with its place in the runtime's order, so a plain sort keeps ties in order.
+    struct Ranked {
+        int sortingOrder;
+        std::size_t index;
+        WorldDrawable* drawable;
+    };
     void Submit(const ShapeMesh& mesh);
     void RefreshSize();
     void DrawWorld(float alpha);
     void PaceFrame();
 
     bool headless_;
+    bool drawEveryFrame_ = true;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* surface_ = nullptr;
@@ -116,6 +130,12 @@ private:
     int nextTexture_ = 1;
     std::vector<Overlay> overlays_;
     int nextOverlay_ = 1;
+    // Buffers kept from frame to frame so that a frame allocates nothing; a nested render (a
+    // screenshot taken while drawing) uses its own.
+    std::vector<std::pair<int, int>> overlayOrder_;
+    std::vector<WorldDrawable*> found_;
+    std::vector<Ranked> ranked_;
+    int renderDepth_ = 0;
     ShapeMesh mesh_;
 };
 
