@@ -8,6 +8,8 @@
 //   save_kill_harness --game UPSWING --script FILE [options]
 //       the real game plays FILE headless; a reference run of the same script from the same
 //       files, left to finish, gives through its trace the writes a killed run may have made.
+//       sound_and_score.script plays a run to its recorded score; sound_toggles.script only
+//       toggles the sound, a third of the time a run, for long runs by hand.
 // Options: --kills N (50), --seed N (clock), --work DIR (a temporary one, removed),
 //          --max-delay SECONDS (engine mode: the longest a writer runs before the kill, 0.2).
 #include <signal.h>
