@@ -13,6 +13,30 @@ namespace engine {
 
 namespace {
 constexpr float kNoUpperLimit = 1.0e6f;  // metres
+constexpr float kTwoPi = 6.28318530718f;
+
+// The mass the spring is tuned for. Box2D counts only dynamic bodies, so a spring made while the
+// ball is held (kinematic) on a static anchor would get no stiffness at all; then the mass the
+// non-static side has once it is let go stands in. Otherwise Box2D's own rule.
+float SpringMass(const Rigidbody2D& a, const Rigidbody2D& b) {
+    const float ma = a.GetBodyType() == BodyType::Dynamic ? a.NativeBody()->GetMass() : 0.0f;
+    const float mb = b.GetBodyType() == BodyType::Dynamic ? b.NativeBody()->GetMass() : 0.0f;
+    if (ma > 0 && mb > 0) return ma * mb / (ma + mb);
+    if (ma > 0) return ma;
+    if (mb > 0) return mb;
+    if (a.GetBodyType() == BodyType::Kinematic) return a.Mass();
+    if (b.GetBodyType() == BodyType::Kinematic) return b.Mass();
+    return 0.0f;
+}
+
+// As b2LinearStiffness, with the mass above.
+void Stiffness(float& stiffness, float& damping, float hz, float ratio, const Rigidbody2D& a,
+               const Rigidbody2D& b) {
+    const float mass = SpringMass(a, b);
+    const float omega = kTwoPi * hz;
+    stiffness = mass * omega * omega;
+    damping = 2.0f * mass * ratio * omega;
+}
 }  // namespace
 
 SpringJoint2D::~SpringJoint2D() {
@@ -95,7 +119,7 @@ void SpringJoint2D::TryCreate() {
     // Far beyond any stretch, yet finite: Box2D turns an infinite upper limit into an infinite bias,
     // and between a kinematic and a static body (no mass on either side) that becomes NaN.
     def.maxLength = kNoUpperLimit;
-    b2LinearStiffness(def.stiffness, def.damping, frequency_, dampingRatio_, def.bodyA, def.bodyB);
+    Stiffness(def.stiffness, def.damping, frequency_, dampingRatio_, *own, *other);
     def.collideConnected = false;
     def.userData.pointer = reinterpret_cast<uintptr_t>(this);
     joint_ = world_->world_->CreateJoint(&def);
@@ -110,8 +134,11 @@ void SpringJoint2D::DestroyJoint() {
 void SpringJoint2D::Refresh() {
     if (!joint_) return;
     auto* j = static_cast<b2DistanceJoint*>(joint_);
+    const Rigidbody2D* own = Object().GetComponent<Rigidbody2D>();
+    const Rigidbody2D* other = connected_.Get();
+    if (!own || !other || !own->NativeBody() || !other->NativeBody()) return;
     float stiffness = 0, damping = 0;
-    b2LinearStiffness(stiffness, damping, frequency_, dampingRatio_, j->GetBodyA(), j->GetBodyB());
+    Stiffness(stiffness, damping, frequency_, dampingRatio_, *own, *other);
     j->SetStiffness(stiffness);
     j->SetDamping(damping);
 }

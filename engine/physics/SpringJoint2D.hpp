@@ -3,7 +3,8 @@
 // The settings here are the truth: the Box2D joint exists only while this component is active and
 // enabled and both bodies exist; disabling destroys it, enabling or reconnecting recreates it with the
 // stored values. A joint whose connected body is gone is not created. Disabled, it keeps its
-// connected body. Units: Hz, metres.
+// connected body. The stiffness is tuned to the dynamic body's mass; a joint made while the ball is
+// held kinematic uses the mass it will have when let go. Units: Hz, metres.
 #include "engine/core/Component.hpp"
 #include "engine/core/Ref.hpp"
 

@@ -93,6 +93,61 @@ TEST_F(SpringJoint2DTest, StiffnessFollowsFrequencyAndBallMass) {
     EXPECT_LT(native->GetMaxLength(), b2_maxFloat);
 }
 
+// The spring is tuned to the ball's mass however the bodies were set when the joint was made:
+// made or re-enabled while the ball is held kinematic it must not come out slack.
+TEST_F(SpringJoint2DTest, StiffnessIsTheDynamicBodysWhicheverSideAndWhileTheBallIsHeld) {
+    auto* partner = Make("Partner", {0, 3})->AddComponent<Rigidbody2D>();
+    partner->Object().AddComponent<CircleCollider2D>()->SetRadius(0.5f);
+    partner->SetMass(6);
+    ball->SetMass(3);
+    struct Case {
+        const char* name;
+        BodyType ballType;
+        Rigidbody2D* other;
+        BodyType otherType;
+        float mass;  // the mass the spring is tuned for
+    };
+    const Case cases[] = {
+        {"dynamic ball, static anchor", BodyType::Dynamic, anchor, BodyType::Static, 3},
+        {"dynamic ball, kinematic anchor", BodyType::Dynamic, partner, BodyType::Kinematic, 3},
+        {"two dynamic bodies", BodyType::Dynamic, partner, BodyType::Dynamic, 3.0f * 6 / (3 + 6)},
+        {"held ball, static anchor", BodyType::Kinematic, anchor, BodyType::Static, 3},
+        {"held ball, dynamic partner", BodyType::Kinematic, partner, BodyType::Dynamic, 6},
+        {"static ball, kinematic anchor", BodyType::Static, partner, BodyType::Kinematic, 6},
+    };
+    const float omega = 2 * kPi * 2;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        joint->SetEnabled(false);
+        joint->SetFrequency(2);
+        joint->SetDampingRatio(0.5f);
+        ball->SetBodyType(c.ballType);
+        c.other->SetBodyType(c.otherType);
+        joint->SetConnectedBody(c.other);
+        joint->SetEnabled(true);
+        auto* native = static_cast<b2DistanceJoint*>(joint->NativeJoint());
+        ASSERT_NE(native, nullptr);
+        EXPECT_NEAR(native->GetStiffness(), c.mass * omega * omega, 1e-2f);
+        EXPECT_NEAR(native->GetDamping(), 2 * c.mass * 0.5f * omega, 1e-3f);
+        Step();  // and it stays so from step to step
+        EXPECT_NEAR(static_cast<b2DistanceJoint*>(joint->NativeJoint())->GetStiffness(), c.mass * omega * omega,
+                    1e-2f);
+        ball->SetBodyType(BodyType::Dynamic);
+        partner->SetBodyType(BodyType::Dynamic);
+    }
+}
+
+TEST_F(SpringJoint2DTest, AJointMadeWhileTheBallIsHeldSwingsAtItsFrequencyWhenLetGo) {
+    ball->SetBodyType(BodyType::Kinematic);
+    joint->SetFrequency(1);
+    joint->SetConnectedBody(anchor);
+    ASSERT_TRUE(joint->HasJoint());
+    Step(5);
+    ball->SetBodyType(BodyType::Dynamic);
+    ball->SetVelocity({0, 0});
+    EXPECT_NEAR(TimeToRestPoint(1.0f), 0.25f, 2 * Runtime::kFixedDelta);
+}
+
 TEST_F(SpringJoint2DTest, DisableDestroysAndEnableRecreatesWithTheStoredValues) {
     joint->SetFrequency(1);
     joint->SetConnectedBody(anchor);
