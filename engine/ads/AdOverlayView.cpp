@@ -81,7 +81,9 @@ void AdOverlayView::Sync() {
 void AdOverlayView::BuildScreen() {
     Runtime& rt = Runtime::Current();
     rt.BeginConstruction();
-    SceneObject* canvas = OverlayWidgets::MakeCanvas("AdScreen", kScreenSortOrder, true);
+    // The back key ends the ad as AdCloseButton does (a rewarded video cut short grants nothing).
+    SceneObject* canvas =
+        OverlayWidgets::MakeCanvas("AdScreen", kScreenSortOrder, true, [] { AdOverlay::Get().Close(); });
     Image* shade = OverlayWidgets::MakePanel(canvas, "AdShade", kShade, {0, 0}, {1, 1});
     Image* card =
         OverlayWidgets::MakePanel(&shade->Object(), "AdCard", kCard, {0.08f, 0.25f}, {0.92f, 0.75f});

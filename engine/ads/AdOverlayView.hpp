@@ -1,6 +1,7 @@
 #pragma once
 // Draws the ads client's overlay with the UI toolkit: the full-screen ad ("Advertisement", the
-// rewarded video's countdown, AdCloseButton) on a modal top-most canvas, and the banner strip
+// rewarded video's countdown, AdCloseButton) on a modal top-most canvas that the back key closes
+// as AdCloseButton does, and the banner strip
 // across the bottom. It follows AdOverlay and lives in the persistent scene, one per runtime.
 #include "engine/core/Component.hpp"
 #include "engine/core/Ref.hpp"

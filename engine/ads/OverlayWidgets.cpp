@@ -1,5 +1,7 @@
 #include "engine/ads/OverlayWidgets.hpp"
 
+#include <utility>
+
 #include "engine/core/Runtime.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Canvas.hpp"
@@ -20,12 +22,14 @@ SceneObject* Child(SceneObject* parent, const std::string& name) {
 
 }  // namespace
 
-SceneObject* OverlayWidgets::MakeCanvas(const std::string& name, int sortOrder, bool modal) {
+SceneObject* OverlayWidgets::MakeCanvas(const std::string& name, int sortOrder, bool modal,
+                                        std::function<void()> onBack) {
     Runtime& rt = Runtime::Current();
     SceneObject* obj = rt.CreateObject(name, &rt.Scenes().PersistentScene());
     Canvas* canvas = obj->AddComponent<Canvas>();
     canvas->SetSortOrder(sortOrder);
     canvas->SetModal(modal);
+    canvas->SetBackHandler(std::move(onBack));
     return obj;
 }
 

@@ -17,8 +17,10 @@ class Text;
 class OverlayWidgets {
 public:
     // A root canvas on a new object in the persistent scene, so scene loads do not take it down.
-    // A modal one covers the screen and takes every pointer event while it shows.
-    static SceneObject* MakeCanvas(const std::string& name, int sortOrder, bool modal);
+    // A modal one covers the screen and takes every pointer event while it shows; `onBack` is what
+    // the device back key does then (the overlay's close or cancel).
+    static SceneObject* MakeCanvas(const std::string& name, int sortOrder, bool modal,
+                                   std::function<void()> onBack = nullptr);
     // An image stretched over [min, max] of its parent (fractions), inset by `inset` reference units.
     static Image* MakePanel(SceneObject* parent, const std::string& name, Color color, Vec2 min, Vec2 max,
                             float inset = 0.0f);

@@ -1,7 +1,8 @@
 #pragma once
 // Draws the stand-in game services' screens with the UI toolkit, each on a modal top-most canvas:
 // the sign-in dialog (SignInButton, SignInCancelButton) and the leaderboard screen (rank, name
-// and score, the local player highlighted, LeaderboardCloseButton). Lives in the persistent scene,
+// and score, the local player highlighted, LeaderboardCloseButton). The back key cancels the dialog
+// and closes the screen. Lives in the persistent scene,
 // one per runtime, and follows the platform's dialog and screen models.
 #include "engine/core/Component.hpp"
 #include "engine/core/Ref.hpp"

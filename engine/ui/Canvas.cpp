@@ -27,6 +27,13 @@ void Canvas::SetAlpha(float a) {
     alpha_ = std::clamp(a, 0.0f, 1.0f);
 }
 
+bool Canvas::HandleBack() {
+    if (!backHandler_) return false;
+    const auto handler = backHandler_;
+    handler();
+    return true;
+}
+
 bool Canvas::IsRoot() const {
     for (Transform* t = GetTransform().Parent(); t; t = t->Parent()) {
         if (t->Object().GetComponent<Canvas>()) return false;
@@ -83,14 +90,31 @@ const std::vector<Canvas*>& Canvas::All() {
 
 std::vector<Canvas*> Canvas::RootsInDrawOrder() {
     std::vector<Canvas*> roots;
+    RootsInDrawOrder(roots);
+    return roots;
+}
+
+void Canvas::RootsInDrawOrder(std::vector<Canvas*>& roots) {
+    roots.clear();
     for (Canvas* c : Registry()) {
         if (c->Alive() && c->IsRoot()) roots.push_back(c);
     }
-    std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) {
+    // Sequences are unique, so the order is total and a plain sort (no heap buffer) is enough.
+    std::sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) {
         if (a->sortOrder_ != b->sortOrder_) return a->sortOrder_ < b->sortOrder_;
         return a->sequence_ < b->sequence_;
     });
-    return roots;
+}
+
+Canvas* Canvas::TopModal() {
+    Canvas* top = nullptr;
+    for (Canvas* c : Registry()) {
+        if (!c->modal_ || !c->Alive() || !c->IsRoot() || !c->Visible()) continue;
+        if (!top || c->sortOrder_ > top->sortOrder_ ||
+            (c->sortOrder_ == top->sortOrder_ && c->sequence_ > top->sequence_))
+            top = c;
+    }
+    return top;
 }
 
 }  // namespace engine

@@ -3,7 +3,10 @@
 // screen so that the reference area always fits (height decides on windows wider than 9:16,
 // width on narrower ones). Root canvases draw above the world in sort order, then creation order;
 // inside a canvas, objects draw in hierarchy order. A nested canvas hides its subtree while disabled.
-// A visible modal canvas takes every pointer event (full-screen overlays: ads, sign-in).
+// A visible modal canvas takes every pointer event (full-screen overlays: ads, sign-in), and the
+// device back key goes to the top-most one instead of raising the panel manager's back-button event.
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Component.hpp"
@@ -24,6 +27,12 @@ public:
     void SetSortOrder(int order) { sortOrder_ = order; }
     bool Modal() const { return modal_; }
     void SetModal(bool modal) { modal_ = modal; }
+    // What the back key does while this is the top-most visible modal canvas: an overlay closes as
+    // its close or cancel button would. Without a handler the key does nothing there.
+    void SetBackHandler(std::function<void()> handler) { backHandler_ = std::move(handler); }
+    bool HasBackHandler() const { return static_cast<bool>(backHandler_); }
+    // Runs the back handler (on a copy: it may destroy this canvas). False when there is none.
+    bool HandleBack();
     // Opacity of the whole subtree, 0 to 1 (panels fade with it).
     float Alpha() const { return alpha_; }
     void SetAlpha(float a);
@@ -49,12 +58,17 @@ public:
     // Every live canvas in creation order, and the root ones in draw order.
     static const std::vector<Canvas*>& All();
     static std::vector<Canvas*> RootsInDrawOrder();
+    // The same into `out` (cleared first), for callers that keep a buffer from frame to frame.
+    static void RootsInDrawOrder(std::vector<Canvas*>& out);
+    // The visible modal root canvas drawn last, or null. Allocates nothing (asked every frame).
+    static Canvas* TopModal();
 
 private:
     int sortOrder_ = 0;
     bool modal_ = false;
     float alpha_ = 1.0f;
     bool blocksRaycasts_ = true;
+    std::function<void()> backHandler_;
     unsigned long long sequence_;
 };
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/automation/ScriptPlayer.hpp"
+#include "engine/automation/Trace.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/render/Renderer.hpp"
@@ -54,11 +55,7 @@ void Execute(SceneObject* obj, const std::function<void(I&)>& fn) {
 }
 
 Canvas* TopModal() {
-    Canvas* top = nullptr;
-    for (Canvas* c : Canvas::RootsInDrawOrder()) {
-        if (c->Modal() && c->Visible()) top = c;
-    }
-    return top;
+    return Canvas::TopModal();
 }
 
 SceneObject* FindVisible(SceneObject& o, const std::string& name) {
@@ -161,18 +158,32 @@ void UISystem::ProcessInput() {
     SyncModal();
     Input* in = Input::Current();
     if (!in) return;
-    // Copied: a handler may inject further input.
-    const std::vector<PointerEvent> events = in->FrameEvents();
-    for (const PointerEvent& e : events) {
+    // By index, each event copied: what a handler injects waits in Input's queue for the next frame.
+    for (size_t i = 0; i < in->FrameEvents().size(); ++i) {
+        const PointerEvent e = in->FrameEvents()[i];
         const PointerType t = e.type == PointerEvent::Down ? PointerType::Down
                               : e.type == PointerEvent::Up ? PointerType::Up
                                                            : PointerType::Move;
         HandlePointer(e.finger, t, e.topLeftPx);
     }
-    const std::vector<WheelEvent> wheel = in->FrameWheel();
-    for (const WheelEvent& w : wheel) HandleScroll(w.topLeftPx, w.steps);
-    if (in->BackPressed()) UIManager::RaiseBackButton();
+    for (size_t i = 0; i < in->FrameWheel().size(); ++i) {
+        const WheelEvent w = in->FrameWheel()[i];
+        HandleScroll(w.topLeftPx, w.steps);
+    }
+    if (in->BackPressed()) Back();
     SyncModal();
+}
+
+void UISystem::Back() {
+    // Behind a full-screen overlay the game's back handler would quit and lose the run: the key
+    // belongs to the overlay, as every pointer event does.
+    Canvas* modal = TopModal();
+    if (!modal) {
+        UIManager::RaiseBackButton();
+        return;
+    }
+    Trace::Emit("back_to_overlay", {{"canvas", modal->Object().Name()}, {"handled", modal->HasBackHandler()}});
+    modal->HandleBack();
 }
 
 void UISystem::LateUpdate() {
@@ -200,7 +211,22 @@ bool UISystem::ScreenCentreOf(const SceneObject& object, Vec2* out) {
 }
 
 void UISystem::PaintAll(UiPainter& painter) {
-    const auto items = CanvasWalker::Collect();
+    // Kept between frames so that painting allocates nothing; a nested paint gets its own.
+    static std::vector<UiDrawItem> kept;
+    static std::vector<Canvas*> keptRoots;
+    static bool painting = false;
+    std::vector<UiDrawItem> nested;
+    std::vector<Canvas*> nestedRoots;
+    const bool outer = !painting;
+    std::vector<UiDrawItem>& items = outer ? kept : nested;
+    CanvasWalker::Collect(items, outer ? keptRoots : nestedRoots);
+    painting = true;
+    struct Done {
+        bool outer;
+        ~Done() {
+            if (outer) painting = false;
+        }
+    } done{outer};
     bool clipping = false;
     UiRect clip;
     for (const UiDrawItem& item : items) {

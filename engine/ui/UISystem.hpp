@@ -2,8 +2,9 @@
 // The UI's system: register it after Input and before TouchGestures. Each frame it reads Input's
 // pointer events and delivers them to the handlers on the top-most raycast target (a visible
 // modal canvas takes them all, and holds Input's modal while it shows), sends wheel turns to the
-// scroll handler under the mouse, raises the back-button event on the back key, and draws the
-// canvases as one Renderer overlay. The UI never consumes a pointer event: touch gestures see
+// scroll handler under the mouse, raises the back-button event on the back key (or, while a modal
+// canvas shows, runs that canvas's back handler instead; trace `back_to_overlay` {canvas, handled}),
+// and draws the canvases as one Renderer overlay. The UI never consumes a pointer event: touch gestures see
 // every touch whether or not it landed on the UI.
 // Also registers the script command `click NAME`.
 #include <map>
@@ -64,6 +65,7 @@ private:
     void Down(int finger, Vec2 pos);
     void Move(int finger, Vec2 pos);
     void Up(int finger, Vec2 pos);
+    void Back();
     void SyncModal();
     void SyncOverlay();
 
