@@ -57,6 +57,8 @@ void Trace::SetClock(long long frame, double seconds) {
 
 void Trace::Emit(std::string_view event, nlohmann::json fields) {
     State& s = Get();
+    // No file and no listener: building the line would only allocate.
+    if (!s.file && !s.toStdout && s.listeners.empty()) return;
     nlohmann::json line = nlohmann::json::object();
     line["frame"] = s.frame;
     // Rounded to the microsecond so that traces compare byte for byte and read easily.

@@ -26,6 +26,8 @@ public:
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool on);
     bool IsActiveAndEnabled() const;
+    // Destroy was called on it (or its object); it goes at the end of the frame.
+    bool PendingDestroy() const { return pendingDestroy_; }
 
     // Runs `task` at once up to its first wait; it ends with this component.
     std::uint64_t StartTask(Task task);

@@ -90,8 +90,10 @@ void TaskScheduler::Tick() {
 void TaskScheduler::Compact() {
     if (ticking_ > 0) return;
     // A stopped task that is still on the stack (it stopped itself) is destroyed later.
-    auto it = std::stable_partition(slots_.begin(), slots_.end(),
-                                    [](const auto& s) { return !(s->stopped || !s->ownerToken->alive) || s->running; });
+    const auto keep = [](const auto& s) { return !(s->stopped || !s->ownerToken->alive) || s->running; };
+    // Most ticks have nothing to remove, and stable_partition takes a buffer from the heap each call.
+    if (std::all_of(slots_.begin(), slots_.end(), keep)) return;
+    auto it = std::stable_partition(slots_.begin(), slots_.end(), keep);
     std::vector<std::unique_ptr<Slot>> dead;
     for (auto j = it; j != slots_.end(); ++j) dead.push_back(std::move(*j));
     slots_.erase(it, slots_.end());

@@ -77,9 +77,12 @@ void Input::ProcessInput() {
     wheel_.clear();
     wentDown_ = wentUp_ = backPressed_ = false;
     if (pollSdl_ && SDL_WasInit(SDL_INIT_VIDEO)) PollSdl();
-    auto work = std::move(queue_);
-    queue_.clear();
-    for (const Raw& r : work) Apply(r);
+    // Swapped with a kept buffer: what handlers inject now waits for the next frame, and neither
+    // vector gives its memory up.
+    work_.clear();
+    work_.swap(queue_);
+    for (const Raw& r : work_) Apply(r);
+    work_.clear();
 }
 
 void Input::PollSdl() {

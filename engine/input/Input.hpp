@@ -91,6 +91,7 @@ private:
     static Vec2 ToBottomLeft(Vec2 topLeft);
 
     std::vector<Raw> queue_;
+    std::vector<Raw> work_;  // the queue being applied
     std::vector<PointerEvent> events_;
     std::vector<WheelEvent> wheel_;
     Vec2 mousePx_{};  // top-left pixels, the mouse's last position pressed or not

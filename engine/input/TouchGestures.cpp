@@ -69,8 +69,12 @@ void TouchGestures::ProcessInput() {
             picked_[e.finger] = picked;
             if (deliver) onStart_.OnNext({e.finger, e.bottomLeftPx, picked});
         } else {
-            Ref<SceneObject> picked = picked_[e.finger];
-            picked_.erase(e.finger);
+            // Reset, not erased: a finger's entry stays, so touches allocate nothing once warm.
+            Ref<SceneObject> picked;
+            if (auto it = picked_.find(e.finger); it != picked_.end()) {
+                picked = it->second;
+                it->second.Reset();
+            }
             if (deliver) onUp_.OnNext({e.finger, e.bottomLeftPx, picked});
         }
     }

@@ -180,6 +180,18 @@ void PhysicsWorld::QueueContact(bool begin, Collider2D* a, Collider2D* b) {
     pending_.push_back({begin, Ref<Collider2D>(a), Ref<Collider2D>(b), a->serial_, b->serial_});
 }
 
+void PhysicsWorld::MarkEntered(SerialPair pair) {
+    auto it = std::lower_bound(entered_.begin(), entered_.end(), pair);
+    if (it == entered_.end() || *it != pair) entered_.insert(it, pair);
+}
+
+bool PhysicsWorld::UnmarkEntered(SerialPair pair) {
+    auto it = std::lower_bound(entered_.begin(), entered_.end(), pair);
+    if (it == entered_.end() || *it != pair) return false;
+    entered_.erase(it);
+    return true;
+}
+
 void PhysicsWorld::DispatchContacts() {
     // The fixture an event was recorded for must still be the collider's current one: a collider
     // disabled (or disabled and enabled again) by an earlier handler has moved on.
@@ -194,16 +206,16 @@ void PhysicsWorld::DispatchContacts() {
             Collider2D* a = live(e.a, e.serialA);
             Collider2D* b = live(e.b, e.serialB);
             if (!a || !b) continue;
-            entered_.insert({e.serialA, e.serialB});
+            MarkEntered({e.serialA, e.serialB});
             a->enter_.OnNext(b);
             a = live(e.a, e.serialA);
             b = live(e.b, e.serialB);
             if (!a || !b) continue;
-            entered_.insert({e.serialB, e.serialA});
+            MarkEntered({e.serialB, e.serialA});
             b->enter_.OnNext(a);
         } else {
-            const bool toA = entered_.erase({e.serialA, e.serialB}) > 0;
-            const bool toB = entered_.erase({e.serialB, e.serialA}) > 0;
+            const bool toA = UnmarkEntered({e.serialA, e.serialB});
+            const bool toB = UnmarkEntered({e.serialB, e.serialA});
             if (Collider2D* a = live(e.a, e.serialA); a && toA && e.b) a->exit_.OnNext(e.b.Get());
             if (Collider2D* b = live(e.b, e.serialB); b && toB && e.a) b->exit_.OnNext(e.a.Get());
         }

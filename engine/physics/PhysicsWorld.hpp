@@ -6,7 +6,6 @@
 // order they began. Game code never sees Box2D: components below are the whole interface.
 #include <cstdint>
 #include <memory>
-#include <set>
 #include <utility>
 #include <vector>
 
@@ -90,8 +89,12 @@ private:
     std::vector<Collider2D*> colliders_;
     std::vector<SpringJoint2D*> joints_;
     std::vector<PendingContact> pending_;
-    // (receiver, other) fixture serials whose enter was delivered: only those hear the exit.
-    std::set<std::pair<std::uint64_t, std::uint64_t>> entered_;
+    // (receiver, other) fixture serials whose enter was delivered: only those hear the exit. A sorted
+    // vector rather than a set, so that triggers coming and going allocate nothing once warm.
+    using SerialPair = std::pair<std::uint64_t, std::uint64_t>;
+    std::vector<SerialPair> entered_;
+    void MarkEntered(SerialPair pair);
+    bool UnmarkEntered(SerialPair pair);
     std::uint64_t fixtureSerial_ = 0;
     long long steps_ = 0;
 };

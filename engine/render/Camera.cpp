@@ -1,5 +1,8 @@
 #include "engine/render/Camera.hpp"
 
+#include <string>
+#include <vector>
+
 #include "engine/core/Runtime.hpp"
 #include "engine/render/Renderer.hpp"
 
@@ -12,13 +15,33 @@ int g_height = 960;
 Quat Conjugate(Quat q) {
     return {-q.x, -q.y, -q.z, q.w};
 }
+
+// Every live camera in creation order, which is the runtime's component order for them.
+std::vector<Camera*>& Cameras() {
+    static std::vector<Camera*> all;
+    return all;
+}
+
+const std::string& MainTag() {
+    static const std::string tag = "MainCamera";
+    return tag;
+}
 }  // namespace
+
+Camera::Camera() {
+    Cameras().push_back(this);
+}
+
+Camera::~Camera() {
+    std::erase(Cameras(), this);
+}
 
 Camera* Camera::Main() {
     if (!Runtime::Exists()) return nullptr;
     Camera* flagged = nullptr;
-    for (Camera* c : Runtime::Current().FindObjectsOfType<Camera>()) {
-        if (c->Object().CompareTag("MainCamera")) return c;
+    for (Camera* c : Cameras()) {
+        if (!c->Alive() || c->PendingDestroy() || !c->IsActiveAndEnabled()) continue;
+        if (c->Object().CompareTag(MainTag())) return c;
         if (!flagged && c->isMain) flagged = c;
     }
     return flagged;

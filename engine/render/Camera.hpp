@@ -13,7 +13,13 @@ public:
     Color backgroundColor = Color::FromBytes(49, 77, 121);
     bool isMain = true;  // a camera tagged "MainCamera" wins over one only flagged
 
+    Camera();
+    ~Camera() override;
+    Camera(const Camera&) = delete;
+    Camera& operator=(const Camera&) = delete;
+
     // The first active, enabled camera tagged "MainCamera", else the first flagged isMain; or null.
+    // Asked every frame: it walks the cameras only, and allocates nothing.
     static Camera* Main();
 
     Vec3 ScreenToWorldPoint(Vec3 screenPx) const;

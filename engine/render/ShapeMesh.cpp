@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace engine {
 
@@ -37,7 +38,8 @@ int ShapeMesh::Segments(float radius, float sweepDeg) {
 }
 
 void ShapeMesh::AddConvex(const std::vector<Vec2>& input, Color color) {
-    std::vector<Vec2> pts;
+    std::vector<Vec2>& pts = points_;
+    pts.clear();
     for (Vec2 p : input) {
         if (pts.empty() || (p - pts.back()).Length() > 1e-3f) pts.push_back(p);
     }
@@ -47,7 +49,8 @@ void ShapeMesh::AddConvex(const std::vector<Vec2>& input, Color color) {
     Vec2 centroid{};
     for (Vec2 p : pts) centroid = centroid + p;
     centroid = centroid * (1.0f / static_cast<float>(n));
-    std::vector<Vec2> edgeNormals(n);
+    std::vector<Vec2>& edgeNormals = edgeNormals_;
+    edgeNormals.resize(n);
     for (size_t i = 0; i < n; ++i) {
         const Vec2 a = pts[i], b = pts[(i + 1) % n];
         Vec2 nrm = Normalised({b.y - a.y, a.x - b.x});
@@ -55,7 +58,10 @@ void ShapeMesh::AddConvex(const std::vector<Vec2>& input, Color color) {
         edgeNormals[i] = nrm;
     }
     const int centre = Add(centroid, color);
-    std::vector<int> inner(n), outer(n);
+    std::vector<int>& inner = inner_;
+    std::vector<int>& outer = outer_;
+    inner.resize(n);
+    outer.resize(n);
     for (size_t i = 0; i < n; ++i) {
         const Vec2 nPrev = edgeNormals[(i + n - 1) % n], nNext = edgeNormals[i];
         const Vec2 vn = Normalised(nPrev + nNext);
@@ -96,25 +102,30 @@ void ShapeMesh::AddArc(Vec2 centre, float radius, float thickness, float startDe
     if (!(radius > 0) || !(thickness > 0) || sweepDeg == 0) return;
     sweepDeg = std::clamp(sweepDeg, -360.0f, 360.0f);
     const bool closed = std::abs(sweepDeg) >= 360.0f;
-    // Rings from inside out: (radius, alpha factor).
-    std::vector<std::pair<float, float>> rings;
+    // Rings from inside out: (radius, alpha factor); at most four.
+    std::pair<float, float> ringStore[4];
+    size_t ringCount = 0;
+    auto ring = [&](float r, float a) { ringStore[ringCount++] = {r, a}; };
     if (thickness < 1.0f) {
-        rings = {{std::max(radius - kFeather, 0.0f), 0}, {radius, thickness}, {radius + kFeather, 0}};
+        ring(std::max(radius - kFeather, 0.0f), 0);
+        ring(radius, thickness);
+        ring(radius + kFeather, 0);
     } else {
         const float ri = std::max(radius - thickness * 0.5f, 0.0f), ro = radius + thickness * 0.5f;
-        if (ri > 0) rings.push_back({std::max(ri - kFeather, 0.0f), 0});
-        rings.push_back({ri + (ri > 0 ? kFeather : 0.0f), 1});
-        rings.push_back({ro - kFeather, 1});
-        rings.push_back({ro + kFeather, 0});
+        if (ri > 0) ring(std::max(ri - kFeather, 0.0f), 0);
+        ring(ri + (ri > 0 ? kFeather : 0.0f), 1);
+        ring(ro - kFeather, 1);
+        ring(ro + kFeather, 0);
     }
+    const auto* rings = ringStore;
     const int n = Segments(radius + thickness * 0.5f, sweepDeg);
     const int columns = closed ? n : n + 1;
     const int first = static_cast<int>(vertices.size());
-    const size_t rc = rings.size();
+    const size_t rc = ringCount;
     for (int i = 0; i < columns; ++i) {
         const float t = (startDeg + sweepDeg * static_cast<float>(i) / static_cast<float>(n)) * kPi / 180.0f;
         const Vec2 dir{std::cos(t), std::sin(t)};
-        for (auto [r, a] : rings) Add(centre + dir * r, WithAlpha(color, a));
+        for (size_t k = 0; k < rc; ++k) Add(centre + dir * rings[k].first, WithAlpha(color, rings[k].second));
     }
     for (int i = 0; i < n; ++i) {
         const int c0 = first + i * static_cast<int>(rc);
@@ -129,12 +140,19 @@ void ShapeMesh::AddArc(Vec2 centre, float radius, float thickness, float startDe
 
 void ShapeMesh::AddRoundedRect(float x, float y, float w, float h, float radius, Color color) {
     if (!(w > 0) || !(h > 0)) return;
-    AddConvex(RoundedRectPoints(x, y, w, h, radius), color);
+    RoundedRectPoints(x, y, w, h, radius, outline_);
+    AddConvex(outline_, color);
 }
 
 std::vector<Vec2> ShapeMesh::RoundedRectPoints(float x, float y, float w, float h, float radius) {
-    const float r = std::clamp(radius, 0.0f, std::min(w, h) * 0.5f);
     std::vector<Vec2> pts;
+    RoundedRectPoints(x, y, w, h, radius, pts);
+    return pts;
+}
+
+void ShapeMesh::RoundedRectPoints(float x, float y, float w, float h, float radius, std::vector<Vec2>& pts) {
+    pts.clear();
+    const float r = std::clamp(radius, 0.0f, std::min(w, h) * 0.5f);
     const Vec2 centres[4] = {{x + w - r, y + r}, {x + w - r, y + h - r}, {x + r, y + h - r}, {x + r, y + r}};
     const int k = r < kFeather ? 0 : Segments(r, 90);
     for (int corner = 0; corner < 4; ++corner) {
@@ -150,7 +168,6 @@ std::vector<Vec2> ShapeMesh::RoundedRectPoints(float x, float y, float w, float 
             pts.push_back(centres[corner] + Vec2{std::cos(t), std::sin(t)} * r);
         }
     }
-    return pts;
 }
 
 void ShapeMesh::AddLine(Vec2 a, Vec2 b, float widthA, float widthB, Color colorA, Color colorB) {

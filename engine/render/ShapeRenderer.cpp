@@ -1,6 +1,7 @@
 #include "engine/render/ShapeRenderer.hpp"
 
 #include <cmath>
+#include <vector>
 
 #include "engine/core/SceneObject.hpp"
 #include "engine/render/Camera.hpp"
@@ -35,7 +36,8 @@ void ShapeRenderer::DrawWorld(Renderer& renderer, const Camera& camera, float al
             // World angles turn anticlockwise; on the y-down screen that is a negative angle.
             const float rad = -deg * 3.14159265358979f / 180.0f;
             const float c = std::cos(rad), s = std::sin(rad);
-            auto pts = ShapeMesh::RoundedRectPoints(-w * 0.5f, -h * 0.5f, w, h, r);
+            static std::vector<Vec2> pts;  // kept: drawing allocates nothing once warm
+            ShapeMesh::RoundedRectPoints(-w * 0.5f, -h * 0.5f, w, h, r, pts);
             for (Vec2& p : pts) p = Vec2{at.x + p.x * c - p.y * s, at.y + p.x * s + p.y * c};
             renderer.FillConvex(pts, color);
             break;

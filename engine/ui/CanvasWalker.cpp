@@ -51,8 +51,15 @@ void CanvasWalker::CollectCanvas(Canvas& root, std::vector<UiDrawItem>& out) {
 
 std::vector<UiDrawItem> CanvasWalker::Collect() {
     std::vector<UiDrawItem> out;
-    for (Canvas* c : Canvas::RootsInDrawOrder()) CollectCanvas(*c, out);
+    std::vector<Canvas*> roots;
+    Collect(out, roots);
     return out;
+}
+
+void CanvasWalker::Collect(std::vector<UiDrawItem>& out, std::vector<Canvas*>& roots) {
+    out.clear();
+    Canvas::RootsInDrawOrder(roots);
+    for (Canvas* c : roots) CollectCanvas(*c, out);
 }
 
 }  // namespace engine

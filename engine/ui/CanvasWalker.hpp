@@ -26,6 +26,8 @@ struct UiDrawItem {
 class CanvasWalker {
 public:
     static std::vector<UiDrawItem> Collect();
+    // The same into `out`, with `roots` as scratch (both cleared first): buffers kept between frames.
+    static void Collect(std::vector<UiDrawItem>& out, std::vector<Canvas*>& roots);
     // Only the subtree of one root canvas.
     static void CollectCanvas(Canvas& root, std::vector<UiDrawItem>& out);
 };

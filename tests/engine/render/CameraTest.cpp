@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "engine/core/Runtime.hpp"
@@ -81,6 +82,41 @@ TEST(CameraMain, TaggedCameraWinsAndInactiveOnesAreSkipped) {
     EXPECT_EQ(Camera::Main(), first);
     first->isMain = false;
     EXPECT_EQ(Camera::Main(), nullptr);
+}
+
+// Main() is asked every frame without a search of every component, so it must still notice every
+// way the answer can change: destruction, a disabled component, a tag taken off or put on an earlier camera, a camera made later, a new runtime.
+TEST(CameraMain, FollowsCamerasComingGoingAndChangingTags) {
+    auto rt = std::make_unique<engine::Runtime>();
+    Camera* a = MakeCamera(*rt, {0, 0, -10}, "A");
+    Camera* b = MakeCamera(*rt, {0, 0, -10}, "B");
+    b->Object().SetTag("MainCamera");
+    ASSERT_EQ(Camera::Main(), b);
+    b->SetEnabled(false);
+    EXPECT_EQ(Camera::Main(), a);
+    b->SetEnabled(true);
+    EXPECT_EQ(Camera::Main(), b);
+    a->Object().SetTag("MainCamera");  // the first tagged one wins
+    EXPECT_EQ(Camera::Main(), a);
+    a->Object().SetTag("Untagged");
+    EXPECT_EQ(Camera::Main(), b);
+    rt->Destroy(&b->Object());
+    rt->RunFrame(engine::Runtime::kFixedDelta);
+    EXPECT_EQ(Camera::Main(), a);
+    rt->Destroy(a);  // the component alone
+    EXPECT_EQ(Camera::Main(), nullptr) << "a camera being destroyed is no longer main";
+    rt->RunFrame(engine::Runtime::kFixedDelta);
+    Camera* late = MakeCamera(*rt, {0, 0, -10}, "Late");
+    late->isMain = false;
+    EXPECT_EQ(Camera::Main(), nullptr);
+    late->Object().SetTag("MainCamera");
+    EXPECT_EQ(Camera::Main(), late);
+    rt.reset();
+    EXPECT_EQ(Camera::Main(), nullptr);
+    engine::Runtime fresh;
+    EXPECT_EQ(Camera::Main(), nullptr);
+    Camera* c = MakeCamera(fresh, {0, 0, -10}, "C");
+    EXPECT_EQ(Camera::Main(), c);
 }
 
 TEST(CameraScreenSize, IgnoresNonPositiveSizes) {
