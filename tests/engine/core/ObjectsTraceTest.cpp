@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -44,7 +45,8 @@ protected:
     }
     std::string path = (std::filesystem::temp_directory_path() /
                         (std::string("objects_trace_") +
-                         ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".jsonl"))
+                         ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
+                         std::to_string(::getpid()) + ".jsonl"))
                            .string();
     Runtime rt;
 };

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -148,7 +149,9 @@ TEST(InputCommands, KeyBackRaisesTheBackEvent) {
 }
 
 TEST(RenderCommands, ScreenshotWritesAPngOrFailsTheScript) {
-    const std::string path = (std::filesystem::temp_directory_path() / "upswing_script_shot.png").string();
+    const std::string path = (std::filesystem::temp_directory_path() /
+                              ("upswing_script_shot_" + std::to_string(::getpid()) + ".png"))
+                                 .string();
     std::remove(path.c_str());
     {
         Rig r;

@@ -1,6 +1,7 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -86,7 +87,9 @@ TEST(RendererHeadless, ScreenshotShowsBackgroundAndACircleWhereTheWorldPutsIt) {
     EXPECT_TRUE(Near(s.renderer.ReadPixel(5, 5), kBackground));
     EXPECT_TRUE(Near(s.renderer.ReadPixel(270, 480), kBackground));
 
-    const std::string path = (std::filesystem::temp_directory_path() / "upswing_render_test.png").string();
+    const std::string path = (std::filesystem::temp_directory_path() /
+                              ("upswing_render_test_" + std::to_string(::getpid()) + ".png"))
+                                 .string();
     ASSERT_TRUE(s.renderer.SaveScreenshot(path));
     SDL_Surface* loaded = IMG_Load(path.c_str());
     ASSERT_NE(loaded, nullptr) << IMG_GetError();

@@ -1,6 +1,7 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -138,7 +139,8 @@ class UiSampleScreenshot : public UiSampleTest, public ::testing::WithParamInter
 TEST_P(UiSampleScreenshot, ShowsEachWidgetWhereTheLayoutPutsIt) {
     const Screen s = GetParam();
     const std::string path = (std::filesystem::temp_directory_path() /
-                              ("upswing_ui_sample_" + std::to_string(s.w) + "x" + std::to_string(s.h) + ".png"))
+                              ("upswing_ui_sample_" + std::to_string(s.w) + "x" + std::to_string(s.h) + "_" +
+                               std::to_string(::getpid()) + ".png"))
                                  .string();
     engine::TraceRecorder trace;
     engine::ScriptPlayer script;
