@@ -3,7 +3,7 @@
 # and the peak (VmHWM) over the whole run. Stages are StageCount rises in the trace, summed over
 # runs (the autoplayer restarts from the result panel), so "stage 1000" is the 1000th stretch made.
 # Usage: bench/tools/memory.sh GAME [STAGES [SEED]]   (STAGES default 1000; build GAME in Release)
-# Env: WINDOW (default 540x960, the game's own size), MARKS (default "1 10 100 500 1000"; marks
+# Env: WINDOW (default 540x960, the game's own size), MARKS (default "10 100 500 1000"; marks
 # above STAGES are skipped), KEEP=DIR keeps the trace and the samples (stage, kB) there.
 # The game is told to quit (SIGTERM, taken as a window close) once STAGES is reached; VmHWM is read
 # just before that, while the process still lives. Samples are taken every 0.2 s.
@@ -12,7 +12,7 @@ game=$1
 stages=${2:-1000}
 seed=${3:-1}
 window=${WINDOW:-540x960}
-marks=${MARKS:-1 10 100 500 1000}
+marks=${MARKS:-10 100 500 1000}
 work=${KEEP:-$(mktemp -d)}
 mkdir -p "$work"
 [[ -n ${KEEP:-} ]] || trap 'rm -rf "$work"' EXIT
@@ -35,7 +35,7 @@ declare -A at
 peak=0
 n=0
 while kill -0 "$pid" 2>/dev/null; do
-    n=$(stages_in)
+    n=$(stages_in) || true
     rss=$(status_kb "$pid" VmRSS) || true
     [[ -n $rss ]] || break
     echo "$n $rss" >>"$samples"
@@ -48,8 +48,8 @@ while kill -0 "$pid" 2>/dev/null; do
         break
     fi
     # No stage for 30,000 frames (the `objects` heartbeat counts them): the player is stuck.
-    beat=$(frame_of '"event":"objects".*"t":')
-    made=$(frame_of "$rise")
+    beat=$(frame_of '"event":"objects".*"t":') || true
+    made=$(frame_of "$rise") || true
     if ((${beat:-0} - ${made:-0} > 30000)); then
         kill -TERM "$pid"
         echo "memory: no stage from frame ${made:-0} to ${beat:-0}; the autoplayer is stuck" >&2
