@@ -7,6 +7,7 @@
 #include "autoplay/Autoplayer.hpp"
 #include "content/GameScenes.hpp"
 #include "engine/ads/AdCommands.hpp"
+#include "engine/ads/AdNetwork.hpp"
 #include "engine/audio/AudioManager.hpp"
 #include "engine/automation/ScriptPlayer.hpp"
 #include "engine/automation/Trace.hpp"
@@ -90,6 +91,13 @@ int App::Run() {
     rt.AddSystem(renderer.get());
 
     engine::AudioManager::Create(!options_.headless);
+    if (!options_.headless) {
+        // Game time stops under a full-screen ad; its countdown must still take real seconds,
+        // whatever the display's refresh rate.
+        engine::AdNetwork::SetRealTimeClock([] {
+            return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+        });
+    }
 
     content::RegisterScenes(rt.Scenes());
     rt.Scenes().LoadScene(content::kStartScene);
