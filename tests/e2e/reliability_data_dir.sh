@@ -21,8 +21,7 @@ fail() {
 
 mkdir "$tmp/out" "$tmp/home"
 chmod 777 "$tmp/out" "$tmp/home"
-# The sound button's centre in a 270x480 window.
-printf 'until scene_loaded scene=SceneMain within 10\npress 93 400\nframes 1\nrelease\nframes 2\nquit\n' >"$tmp/tap.script"
+printf 'until scene_loaded scene=SceneMain within 10\nclick SoundButton\nframes 2\nquit\n' >"$tmp/tap.script"
 printf 'until scene_loaded scene=SceneMain within 10\nframes 2\nquit\n' >"$tmp/look.script"
 chmod 644 "$tmp"/*.script
 
@@ -30,7 +29,7 @@ chmod 644 "$tmp"/*.script
 play() {
     local name=$1 dir=$2 script=$3
     shift 3
-    timeout 120 "$@" env HOME="$tmp/home" "$game" --headless --window 270x480 --network off --seed 1 \
+    timeout 120 "$@" env HOME="$tmp/home" "$game" --headless --network off --seed 1 \
         --data-dir "$dir" --script "$tmp/$script.script" --trace "$tmp/out/$name.jsonl" 2>"$tmp/out/$name.err"
     rc=$?
 }

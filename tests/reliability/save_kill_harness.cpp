@@ -227,9 +227,7 @@ std::string ReadText(const fs::path& p) {
 }
 
 std::vector<std::string> GameArgs(const Options& o, const std::string& dataDir) {
-    // A small window: drawing is most of a headless frame.
-    return {o.game,      "--headless", "--window", "270x480", "--seed",  "7", "--network",
-            "off",       "--data-dir", dataDir,    "--script", o.script};
+    return {o.game, "--headless", "--seed", "7", "--network", "off", "--data-dir", dataDir, "--script", o.script};
 }
 
 // Watches the settings file. A save renames a new file, with a new inode, over it: only that

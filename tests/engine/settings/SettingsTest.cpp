@@ -1,4 +1,7 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -73,6 +76,7 @@ protected:
     }
     void TearDown() override {
         Settings::OpenInMemory();
+        if (immutable_) SetImmutable(false);
         fs::permissions(dir_, fs::perms::owner_all);
         fs::remove_all(dir_);
     }
@@ -83,8 +87,32 @@ protected:
         return Settings::Current();
     }
     static std::string Doc(const std::string& values) { return R"({"version":1,"values":{)" + values + "}}"; }
+    // Takes write access to the data directory away. Root ignores permissions, so as root the
+    // directory is made immutable as well; false when the file system cannot do that.
+    bool MakeReadOnly(fs::perms perms) {
+        fs::permissions(dir_, perms);
+        return ::geteuid() != 0 || SetImmutable(true);
+    }
+    void GiveWriteAccessBack() {
+        if (immutable_) SetImmutable(false);
+        fs::permissions(dir_, fs::perms::owner_all);
+    }
+    bool SetImmutable(bool on) {
+        const int fd = ::open(dir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) return false;
+        int flags = 0;
+        bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        if (ok) {
+            flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+            ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        }
+        ::close(fd);
+        if (ok) immutable_ = on;
+        return ok;
+    }
 
     fs::path dir_;
+    bool immutable_ = false;
 };
 
 // One stored value and the setter and getter of its type.
@@ -455,24 +483,24 @@ TEST_F(SettingsTest, DataDirectoryThatCannotBeMadeWarnsOnceAndKeepsChangesInMemo
 }
 
 TEST_F(SettingsTest, ReadOnlyDirectoryKeepsTheValueInMemoryAndTheOldFile) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root ignores directory permissions";
     Settings& s = Reopen();
     s.SetInt("soundplay", 1);
-    fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
-                              fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    if (!MakeReadOnly(fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                      fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec))
+        GTEST_SKIP() << "running as root on a file system without an immutable flag";
     ExpectFailedSaveKeepsOldFile(s, File());
     EXPECT_EQ(DirEntries(dir_), std::vector<std::string>{"settings.json"});
     EXPECT_EQ(Reopen().GetInt("soundplay"), 1);
 }
 
 TEST_F(SettingsTest, BadFileThatCannotBeMovedAsideIsNeverOverwritten) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root ignores directory permissions";
     WriteFile(File(), "not json");
-    fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
+    if (!MakeReadOnly(fs::perms::owner_read | fs::perms::owner_exec))
+        GTEST_SKIP() << "running as root on a file system without an immutable flag";
     StderrCapture err;
     Settings& s = Reopen();
     EXPECT_EQ(LineCount(err.Take()), 1);
-    fs::permissions(dir_, fs::perms::owner_all);
+    GiveWriteAccessBack();
     s.SetInt("soundplay", 1);
     EXPECT_EQ(s.GetInt("soundplay"), 1);
     EXPECT_EQ(ReadFile(File()), "not json");
