@@ -7,14 +7,14 @@
 # Checked per process: exit status 0, no sanitizer report, a quit line, and what check_trace.awk
 # checks (anchor points, block lifetimes, a flat object count); over all: the stages reached.
 # Env: SOAK_STAGES overrides STAGES (a shorter soak where CI time is short); SOAK_KEEP=DIR keeps
-# the traces there; SOAK_WINDOW (default 64x114, the game's 9:16 at its smallest: drawing to the
-# software target is most of a headless frame, and the stage does not depend on the window size).
+# the traces there; SOAK_WINDOW=WxH plays at another window size than the game's own.
 set -uo pipefail
 game=$1
 stages=${SOAK_STAGES:-$2}
 jobs=${3:-${SOAK_JOBS:-2}}
 first=${SOAK_SEED:-1}
-window=${SOAK_WINDOW:-64x114}
+window=()
+[[ -n ${SOAK_WINDOW:-} ]] && window=(--window "$SOAK_WINDOW")
 here=$(cd "$(dirname "$0")" && pwd)
 work=${SOAK_KEEP:-$(mktemp -d)}
 mkdir -p "$work"
@@ -42,7 +42,7 @@ frame_of() { tac "$2" 2>/dev/null | grep -m1 -E "$1" | sed -nE 's/.*"frame":([0-
 # play SEED: runs one process until its share is reached, it is stuck, or it ends by itself.
 play() {
     local seed=$1 t=$work/$1.jsonl pid n beat made
-    "$game" --headless --autoplay --seed "$seed" --window "$window" --data-dir "$work/data$seed" \
+    "$game" --headless --autoplay --seed "$seed" "${window[@]}" --data-dir "$work/data$seed" \
         --trace "$t" 2>"$work/$seed.err" &
     pid=$!
     echo "$pid" >"$work/$seed.pid"
@@ -90,7 +90,7 @@ for ((seed = first; seed < first + jobs; ++seed)); do
         tail -n 40 "$work/$seed.err"
     fi
 done
-echo "soak: $total stages over $jobs processes in $((SECONDS - start)) s (window $window)"
+echo "soak: $total stages over $jobs processes in $((SECONDS - start)) s"
 if ((total < stages)); then
     echo "FAIL: reached $total stages, wanted $stages"
     status=1
