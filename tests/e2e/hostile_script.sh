@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Malformed scripts: each one stops the game with exit status 2 and one clear "file:line: reason"
+# line on stderr, whether the fault is seen on loading or only when the line runs, and the stored
+# settings are left as they were.
+set -u
+game=$1
+source "$(dirname "$0")/trace_lib.bash"
+
+to_menu_one="until scene_loaded scene=SceneMain mode=single within 5"
+# line | reason on stderr | script (\n between lines)
+cases=(
+    "1|unknown command 'jump'|jump 1 2"
+    "3|'abc' is not a number|frames 1\n# a comment\nwait abc"
+    "1|is not a frame count|frames -1"
+    "1|until needs an event name|until"
+    "2|press takes 2 arguments|frames 1\npress 1"
+    "1|key takes 1 argument|key back back"
+    "1|'1e999' is not a number|wait 1e999"
+    "2|control character|frames 1\n\x01\xfe junk"
+    "1|expected key=value|until scene_loaded scene within"
+    "1|network takes on or off|network maybe"
+    "2|no active UI object named 'NoSuchButton'|$to_menu_one\nclick NoSuchButton\nwait 1"
+    "401|unknown command|$(printf 'frames 1\\n%.0s' $(seq 400))$(printf 'x%.0s' $(seq 5000))"
+)
+i=0
+for c in "${cases[@]}"; do
+    IFS='|' read -r line reason text <<<"$c"
+    i=$((i + 1))
+    settings 'score int64 42' 'soundplay int 1'
+    before=$(cat "$data/settings.json")
+    printf '%b\n' "$text" >"$tmp/bad$i.script"
+    timeout 60 "$game" --headless --seed 1 --data-dir "$data" --script "$tmp/bad$i.script" \
+        --trace "$tmp/bad$i.jsonl" 2>"$tmp/bad$i.err"
+    rc=$?
+    [[ $rc -eq 2 ]] || fail "case $i ($reason): exit $rc, expected 2: $(head -3 "$tmp/bad$i.err")"
+    grep -qF "bad$i.script:$line: " "$tmp/bad$i.err" || fail "case $i: no file:$line in: $(head -c 300 "$tmp/bad$i.err")"
+    grep -qF -- "$reason" "$tmp/bad$i.err" || fail "case $i: no '$reason' in: $(head -c 300 "$tmp/bad$i.err")"
+    ! grep -qiE 'sanitizer|runtime error|terminate' "$tmp/bad$i.err" || fail "case $i: $(head -3 "$tmp/bad$i.err")"
+    if ! tr -d ' \n' <"$data/settings.json" | grep -q '"score":{"type":"int64","value":"42"}'; then
+        fail "case $i: the stored score changed: $(cat "$data/settings.json") (was $before)"
+    fi
+done
+
+# A script file that cannot be read is a bad script too.
+timeout 60 "$game" --headless --data-dir "$data" --script "$tmp/missing.script" 2>"$tmp/missing.err"
+rc=$?
+[[ $rc -eq 2 ]] || fail "missing script: exit $rc, expected 2"
+grep -qF "missing.script" "$tmp/missing.err" || fail "missing script: no file name in: $(cat "$tmp/missing.err")"
+echo ok
