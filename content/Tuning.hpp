@@ -30,13 +30,16 @@ inline constexpr float kBallGravityScale = 1.5f;
 // caps the falling speed near 15 m/s.
 inline constexpr float kBallDrag = 1.0f;         // per second
 inline constexpr float kBallAngularDrag = 2.0f;  // per second; the ball barely spins anyway
-// Big enough to hit with a thumb on a phone (about 1/20 of the screen's width).
-inline constexpr float kBallRadius = 0.35f;  // m, before the ball grows at catches
+// Starts small because every catch grows it by 0.2 per axis (0.75 m after ten): at 0.25 m it is
+// still a thumb's target (about 1/16 of the screen's width) and later the way past blocks stays open.
+inline constexpr float kBallRadius = 0.25f;  // m, before the ball grows at catches
 
-// The catching ring: a fling that passes within about a ball's width of its centre is caught.
-inline constexpr float kPointRadius = 0.6f;  // m
-// Blocks: small enough that the way between points is seldom shut, big enough to see coming.
-inline constexpr engine::Vec2 kBlockSize{0.8f, 0.8f};  // m
+// The catching ring: a fling that passes within about 1 m of its centre (ring plus the new ball)
+// is caught, forgiving enough for an aim that must curve around a block.
+inline constexpr float kPointRadius = 0.75f;  // m
+// Blocks may sit 1.5 m from the anchor only 20 degrees off the line, so they are small enough to
+// leave a way past them for a grown ball, and still big enough to see coming.
+inline constexpr engine::Vec2 kBlockSize{0.6f, 0.6f};  // m
 
 // The main camera's half-height: the stage's x range assumes 7 (see the opening point's range).
 inline constexpr float kCameraHalfHeight = 7.0f;  // m
