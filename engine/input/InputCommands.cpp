@@ -124,6 +124,43 @@ void RegisterInputCommands() {
                 return f >= 1.0 - 1e-9;
             };
         });
+    // Fingers beyond the primary one, for multi-touch: `finger N press X Y`, `finger N move X Y`,
+    // `finger N release`. Finger 0 is the same finger `press`/`release` drive.
+    ScriptPlayer::RegisterCommand(
+        "finger",
+        [](const Args& a) -> std::string {
+            if (auto e = ScriptPlayer::ExpectCount(a, 2, 4); !e.empty()) return e;
+            if (auto e = ScriptPlayer::ExpectNumber(a[1]); !e.empty()) return "finger: " + e;
+            const double n = std::stod(a[1]);
+            if (!(n >= 0 && n <= 9) || n != static_cast<int>(n))
+                return "finger: '" + a[1] + "' is not a finger 0-9";
+            if (a[2] == "release") return a.size() == 3 ? std::string() : "finger: release takes no position";
+            if (a[2] != "press" && a[2] != "move")
+                return "finger: unknown action '" + a[2] + "' (known: press, move, release)";
+            if (a.size() != 5) return "finger: " + a[2] + " needs X Y";
+            for (size_t i = 3; i < 5; ++i) {
+                if (auto e = ScriptPlayer::ExpectNumber(a[i]); !e.empty()) return "finger: " + e;
+            }
+            return {};
+        },
+        [](const Args& a) -> ScriptPlayer::Blocker {
+            Input* in = RequireInput("finger");
+            if (!in) return nullptr;
+            const int n = std::stoi(a[1]);
+            if (a[2] == "release") {
+                in->InjectUp(n);
+                if (n == 0) g_finger.pressed = false;
+                return nullptr;
+            }
+            const Vec2 p{std::stof(a[3]), std::stof(a[4])};
+            if (a[2] == "press") {
+                in->InjectDown(n, p);
+            } else {
+                in->InjectMove(n, p);
+            }
+            if (n == 0) g_finger = {a[2] == "press" || g_finger.pressed, p};
+            return nullptr;
+        });
     ScriptPlayer::RegisterCommand(
         "key",
         [](const Args& a) {

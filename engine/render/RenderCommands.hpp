@@ -1,5 +1,5 @@
 #pragma once
-// Script commands of the renderer: `screenshot FILE`.
+// Script commands of the renderer: `screenshot FILE`, `focus on|off`.
 namespace engine {
 
 void RegisterRenderCommands();

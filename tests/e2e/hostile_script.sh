@@ -19,6 +19,8 @@ cases=(
     "2|control character|frames 1\n\x01\xfe junk"
     "1|expected key=value|until scene_loaded scene within"
     "1|network takes on or off|network maybe"
+    "1|finger: press needs X Y|finger 1 press 1"
+    "2|focus: expected on or off|frames 1\nfocus maybe"
     "2|no active UI object named 'NoSuchButton'|$to_menu_one\nclick NoSuchButton\nwait 1"
     "401|unknown command|$(printf 'frames 1\\n%.0s' $(seq 400))$(printf 'x%.0s' $(seq 5000))"
 )

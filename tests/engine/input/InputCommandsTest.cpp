@@ -58,8 +58,26 @@ struct Rig {
 };
 
 TEST(InputCommands, BadArgumentsFailWhenTheScriptLoads) {
-    const char* bad[] = {"press 1",     "press a 2", "move 1 2 3", "release now", "press-on",    "drag 1 2",
-                         "drag 1 2 -1", "key",       "key front",  "screenshot",  "press-on A B"};
+    const char* bad[] = {"press 1",
+                         "press a 2",
+                         "move 1 2 3",
+                         "release now",
+                         "press-on",
+                         "drag 1 2",
+                         "drag 1 2 -1",
+                         "key",
+                         "key front",
+                         "screenshot",
+                         "press-on A B",
+                         "finger 1",
+                         "finger x press 1 2",
+                         "finger 10 press 1 2",
+                         "finger 1.5 move 1 2",
+                         "finger 1 press 1",
+                         "finger 1 release 1 2",
+                         "finger 1 lift",
+                         "focus",
+                         "focus maybe"};
     for (const char* line : bad) {
         Rig r;
         std::string error;
@@ -146,6 +164,37 @@ TEST(InputCommands, KeyBackRaisesTheBackEvent) {
     ASSERT_TRUE(r.Load("key back\nframes 1\n"));
     r.RunToEnd();
     EXPECT_EQ(backs, 1);
+}
+
+TEST(InputCommands, FingerDrivesExtraFingersThroughInput) {
+    Rig r;
+    ASSERT_TRUE(
+        r.Load("finger 1 press 10 20\nfinger 2 press 30 40\nframes 1\n"
+               "finger 1 move 15 25\nfinger 2 release\nframes 1\nfinger 1 release\nframes 1\n"));
+    r.RunToEnd();
+    ASSERT_EQ(r.events.size(), 5u);
+    const std::pair<int, PointerEvent::Type> want[] = {{1, PointerEvent::Down},
+                                                       {2, PointerEvent::Down},
+                                                       {1, PointerEvent::Move},
+                                                       {2, PointerEvent::Up},
+                                                       {1, PointerEvent::Up}};
+    for (size_t i = 0; i < 5; ++i) {
+        EXPECT_EQ(r.events[i].finger, want[i].first) << i;
+        EXPECT_EQ(r.events[i].type, want[i].second) << i;
+    }
+    EXPECT_EQ(r.events[2].topLeftPx, Vec2(15, 25));
+    EXPECT_FALSE(r.input.FingerPressed(1));
+    EXPECT_FALSE(r.input.FingerPressed(2));
+}
+
+TEST(RenderCommands, FocusOffStopsGameTimeUntilFocusOn) {
+    Rig r;
+    ASSERT_TRUE(r.Load("focus off\nframes 10\nfocus on\nframes 6\n"));
+    r.RunToEnd();
+    EXPECT_FALSE(r.rt.TimePaused());
+    // Only the frames after focus came back moved game time.
+    EXPECT_NEAR(r.rt.Time(), 6 * Runtime::kFixedDelta, 2 * Runtime::kFixedDelta);
+    EXPECT_EQ(r.script.ExitStatus(), 0);
 }
 
 TEST(RenderCommands, ScreenshotWritesAPngOrFailsTheScript) {
