@@ -7,6 +7,11 @@
 namespace Tarvel::Util::SceneController {
 
 void SceneController::SceneLoad(const std::string& previousScene, const std::string& currentScene) {
+    // A second request before this one is through (a button clicked twice) would add a second
+    // loading scene whose held load of the target outlives it and blocks every later load.
+    const bool underWay = requested_ && !(loading_ && loading_->IsDone());
+    if (underWay || engine::Runtime::Current().Scenes().IsLoaded("SceneLoading")) return;
+    requested_ = true;
     engine::UIManager::ClearHistory();
     GameDocument& doc = GameDocument::Instance();
     doc._previousSceneName = previousScene;
@@ -17,6 +22,7 @@ void SceneController::SceneLoad(const std::string& previousScene, const std::str
 engine::Task SceneController::LoadSceneLoading() {
     engine::Runtime& rt = engine::Runtime::Current();
     auto op = rt.Scenes().LoadSceneAsync("SceneLoading", engine::LoadMode::Additive);
+    loading_ = op;
     op->SetAllowSceneActivation(false);
     while (op->Progress() < 0.89f) co_await engine::NextFrame();
     rt.CollectMemory();

@@ -1,16 +1,19 @@
 #pragma once
 // Switches scenes through the loading scene: records the names in the game document, adds
 // "SceneLoading" on top of the active scene, and leaves the target's load to SceneLoading.
+#include <memory>
 #include <string>
 
 #include "core/SingletonMono.hpp"
+#include "engine/core/SceneManager.hpp"
 #include "engine/core/Task.hpp"
 
 namespace Tarvel::Util::SceneController {
 
 class SceneController : public Tarvel::SingletonMono<SceneController> {
 public:
-    // Returns at once; the switch proceeds over the following frames.
+    // Returns at once; the switch proceeds over the following frames. A request made while a
+    // switch is under way is ignored.
     void SceneLoad(const std::string& previousScene, const std::string& currentScene);
 
 protected:
@@ -18,6 +21,9 @@ protected:
 
 private:
     engine::Task LoadSceneLoading();
+
+    bool requested_ = false;
+    std::shared_ptr<engine::AsyncOperation> loading_;  // the loading scene on its way in
 };
 
 }  // namespace Tarvel::Util::SceneController

@@ -8,6 +8,8 @@
 #include "core/SingletonMono.hpp"
 #include "engine/automation/Trace.hpp"
 #include "engine/core/Runtime.hpp"
+// The real scene loader: a second class of that name in this binary would break the one-definition rule.
+#include "scenes/SceneController.hpp"
 
 namespace Tarvel {
 
@@ -23,13 +25,6 @@ class Open : public Singleton<Open> {
 public:
     Open() = default;
 };
-
-namespace Util::SceneController {
-class SceneController : public SingletonMono<SceneController> {
-protected:
-    SceneController() = default;
-};
-}  // namespace Util::SceneController
 
 }  // namespace Tarvel
 

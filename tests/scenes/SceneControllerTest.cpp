@@ -139,4 +139,26 @@ TEST_F(SceneControllerTest, RestartingThePlaySceneFromItselfGivesAFreshOne) {
     EXPECT_EQ(rt.Scenes().LoadedScenes().size(), 1u);
 }
 
+
+TEST_F(SceneControllerTest, RequestsDuringASwitchAreIgnoredAndTheNextSceneCanSwitchAgain) {
+    Request("SceneMain");
+    ASSERT_TRUE(RunUntilLoaded("SceneMain", "single"));
+    trace.Clear();
+    // Before the loading scene is in (same frame, next frame) and while it shows.
+    Request("SceneStage");
+    Request("SceneStage");
+    Frames(1);
+    Request("SceneStage");
+    Frames(30);
+    Request("SceneMain");
+    ASSERT_TRUE(RunUntilLoaded("SceneStage", "single"));
+    EXPECT_EQ(trace.Events("scene_loaded").size(), 2u);  // one loading scene, one target
+    EXPECT_EQ(Tarvel::GameDocument::Instance()._currentSceneName, "SceneStage");
+    EXPECT_EQ(rt.Scenes().LoadedScenes().size(), 1u);
+    // The stage's own loader is a fresh one: its switch is not blocked.
+    trace.Clear();
+    Request("SceneMain");
+    EXPECT_TRUE(RunUntilLoaded("SceneMain", "single"));
+}
+
 }  // namespace
