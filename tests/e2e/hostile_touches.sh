@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# A storm of touches from several fingers: presses, moves and releases in one frame and over
+# frames, releases of fingers that were never down, a finger pressed twice, one left down, over
+# the loading bar, a run and its result. The run goes on to its result, whose buttons still
+# answer with a finger left down; a storm over the result leaves the game cleanly (a tap on a
+# panel's background is the back key); the scores are recorded.
+set -u
+game=$1
+source "$(dirname "$0")/trace_lib.bash"
+
+storm() {  # storm N: N rounds over fingers 1-4, a frame between some of them
+    local out="" i f x y
+    for i in $(seq "$1"); do
+        f=$((i % 4 + 1))
+        x=$((i * 37 % 540))
+        y=$((i * 71 % 960))
+        out+="finger $f press $x $y"$'\n'"finger $f move $((540 - x)) $y"$'\n'
+        out+="finger $(((i + 2) % 4 + 1)) release"$'\n'
+        ((i % 3 == 0)) && out+="frames 1"$'\n'
+        ((i % 5 == 0)) && out+="finger $f press $y $x"$'\n'"finger 9 release"$'\n'
+    done
+    printf '%s' "$out"
+}
+
+settings 'score int64 42' 'soundplay int 1'
+run storm 12 "ad-fill off
+$to_menu
+click StartButton
+until scene_loaded scene=SceneLoading within 3
+$(storm 12)
+finger 1 release
+finger 2 release
+finger 3 release
+finger 4 release
+until scene_loaded scene=SceneStage mode=single within 10
+wait 0.5
+press-on Player
+$(storm 30)
+release
+finger 3 press 10 10
+until value name=IsGameOver value=true within 10
+wait 1
+click RestartButton
+until scene_loaded scene=SceneStage mode=single within 5
+wait 0.5
+$lose
+wait 1
+$(storm 20)
+frames 30
+screenshot $tmp/never.png
+wait 5"
+expect_rc 0
+! grep -qiE 'error|sanitizer|terminate' "$tmp/storm.err" || fail "$(head -3 "$tmp/storm.err")"
+expect_count 2 scene_loaded scene=SceneStage mode=single
+expect_count 2 panel_show name=Result category=SceneStage
+# Taps on the result's background are the back key, which leaves the game: once, at once.
+expect_count 1 quit
+[[ ! -e $tmp/never.png ]] || fail "the storm over the result did not leave the game"
+kept=$(lines settings_write key=score | tail -1 | field value)
+[[ -n $kept && $kept != 42 ]] || fail "the run's score was not recorded"
+tr -d ' \n' <"$data/settings.json" | grep -q "\"score\":{\"type\":\"int64\",\"value\":\"$kept\"}" ||
+    fail "the settings do not hold the last score $kept: $(cat "$data/settings.json")"
+echo ok
