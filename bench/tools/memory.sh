@@ -4,7 +4,7 @@
 # runs (the autoplayer restarts from the result panel), so "stage 1000" is the 1000th stretch made.
 # Usage: bench/tools/memory.sh GAME [STAGES [SEED]]   (STAGES default 1000; build GAME in Release)
 # Env: WINDOW (default 540x960, the game's own size), MARKS (default "10 100 500 1000"; marks
-# above STAGES are skipped), KEEP=DIR keeps the trace and the samples (stage, kB) there.
+# above STAGES are skipped), KEEP=DIR keeps the trace and the samples ("stage kB" lines) there.
 # The game is told to quit (SIGTERM, taken as a window close) once STAGES is reached; VmHWM is read
 # just before that, while the process still lives. Samples are taken every 0.2 s.
 set -euo pipefail
@@ -38,7 +38,7 @@ while kill -0 "$pid" 2>/dev/null; do
     n=$(stages_in) || true
     rss=$(status_kb "$pid" VmRSS) || true
     [[ -n $rss ]] || break
-    echo "$n $rss" >>"$samples"
+    echo "${n:-0} $rss" >>"$samples"
     for m in $marks; do
         ((m <= stages)) && [[ -z ${at[$m]:-} ]] && ((n >= m)) && at[$m]=$rss
     done
