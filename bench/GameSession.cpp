@@ -1,6 +1,5 @@
 #include "bench/GameSession.hpp"
 
-#include <box2d/box2d.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -76,7 +75,7 @@ FrameSample GameSession::Frame(bool draw) {
     s.playerAllocations = player_->allocations;
     s.gameNs = total - s.playerNs;
     s.allocations = allocations - s.playerAllocations;
-    if (physics.StepCount() != steps) s.box2dNs = physics.Native().GetProfile().step * 1e6;
+    if (physics.StepCount() != steps) s.box2dNs = physics.LastNativeStepMilliseconds() * 1e6;
     s.stage = Stage();
     s.inPlay = ballBefore && player_->player.CurrentPhase() != Phase::Watching;
     s.caught = before >= 1 && s.stage > before;

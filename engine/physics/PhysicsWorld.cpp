@@ -135,6 +135,10 @@ void PhysicsWorld::SyncFromTransforms() {
     }
 }
 
+float PhysicsWorld::LastNativeStepMilliseconds() const {
+    return world_->GetProfile().step;
+}
+
 void PhysicsWorld::FixedStep(float dt) {
     SyncFromTransforms();
     for (size_t i = 0; i < joints_.size(); ++i) {

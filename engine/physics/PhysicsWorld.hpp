@@ -44,6 +44,8 @@ public:
 
     void FixedStep(float dt) override;
     long long StepCount() const { return steps_; }
+    // Milliseconds Box2D's own Step took in the last step (its profile), the floor under a frame.
+    float LastNativeStepMilliseconds() const;
 
     // Colliders (triggers too) of active objects under a world point, top-most first. Top-most is the
     // most recently created collider component: later objects are drawn and picked over earlier ones.

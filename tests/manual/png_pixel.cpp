@@ -2,13 +2,12 @@
 //   png_pixel FILE X Y [X Y ...]    one "R G B" line per point; X, Y in pixels from the top left
 //   png_pixel FILE size             "W H"
 // Exit status 1 when the file cannot be read or a point lies outside it, 2 for bad arguments.
-#include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
-
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+
+#include "engine/render/PngImage.hpp"
 
 namespace {
 
@@ -25,37 +24,27 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: png_pixel FILE X Y [X Y ...] | png_pixel FILE size\n");
         return 2;
     }
-    SDL_Surface* loaded = IMG_Load(argv[1]);
-    if (!loaded) {
-        std::fprintf(stderr, "png_pixel: cannot read %s: %s\n", argv[1], IMG_GetError());
-        return 1;
-    }
-    SDL_Surface* image = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(loaded);
+    std::string error;
+    const auto image = engine::PngImage::Load(argv[1], &error);
     if (!image) {
-        std::fprintf(stderr, "png_pixel: cannot convert %s: %s\n", argv[1], SDL_GetError());
+        std::fprintf(stderr, "png_pixel: %s\n", error.c_str());
         return 1;
     }
-    int status = 0;
-    if (argc == 3) {
-        std::printf("%d %d\n", image->w, image->h);
-    }
+    if (argc == 3) std::printf("%d %d\n", image->Width(), image->Height());
     for (int i = 2; argc > 3 && i + 1 < argc; i += 2) {
         double fx = 0, fy = 0;
         if (!ToNumber(argv[i], &fx) || !ToNumber(argv[i + 1], &fy)) {
             std::fprintf(stderr, "png_pixel: '%s %s' is not a point\n", argv[i], argv[i + 1]);
-            status = 2;
-            break;
+            return 2;
         }
         const int x = static_cast<int>(std::floor(fx)), y = static_cast<int>(std::floor(fy));
-        if (x < 0 || y < 0 || x >= image->w || y >= image->h) {
-            std::fprintf(stderr, "png_pixel: %d,%d lies outside the %dx%d image\n", x, y, image->w, image->h);
-            status = 1;
-            break;
+        if (!image->Contains(x, y)) {
+            std::fprintf(stderr, "png_pixel: %d,%d lies outside the %dx%d image\n", x, y, image->Width(),
+                         image->Height());
+            return 1;
         }
-        const Uint32 v = static_cast<const Uint32*>(image->pixels)[y * (image->pitch / 4) + x];
-        std::printf("%u %u %u\n", (v >> 16) & 0xffu, (v >> 8) & 0xffu, v & 0xffu);
+        const engine::Rgb c = image->At(x, y);
+        std::printf("%u %u %u\n", unsigned{c.r}, unsigned{c.g}, unsigned{c.b});
     }
-    SDL_FreeSurface(image);
-    return status;
+    return 0;
 }
