@@ -185,20 +185,8 @@ void Settings::Load(const std::string& dataDir) {
 
 std::optional<Settings::Values> Settings::Parse(std::string_view text, std::string* error,
                                                 std::vector<std::string>* dropped) {
-    auto fail = [error](std::string why) -> std::optional<Values> {
-        if (error) *error = std::move(why);
-        return std::nullopt;
-    };
-    if (text.empty()) return fail("the file is empty");
-    json doc = json::parse(text.begin(), text.end(), nullptr, false);
-    if (doc.is_discarded()) return fail("not valid JSON, or cut short");
-    if (!doc.is_object()) return fail("the top level is not an object");
-    auto version = doc.find("version");
-    if (version == doc.end() || !version->is_number_integer()) return fail("it has no format version");
-    if (version->get<std::int64_t>() != kFormatVersion)
-        return fail("unsupported format version " + version->dump());
-    auto entries = doc.find("values");
-    if (entries == doc.end() || !entries->is_object()) return fail("it has no \"values\" object");
+    const auto entries = SettingsFile::ParseSection(text, kFormatVersion, "values", error);
+    if (!entries) return std::nullopt;
 
     Values values;
     for (const auto& [key, entry] : entries->items()) {

@@ -132,4 +132,22 @@ bool SettingsFile::KeepAside(const std::string& path, std::string* keptAs, std::
     return false;
 }
 
+std::optional<nlohmann::json> SettingsFile::ParseSection(std::string_view text, std::int64_t version,
+                                                         const std::string& section, std::string* error) {
+    auto fail = [error](std::string why) -> std::optional<nlohmann::json> {
+        if (error) *error = std::move(why);
+        return std::nullopt;
+    };
+    if (text.empty()) return fail("the file is empty");
+    nlohmann::json doc = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
+    if (doc.is_discarded()) return fail("not valid JSON, or cut short");
+    if (!doc.is_object()) return fail("the top level is not an object");
+    auto found = doc.find("version");
+    if (found == doc.end() || !found->is_number_integer()) return fail("it has no format version");
+    if (found->get<std::int64_t>() != version) return fail("unsupported format version " + found->dump());
+    auto body = doc.find(section);
+    if (body == doc.end() || !body->is_object()) return fail("it has no \"" + section + "\" object");
+    return std::move(*body);
+}
+
 }  // namespace engine

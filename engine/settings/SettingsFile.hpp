@@ -1,6 +1,11 @@
 #pragma once
 // The settings file on disk: whole-file reads, crash-safe replacement, and keeping a bad file aside.
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
 
 namespace engine {
 
@@ -21,6 +26,11 @@ public:
 
     // Renames `path` to `<path>.corrupt-N` with the first N not yet taken; `keptAs` gets the new name.
     static bool KeepAside(const std::string& path, std::string* keptAs, std::string* error);
+
+    // The named section of a stored document {"version": N, "<section>": {...}}, checked for the
+    // expected format version; null with the reason in `error` when the document does not hold it.
+    static std::optional<nlohmann::json> ParseSection(std::string_view text, std::int64_t version,
+                                                      const std::string& section, std::string* error);
 
     // The temporary file WriteAtomic uses for `path`; a crash mid-write can leave it behind.
     static std::string TempPath(const std::string& path) { return path + ".tmp"; }

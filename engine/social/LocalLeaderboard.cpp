@@ -113,16 +113,8 @@ std::optional<LocalLeaderboard::Boards> LocalLeaderboard::Parse(std::string_view
         if (error) *error = std::move(why);
         return std::nullopt;
     };
-    if (text.empty()) return fail("the file is empty");
-    json doc = json::parse(text.begin(), text.end(), nullptr, false);
-    if (doc.is_discarded()) return fail("not valid JSON, or cut short");
-    if (!doc.is_object()) return fail("the top level is not an object");
-    auto version = doc.find("version");
-    if (version == doc.end() || !version->is_number_integer()) return fail("it has no format version");
-    if (version->get<std::int64_t>() != kFormatVersion)
-        return fail("unsupported format version " + version->dump());
-    auto boards = doc.find("boards");
-    if (boards == doc.end() || !boards->is_object()) return fail("it has no \"boards\" object");
+    const auto boards = SettingsFile::ParseSection(text, kFormatVersion, "boards", error);
+    if (!boards) return std::nullopt;
 
     Boards out;
     for (const auto& [id, board] : boards->items()) {
