@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
                          image->Height());
             return 1;
         }
-        const engine::Rgb c = image->At(x, y);
+        const engine::PngImage::Pixel c = image->At(x, y);
         std::printf("%u %u %u\n", unsigned{c.r}, unsigned{c.g}, unsigned{c.b});
     }
     return 0;

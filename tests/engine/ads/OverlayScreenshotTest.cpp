@@ -1,7 +1,5 @@
 // Headless screenshots show the stand-in clients' overlays: the full-screen ad over a white game
 // screen, the banner strip, the sign-in dialog and the leaderboard with the local player's row.
-#include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -17,6 +15,7 @@
 #include "engine/ads/RewardBasedVideoAd.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/input/Input.hpp"
+#include "engine/render/PngImage.hpp"
 #include "engine/render/Renderer.hpp"
 #include "engine/settings/Settings.hpp"
 #include "engine/social/GameServicesPlatform.hpp"
@@ -48,27 +47,17 @@ bool Near(Rgb a, Rgb b, int tolerance = 4) {
 // A screenshot read back from its PNG file.
 class Shot {
 public:
-    explicit Shot(const std::string& path) {
-        if (SDL_Surface* loaded = IMG_Load(path.c_str())) {
-            surface_ = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-            SDL_FreeSurface(loaded);
-        }
-    }
-    ~Shot() {
-        if (surface_) SDL_FreeSurface(surface_);
-    }
-    Shot(const Shot&) = delete;
-    Shot& operator=(const Shot&) = delete;
-    bool Ok() const { return surface_ != nullptr; }
+    explicit Shot(const std::string& path) : image_(engine::PngImage::Load(path)) {}
+    bool Ok() const { return image_.has_value(); }
     Rgb At(float fx, float fy) const {
         const int x = static_cast<int>(fx), y = static_cast<int>(fy);
-        if (x < 0 || y < 0 || x >= surface_->w || y >= surface_->h) return {-1, -1, -1};
-        const Uint32 v = static_cast<const Uint32*>(surface_->pixels)[y * (surface_->pitch / 4) + x];
-        return {static_cast<int>((v >> 16) & 0xff), static_cast<int>((v >> 8) & 0xff), static_cast<int>(v & 0xff)};
+        if (!image_->Contains(x, y)) return {-1, -1, -1};
+        const engine::PngImage::Pixel v = image_->At(x, y);
+        return {v.r, v.g, v.b};
     }
 
 private:
-    SDL_Surface* surface_ = nullptr;
+    std::optional<engine::PngImage> image_;
 };
 
 class OverlayScreenshot : public ::testing::Test {

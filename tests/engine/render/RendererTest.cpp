@@ -1,5 +1,3 @@
-#include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -10,6 +8,7 @@
 
 #include "engine/core/Runtime.hpp"
 #include "engine/render/Camera.hpp"
+#include "engine/render/PngImage.hpp"
 #include "engine/render/Renderer.hpp"
 #include "engine/render/ShapeRenderer.hpp"
 
@@ -91,20 +90,17 @@ TEST(RendererHeadless, ScreenshotShowsBackgroundAndACircleWhereTheWorldPutsIt) {
                               ("upswing_render_test_" + std::to_string(::getpid()) + ".png"))
                                  .string();
     ASSERT_TRUE(s.renderer.SaveScreenshot(path));
-    SDL_Surface* loaded = IMG_Load(path.c_str());
-    ASSERT_NE(loaded, nullptr) << IMG_GetError();
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-    ASSERT_NE(rgba, nullptr);
-    EXPECT_EQ(rgba->w, 540);
-    EXPECT_EQ(rgba->h, 960);
+    std::string error;
+    const auto shot = engine::PngImage::Load(path, &error);
+    ASSERT_TRUE(shot) << error;
+    EXPECT_EQ(shot->Width(), 540);
+    EXPECT_EQ(shot->Height(), 960);
     auto pixel = [&](int x, int y) {
-        const Uint32 v = static_cast<const Uint32*>(rgba->pixels)[y * (rgba->pitch / 4) + x];
-        return Color::FromBytes((v >> 16) & 0xff, (v >> 8) & 0xff, v & 0xff);
+        const engine::PngImage::Pixel v = shot->At(x, y);
+        return Color::FromBytes(v.r, v.g, v.b);
     };
     EXPECT_TRUE(Near(pixel(int(centre.x), int(centre.y)), kRed)) << Str(pixel(int(centre.x), int(centre.y)));
     EXPECT_TRUE(Near(pixel(10, 950), kBackground)) << Str(pixel(10, 950));
-    SDL_FreeSurface(rgba);
-    SDL_FreeSurface(loaded);
     std::remove(path.c_str());
 }
 

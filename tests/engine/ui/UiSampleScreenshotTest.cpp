@@ -1,5 +1,3 @@
-#include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -7,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +14,7 @@
 #include "engine/core/Runtime.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/render/RenderCommands.hpp"
+#include "engine/render/PngImage.hpp"
 #include "engine/render/Renderer.hpp"
 #include "engine/ui/Fonts.hpp"
 #include "engine/ui/RecyclingListView.hpp"
@@ -78,25 +78,16 @@ struct SampleRig {
 // A PNG read back from disk, one pixel at a time.
 class Png {
 public:
-    explicit Png(const std::string& path) {
-        if (SDL_Surface* loaded = IMG_Load(path.c_str())) {
-            surface_ = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-            SDL_FreeSurface(loaded);
-        }
-    }
-    ~Png() {
-        if (surface_) SDL_FreeSurface(surface_);
-    }
-    Png(const Png&) = delete;
-    Png& operator=(const Png&) = delete;
-    bool Ok() const { return surface_ != nullptr; }
-    int Width() const { return surface_->w; }
-    int Height() const { return surface_->h; }
+    explicit Png(const std::string& path) : image_(engine::PngImage::Load(path, &error_)) {}
+    bool Ok() const { return image_.has_value(); }
+    const std::string& Error() const { return error_; }
+    int Width() const { return image_->Width(); }
+    int Height() const { return image_->Height(); }
     Rgb At(float fx, float fy) const {
         const int x = static_cast<int>(fx), y = static_cast<int>(fy);
-        if (x < 0 || y < 0 || x >= surface_->w || y >= surface_->h) return {-1, -1, -1};
-        const Uint32 v = static_cast<const Uint32*>(surface_->pixels)[y * (surface_->pitch / 4) + x];
-        return {static_cast<int>((v >> 16) & 0xff), static_cast<int>((v >> 8) & 0xff), static_cast<int>(v & 0xff)};
+        if (!image_->Contains(x, y)) return {-1, -1, -1};
+        const engine::PngImage::Pixel v = image_->At(x, y);
+        return {v.r, v.g, v.b};
     }
     // Whether some pixel in the box is near white (text drawn there).
     bool HasBrightPixel(float x0, float y0, float x1, float y1) const {
@@ -110,7 +101,8 @@ public:
     }
 
 private:
-    SDL_Surface* surface_ = nullptr;
+    std::string error_;  // before image_: filled while image_ loads
+    std::optional<engine::PngImage> image_;
 };
 
 struct Screen {
@@ -156,7 +148,7 @@ TEST_P(UiSampleScreenshot, ShowsEachWidgetWhereTheLayoutPutsIt) {
         rig.rt.RemoveSystem(&script);
     }
     Png png(path);
-    ASSERT_TRUE(png.Ok()) << IMG_GetError();
+    ASSERT_TRUE(png.Ok()) << png.Error();
     ASSERT_EQ(png.Width(), s.w);
     ASSERT_EQ(png.Height(), s.h);
 
