@@ -1,6 +1,9 @@
 #include "engine/render/RenderCommands.hpp"
 
+#include <algorithm>
+
 #include "engine/automation/ScriptPlayer.hpp"
+#include "engine/automation/Trace.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/render/Renderer.hpp"
@@ -15,6 +18,30 @@ void RegisterRenderCommands() {
             if (!r || !r->SaveScreenshot(a[1])) {
                 if (ScriptPlayer* s = ScriptPlayer::Running()) s->Fail("screenshot: cannot write " + a[1]);
             }
+            return nullptr;
+        });
+    // The window (or the headless target) changing size, as a player dragging its edge or turning
+    // the phone does; pixel positions in later commands are in the new size.
+    ScriptPlayer::RegisterCommand(
+        "resize",
+        [](const auto& a) {
+            auto e = ScriptPlayer::ExpectCount(a, 2, 2);
+            for (size_t i = 1; e.empty() && i < a.size(); ++i) {
+                e = ScriptPlayer::ExpectNumber(a[i], true);
+                if (e.empty() && std::stod(a[i]) > 8192) e = "at most 8192";
+                if (!e.empty()) e = "resize: " + e;
+            }
+            return e;
+        },
+        [](const auto& a) -> ScriptPlayer::Blocker {
+            Renderer* r = Renderer::Current();
+            const int w = static_cast<int>(std::stod(a[1])), h = static_cast<int>(std::stod(a[2]));
+            if (!r || !r->Resize(w, h)) {
+                if (ScriptPlayer* s = ScriptPlayer::Running()) s->Fail("resize: cannot resize to " + a[1] + "x" + a[2]);
+                return nullptr;
+            }
+            // The size asked for: a window takes its new size when the window system says so.
+            Trace::Emit("resize", {{"width", std::clamp(w, 1, 8192)}, {"height", std::clamp(h, 1, 8192)}});
             return nullptr;
         });
     // The window losing or regaining focus: game time stands still meanwhile, as the renderer

@@ -65,7 +65,7 @@ Renderer::Renderer(RendererOptions options) : headless_(options.headless), drawE
 }
 
 Renderer::~Renderer() {
-    for (auto& [id, tex] : textures_) SDL_DestroyTexture(tex);
+    for (auto& [id, tex] : textures_) SDL_DestroyTexture(tex.texture);
     textures_.clear();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (surface_) SDL_FreeSurface(surface_);
@@ -135,6 +135,51 @@ void Renderer::ToggleFullscreen() {
     }
     fullscreen_ = !fullscreen_;
     RefreshSize();
+}
+
+bool Renderer::Resize(int width, int height) {
+    const int w = std::clamp(width, 1, kMaxTextureSide);
+    const int h = std::clamp(height, 1, kMaxTextureSide);
+    if (window_) {
+        if (fullscreen_) ToggleFullscreen();
+        const Vec2 scale = WindowToPixelScale();
+        SDL_SetWindowSize(window_, std::max(1, static_cast<int>(std::lround(w / scale.x))),
+                          std::max(1, static_cast<int>(std::lround(h / scale.y))));
+        return true;
+    }
+    if (!surface_) {
+        Log::Warn("renderer: nothing to resize");
+        return false;
+    }
+    // A software renderer draws into the surface it was made for, so a new size takes a new pair.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+    std::map<int, SDL_Texture*> made;
+    bool ok = renderer != nullptr;
+    for (auto it = textures_.begin(); ok && it != textures_.end(); ++it) {
+        SDL_Texture* tex = MakeTexture(renderer, it->second.w, it->second.h, it->second.rgba.data());
+        ok = tex != nullptr;
+        if (ok) made[it->first] = tex;
+    }
+    if (!ok) {
+        Log::Warn(std::string("renderer: cannot resize the offscreen target to ") + std::to_string(w) + "x" +
+                  std::to_string(h) + ": " + SDL_GetError());
+        for (auto& [id, tex] : made) SDL_DestroyTexture(tex);
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (surface) SDL_FreeSurface(surface);
+        return false;
+    }
+    for (auto& [id, tex] : textures_) {
+        SDL_DestroyTexture(tex.texture);
+        tex.texture = made[id];
+    }
+    SDL_DestroyRenderer(renderer_);
+    SDL_FreeSurface(surface_);
+    renderer_ = renderer;
+    surface_ = surface;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    RefreshSize();
+    return true;
 }
 
 void Renderer::Draw(float alpha) {
@@ -279,38 +324,47 @@ void Renderer::TaperedLine(Vec2 a, Vec2 b, float widthA, float widthB, Color col
     Submit(mesh_);
 }
 
+SDL_Texture* Renderer::MakeTexture(SDL_Renderer* renderer, int w, int h, const std::uint32_t* rgba) {
+    SDL_Texture* tex = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (!tex) {
+        Log::Warn(std::string("renderer: cannot make a texture: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_UpdateTexture(tex, nullptr, rgba, w * 4);
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    return tex;
+}
+
 int Renderer::CreateTexture(int w, int h, const std::uint32_t* rgba) {
     if (!renderer_) return 0;
     if (!rgba || w <= 0 || h <= 0 || w > kMaxTextureSide || h > kMaxTextureSide) {
         Log::Warn("renderer: bad texture size or no pixels");
         return 0;
     }
-    SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_STATIC, w, h);
-    if (!tex) {
-        Log::Warn(std::string("renderer: cannot make a texture: ") + SDL_GetError());
-        return 0;
-    }
-    SDL_UpdateTexture(tex, nullptr, rgba, w * 4);
-    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    SDL_Texture* tex = MakeTexture(renderer_, w, h, rgba);
+    if (!tex) return 0;
+    Texture entry{tex, w, h, {}};
+    if (surface_) entry.rgba.assign(rgba, rgba + static_cast<size_t>(w) * static_cast<size_t>(h));
     const int id = nextTexture_++;
-    textures_[id] = tex;
+    textures_[id] = std::move(entry);
     return id;
 }
 
 void Renderer::DestroyTexture(int id) {
     auto it = textures_.find(id);
     if (it == textures_.end()) return;
-    SDL_DestroyTexture(it->second);
+    SDL_DestroyTexture(it->second.texture);
     textures_.erase(it);
 }
 
 void Renderer::DrawTexture(int id, float x, float y, float w, float h, Color tint) {
     auto it = textures_.find(id);
     if (it == textures_.end() || !renderer_) return;
-    SDL_SetTextureColorMod(it->second, ToByte(tint.r), ToByte(tint.g), ToByte(tint.b));
-    SDL_SetTextureAlphaMod(it->second, ToByte(tint.a));
+    SDL_Texture* tex = it->second.texture;
+    SDL_SetTextureColorMod(tex, ToByte(tint.r), ToByte(tint.g), ToByte(tint.b));
+    SDL_SetTextureAlphaMod(tex, ToByte(tint.a));
     const SDL_FRect dst{x, y, w, h};
-    SDL_RenderCopyF(renderer_, it->second, nullptr, &dst);
+    SDL_RenderCopyF(renderer_, tex, nullptr, &dst);
 }
 
 int Renderer::AddOverlay(int order, std::function<void(Renderer&)> draw) {

@@ -63,6 +63,10 @@ public:
     void HandleEvent(const SDL_Event& event);
     void ToggleFullscreen();
     bool Fullscreen() const { return fullscreen_; }
+    // Resizes the window (through the window system, so the size arrives as its event) or the
+    // headless target (at once, textures kept). Sizes are clamped to 1..8192 pixels. False, with a
+    // line on stderr, when the new target cannot be made; the old one then stays.
+    bool Resize(int width, int height);
 
     // Shapes; anti-aliased with a one-pixel alpha feather. Ring and arc radii are the stroke's centre line;
     // angles in degrees, 0 = +x, positive sweeps clockwise on screen.
@@ -107,6 +111,15 @@ private:
         std::size_t index;
         WorldDrawable* drawable;
     };
+    struct Texture {
+        SDL_Texture* texture = nullptr;
+        int w = 0;
+        int h = 0;
+        // Headless only: the pixels, because a new headless target needs a new renderer and
+        // textures belong to the renderer that made them.
+        std::vector<std::uint32_t> rgba;
+    };
+    SDL_Texture* MakeTexture(SDL_Renderer* renderer, int w, int h, const std::uint32_t* rgba);
     void Submit(const ShapeMesh& mesh);
     void RefreshSize();
     void DrawWorld(float alpha);
@@ -126,7 +139,7 @@ private:
     int width_ = 0;
     int height_ = 0;
     float lastAlpha_ = 0.0f;
-    std::map<int, SDL_Texture*> textures_;
+    std::map<int, Texture> textures_;
     int nextTexture_ = 1;
     std::vector<Overlay> overlays_;
     int nextOverlay_ = 1;

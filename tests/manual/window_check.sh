@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The spring demo in a real window (an X server in memory, when Xvfb is installed; skipped otherwise):
 # the accelerated renderer and the software fallback both draw the held ball where the script put it,
-# and with xdotool a resized window gives a screenshot of the new size.
+# and a window resized by a script (and, with xdotool, from outside) gives screenshots of the new size.
 set -u
 demo=$1
 probe=$2
@@ -42,6 +42,20 @@ for driver in "" software; do
     [[ $r -gt 240 && $g -gt 120 && $g -lt 160 && $b -lt 60 ]] ||
         fail "renderer '${driver:-default}': no ball at 270,$y: $r $g $b"
 done
+
+# A scripted resize goes through the window system and arrives as its event.
+cat >"$tmp/resize.script" <<SCRIPT
+frames 5
+resize 700 800
+frames 10
+screenshot $tmp/wide.png
+resize 300 500
+frames 10
+screenshot $tmp/small.png
+SCRIPT
+"$demo" --script "$tmp/resize.script" 2>"$tmp/err" || fail "the scripted resize run exited $?: $(cat "$tmp/err")"
+[[ $("$probe" "$tmp/wide.png" size) == "700 800" ]] || fail "after resize 700 800 the screenshot is $("$probe" "$tmp/wide.png" size)"
+[[ $("$probe" "$tmp/small.png" size) == "300 500" ]] || fail "after resize 300 500 the screenshot is $("$probe" "$tmp/small.png" size)"
 
 if command -v xdotool >/dev/null; then
     rm -f "$tmp/quit.png"

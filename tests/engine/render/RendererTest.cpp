@@ -240,3 +240,34 @@ TEST(RendererHeadless, ScreenshotToAnUnwritablePathFails) {
 }
 
 }  // namespace
+
+// A resized headless target is a new software renderer: textures made before must still draw,
+// the camera must see the new aspect, and a size no target can have is clamped, not fatal.
+TEST(RendererHeadless, ResizeKeepsTexturesAndChangesTheCameraScreen) {
+    Scene s;
+    std::vector<std::uint32_t> pixels(4 * 4, 0xFF8000FFu);
+    const int id = s.renderer.CreateTexture(4, 4, pixels.data());
+    ASSERT_GT(id, 0);
+    s.renderer.AddOverlay(0, [&](Renderer& r) { r.DrawTexture(id, 700, 10, 40, 40); });
+    s.Shape({0, 0, 0}, 2.0f, kRed);
+    s.rt.RunFrame(Runtime::kFixedDelta);
+
+    ASSERT_TRUE(s.renderer.Resize(960, 540));
+    s.rt.RunFrame(Runtime::kFixedDelta);
+    EXPECT_EQ(s.renderer.Width(), 960);
+    EXPECT_EQ(s.renderer.Height(), 540);
+    EXPECT_EQ(engine::Camera::ScreenWidth(), 960);
+    EXPECT_NEAR(s.cam->HalfWidth(), 7.0f * 960 / 540, 1e-5f);
+    EXPECT_TRUE(Near(s.renderer.ReadPixel(720, 30), Color::FromBytes(255, 128, 0)))
+        << Str(s.renderer.ReadPixel(720, 30));
+    EXPECT_TRUE(Near(s.At({0, 0, 0}), kRed)) << Str(s.At({0, 0, 0}));
+    EXPECT_TRUE(Near(s.renderer.ReadPixel(900, 500), kBackground));
+
+    ASSERT_TRUE(s.renderer.Resize(0, -5));
+    EXPECT_EQ(s.renderer.Width(), 1);
+    EXPECT_EQ(s.renderer.Height(), 1);
+    ASSERT_TRUE(s.renderer.Resize(540, 960));
+    s.renderer.DestroyTexture(id);
+    s.rt.RunFrame(Runtime::kFixedDelta);
+    EXPECT_TRUE(Near(s.renderer.ReadPixel(30, 30), kBackground));
+}
