@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "bench/GameSession.hpp"
+#include "bench/LateStage.hpp"
 #include "engine/input/TouchGestures.hpp"
 
 namespace {
@@ -108,34 +109,92 @@ void Isolated(benchmark::State& state, const std::function<std::string(bench::Ga
 // Frame costs at a stage of one run: frames without and with drawing alternate, so both are
 // measured side by side on the same stretch of play, with Box2D's Step of each frame beside them;
 // and the catch frames against the median frame.
-void BM_FrameAtStage(benchmark::State& state) {
-    const long long stage = Smoke() ? std::min<long long>(state.range(0), 2) : state.range(0);
-    const int pairs = Smoke() ? 60 : 900;
-    Isolated(state, [stage, pairs](bench::GameSession& session, Figures& f) -> std::string {
-        if (!session.PlayTo(stage, kFramesPerStage * (stage + 2))) return "the autoplayer did not reach the stage in one run";
-        std::vector<double> plain, drawn, steps, catches;
-        // Frames of play only, until the run ends (the menus and the loading scene are another cost).
-        for (int i = 0; i < pairs && session.Stage() >= stage; ++i) {
-            const bench::FrameSample a = session.Frame(false);
-            const bench::FrameSample b = session.Frame(true);
-            if (!a.inPlay || !b.inPlay) continue;
-            plain.push_back(a.gameNs);
-            drawn.push_back(b.gameNs);
-            if (a.box2dNs > 0) steps.push_back(a.box2dNs);
-            if (b.box2dNs > 0) steps.push_back(b.box2dNs);
-            if (a.caught) catches.push_back(a.gameNs);
-        }
+struct FrameCosts {
+    std::vector<double> plain, drawn, steps, catches;
+    void Add(const bench::FrameSample& a, const bench::FrameSample& b) {
+        plain.push_back(a.gameNs);
+        drawn.push_back(b.gameNs);
+        if (a.box2dNs > 0) steps.push_back(a.box2dNs);
+        if (b.box2dNs > 0) steps.push_back(b.box2dNs);
+        if (a.caught) catches.push_back(a.gameNs);
+    }
+    void Report(Figures& f) const {
         const double frame = Median(plain), draw = Median(drawn), step = Median(steps);
         f["frame_us"] = frame / 1e3;
         f["draw_frame_us"] = draw / 1e3;
         f["box2d_step_us"] = step / 1e3;
+        // Box2D times its Step to the whole microsecond; the mean of many steps is finer than that.
+        f["box2d_step_mean_us"] = Mean(steps) / 1e3;
         f["frame_per_step"] = step > 0 ? frame / step : 0;
         f["draw_per_frame"] = frame > 0 ? draw / frame : 0;
         f["catches"] = static_cast<double>(catches.size());
         f["catch_per_median"] = catches.empty() || frame <= 0 ? 0 : Mean(catches) / frame;
-        f["stage_end"] = static_cast<double>(session.Stage());
         f["frames"] = static_cast<double>(plain.size() + drawn.size());
-        return {};
+    }
+};
+
+// A stage the autoplayer climbs to: played for real, and measured until the run ends.
+std::string ClimbedStage(bench::GameSession& session, long long stage, int pairs, Figures& f) {
+    if (!session.PlayTo(stage, kFramesPerStage * (stage + 2))) return "the autoplayer did not reach the stage in one run";
+    FrameCosts costs;
+    f["ball_scale"] = bench::LateStage::BallScale();
+    int tried = 0;
+    // Frames of play only, until the run ends (the menus and the loading scene are another cost).
+    for (; tried < pairs && session.Stage() >= stage; ++tried) {
+        const bench::FrameSample a = session.Frame(false);
+        const bench::FrameSample b = session.Frame(true);
+        if (a.inPlay && b.inPlay) costs.Add(a, b);
+    }
+    costs.Report(f);
+    f["constructed"] = 0;
+    f["set_ups"] = 0;
+    f["regrown"] = 0;
+    f["pairs_tried"] = tried;
+    f["stage_end"] = static_cast<double>(session.Stage());
+    return {};
+}
+
+// A stage beyond the autoplayer's reach, SET UP rather than climbed (see LateStage): a run climbs
+// to `climbed` for real, the stage count and the ball's size are set, and the game's next catch
+// makes the stage. Only frames of that state count: a ball of its stage's climbed size at the
+// stage or beyond. When it ends (the run lost, or a revive's fresh ball) a new one is set up.
+std::string ConstructedStage(bench::GameSession& session, long long stage, long long climbed, int pairs, Figures& f) {
+    constexpr int kMaxSetUps = 12;
+    bench::LateStage late(session, stage, climbed);
+    FrameCosts costs;
+    int tried = 0;
+    while (tried < pairs) {
+        if (!late.Holds()) {
+            if (late.Constructions() + late.Regrown() >= kMaxSetUps) break;
+            if (!late.Reach(kFramesPerStage * (climbed + 2))) break;
+            if (f.count("ball_scale") == 0) f["ball_scale"] = bench::LateStage::BallScale();
+        }
+        const bench::FrameSample a = late.Frame(false);
+        const bench::FrameSample b = late.Frame(true);
+        ++tried;
+        if (a.inPlay && b.inPlay && late.Holds()) costs.Add(a, b);
+    }
+    if (costs.plain.empty()) return "the late stage could not be set up";
+    costs.Report(f);
+    f["constructed"] = 1;
+    f["set_ups"] = static_cast<double>(late.Constructions());
+    f["regrown"] = static_cast<double>(late.Regrown());
+    f["pairs_tried"] = tried;
+    f["stage_end"] = static_cast<double>(session.Stage());
+    return {};
+}
+
+// Stage 50 is beyond any autoplayer run: it is set up, not climbed, and its counters say so
+// (`constructed` 1, with how many set-ups the frames came from).
+void BM_FrameAtStage(benchmark::State& state) {
+    const long long wanted = state.range(0);
+    const bool late = wanted > bench::LateStage::kClimbed;
+    // The smoke run sets up a late stage too, from a short climb.
+    const long long climbed = Smoke() ? 2 : bench::LateStage::kClimbed;
+    const long long stage = !Smoke() ? wanted : late ? 5 : std::min<long long>(wanted, 2);
+    const int pairs = Smoke() ? 60 : 900;
+    Isolated(state, [=](bench::GameSession& session, Figures& f) -> std::string {
+        return late ? ConstructedStage(session, stage, climbed, pairs, f) : ClimbedStage(session, stage, pairs, f);
     });
 }
 BENCHMARK(BM_FrameAtStage)->Arg(1)->Arg(10)->Arg(50)->Iterations(1)->Unit(benchmark::kMillisecond);
