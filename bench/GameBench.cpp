@@ -149,6 +149,7 @@ std::string ClimbedStage(bench::GameSession& session, long long stage, int pairs
     f["constructed"] = 0;
     f["set_ups"] = 0;
     f["regrown"] = 0;
+    f["frames_regrown_ball"] = 0;
     f["pairs_tried"] = tried;
     f["stage_end"] = static_cast<double>(session.Stage());
     return {};
@@ -163,6 +164,7 @@ std::string ConstructedStage(bench::GameSession& session, long long stage, long 
     bench::LateStage late(session, stage, climbed);
     FrameCosts costs;
     int tried = 0;
+    long long regrownFrames = 0;
     while (tried < pairs) {
         if (!late.Holds()) {
             if (late.Constructions() + late.Regrown() >= kMaxSetUps) break;
@@ -172,13 +174,16 @@ std::string ConstructedStage(bench::GameSession& session, long long stage, long 
         const bench::FrameSample a = late.Frame(false);
         const bench::FrameSample b = late.Frame(true);
         ++tried;
-        if (a.inPlay && b.inPlay && late.Holds()) costs.Add(a, b);
+        if (!a.inPlay || !b.inPlay || !late.Holds()) continue;
+        costs.Add(a, b);
+        if (late.BallRegrown()) regrownFrames += 2;
     }
     if (costs.plain.empty()) return "the late stage could not be set up";
     costs.Report(f);
     f["constructed"] = 1;
     f["set_ups"] = static_cast<double>(late.Constructions());
     f["regrown"] = static_cast<double>(late.Regrown());
+    f["frames_regrown_ball"] = static_cast<double>(regrownFrames);
     f["pairs_tried"] = tried;
     f["stage_end"] = static_cast<double>(session.Stage());
     return {};

@@ -56,6 +56,7 @@ void LateStage::Watch() {
         // Seen from its first frame: a ball is only ever caught after a fling, many frames on.
         spawnScale_ = scale;
         ball_ = ball;
+        ballRegrown_ = false;
     } else if (ball && stage == lastStage_ + 1 && scale > lastScale_) {
         growth_ = scale - lastScale_;
     }
@@ -83,7 +84,10 @@ bool LateStage::Reach(long long maxFrames) {
             engine::Transform& ball = Ball()->GetTransform();
             const double want = ClimbedScale(now);
             if (std::abs(ball.LocalScale().x - want) >= kScaleTolerance) {
-                if (stage >= stage_ - 1) ++regrown_;  // a revived ball at the stage
+                if (stage >= stage_ - 1) {  // a revived ball at the stage
+                    ++regrown_;
+                    ballRegrown_ = true;
+                }
                 // Grown as the catches grow it: the same on every axis.
                 const auto by = static_cast<float>(want - ball.LocalScale().x);
                 ball.SetLocalScale(ball.LocalScale() + engine::Vec3(by, by, by));

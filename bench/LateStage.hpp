@@ -36,6 +36,8 @@ public:
     long long Constructions() const { return constructions_; }
     // Times a revived ball was grown to its stage's size.
     long long Regrown() const { return regrown_; }
+    // Whether the ball in play is a revived one grown to its stage's size.
+    bool BallRegrown() const { return ballRegrown_; }
     // The ball's local scale on x (0 without a ball in play).
     static double BallScale();
 
@@ -56,6 +58,7 @@ private:
     double growth_ = 0;      // per catch, seen on one ball
     long long constructions_ = 0;
     long long regrown_ = 0;
+    bool ballRegrown_ = false;
 };
 
 }  // namespace bench
