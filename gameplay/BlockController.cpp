@@ -33,7 +33,7 @@ void BlockController::OnBurst(engine::Collider2D* other) {
     auto* move = other->Object().GetComponent<PlayerMove>();
     if (!move || move->IsConnected() || move->IsMove) return;
     const engine::Vec3 here = GetTransform().Position();
-    Spawn(_blokenParticle, here);
+    SpawnEffect(_blokenParticle, here);
     move->Damaged(here);
     GiveBack(*this, "burst");
 }

@@ -44,8 +44,7 @@ void PlayerMove::OnDestroy() {
 }
 
 void PlayerMove::OnTouchStart(const engine::TouchInfo& touch) {
-    auto tutorial = engine::UIManager::GetPanels("Tutorial", "SceneStage");
-    if (!tutorial.empty() && tutorial.front()->Visible()) {
+    if (engine::UIManager::IsVisible("Tutorial", "SceneStage")) {
         engine::UIManager::Hide("Tutorial", "SceneStage", false, false);
     }
     if (!IsConnected()) return;

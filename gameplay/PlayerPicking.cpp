@@ -16,7 +16,8 @@ engine::SceneObject* PickPlayerFirst(engine::Vec2 screenPx) {
     engine::PhysicsWorld* world = engine::PhysicsWorld::Current();
     if (!cam || !world) return nullptr;
     const engine::Vec3 p = cam->ScreenToWorldPoint({screenPx.x, screenPx.y, kPickDepth});
-    const auto hits = world->OverlapPoint(p.XY());
+    static std::vector<engine::Collider2D*> hits;  // kept: a press allocates nothing once warm
+    world->OverlapPoint(p.XY(), hits);
     for (engine::Collider2D* hit : hits) {
         if (hit->Object().CompareTag("Player")) return &hit->Object();
     }

@@ -56,7 +56,7 @@ void PointController::OnCatch(engine::Collider2D* other) {
     if (engine::Camera* cam = engine::Camera::Main()) {
         cam->backgroundColor = engine::Color(r / 255.0f, g / 255.0f, b / 255.0f, 1.0f);
     }
-    engine::Trace::Emit("background", {{"r", r}, {"g", g}, {"b", b}});
+    if (engine::Trace::Active()) engine::Trace::Emit("background", {{"r", r}, {"g", g}, {"b", b}});
 
     if (engine::AudioManager* audio = engine::AudioManager::Instance()) audio->Play("ScoreRecord", 1.0f);
     engine::TouchGestures::Get().SetEnabled(true);

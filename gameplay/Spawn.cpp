@@ -1,19 +1,62 @@
 #include "gameplay/Spawn.hpp"
 
+#include <string>
+#include <vector>
+
 #include "engine/automation/Trace.hpp"
 #include "engine/core/Runtime.hpp"
+#include "engine/render/ParticleBurst.hpp"
 
 namespace Tarvel {
+
+namespace {
+void TraceSpawn(const engine::Template& tpl, engine::Vec3 position) {
+    if (engine::Trace::Active()) {
+        engine::Trace::Emit("spawn", {{"what", tpl.name}, {"x", position.x}, {"y", position.y}});
+    }
+}
+
+struct KeptEffect {
+    std::string name;  // the template's
+    engine::Ref<engine::ParticleBurst> burst;
+};
+
+std::vector<KeptEffect>& KeptEffects() {
+    static std::vector<KeptEffect> kept;
+    return kept;
+}
+}  // namespace
 
 engine::SceneObject* Spawn(const engine::Template& tpl, engine::Vec3 position, engine::Transform* parent) {
     if (!tpl) return nullptr;
     engine::SceneObject* o =
         engine::Runtime::Current().Instantiate(tpl, position, engine::Quat::Identity(), parent);
-    engine::Trace::Emit("spawn", {{"what", tpl.name}, {"x", position.x}, {"y", position.y}});
+    TraceSpawn(tpl, position);
+    return o;
+}
+
+engine::SceneObject* SpawnEffect(const engine::Template& tpl, engine::Vec3 position) {
+    if (!tpl) return nullptr;
+    std::vector<KeptEffect>& kept = KeptEffects();
+    std::erase_if(kept, [](const KeptEffect& k) { return !k.burst || k.burst->Object().PendingDestroy(); });
+    for (const KeptEffect& k : kept) {
+        engine::ParticleBurst* burst = k.burst.Get();
+        if (k.name != tpl.name || !burst->Finished() || !burst->Object().ActiveInHierarchy()) continue;
+        burst->GetTransform().SetPosition(position);
+        burst->Emit();
+        TraceSpawn(tpl, position);
+        return &burst->Object();
+    }
+    engine::SceneObject* o = Spawn(tpl, position);
+    if (auto* burst = o ? o->GetComponent<engine::ParticleBurst>() : nullptr) {
+        burst->destroyWhenDone = false;
+        kept.push_back({tpl.name, burst});
+    }
     return o;
 }
 
 void TracePooled(const char* event, const char* what, engine::Vec3 position) {
+    if (!engine::Trace::Active()) return;
     engine::Trace::Emit(event, {{"what", what}, {"x", position.x}, {"y", position.y}});
 }
 

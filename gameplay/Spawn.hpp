@@ -13,6 +13,11 @@ namespace Tarvel {
 engine::SceneObject* Spawn(const engine::Template& tpl, engine::Vec3 position,
                            engine::Transform* parent = nullptr);
 
+// A one-shot particle effect at `position`, traced as Spawn does: a finished effect of the same
+// template fires again instead of a new object, so a burst during play allocates nothing once warm.
+// Kept effects stay in their scene, idle, and go with it.
+engine::SceneObject* SpawnEffect(const engine::Template& tpl, engine::Vec3 position);
+
 // `point` / `block` trace lines: what happened to a pooled object and where it stands.
 void TracePooled(const char* event, const char* what, engine::Vec3 position);
 

@@ -158,7 +158,7 @@ bool AdNetwork::Tick() {
 }
 
 void AdNetwork::Trace(AdKind kind, const char* what) {
-    engine::Trace::Emit("ad", {{"kind", KindName(kind)}, {"what", what}});
+    if (engine::Trace::Active()) engine::Trace::Emit("ad", {{"kind", KindName(kind)}, {"what", what}});
 }
 
 const char* AdNetwork::KindName(AdKind kind) {

@@ -125,7 +125,7 @@ bool AudioManager::IsMusic(const std::string& name) {
 }
 
 void AudioManager::Play(const std::string& name, float volume) {
-    Trace::Emit("sound", {{"name", name}});
+    if (Trace::Active()) Trace::Emit("sound", {{"name", name}});
     if (!bank_.Samples(name)) return;
     ++playCounts_[name];
     if (!device_) return;

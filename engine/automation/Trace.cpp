@@ -50,6 +50,11 @@ bool Trace::Writing() {
     return s.file || s.toStdout;
 }
 
+bool Trace::Active() {
+    const State& s = Get();
+    return s.file || s.toStdout || !s.listeners.empty();
+}
+
 void Trace::SetClock(long long frame, double seconds) {
     Get().frame = frame;
     Get().seconds = seconds;
@@ -58,7 +63,7 @@ void Trace::SetClock(long long frame, double seconds) {
 void Trace::Emit(std::string_view event, nlohmann::json fields) {
     State& s = Get();
     // No file and no listener: building the line would only allocate.
-    if (!s.file && !s.toStdout && s.listeners.empty()) return;
+    if (!Active()) return;
     nlohmann::json line = nlohmann::json::object();
     line["frame"] = s.frame;
     // Rounded to the microsecond so that traces compare byte for byte and read easily.

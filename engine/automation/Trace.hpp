@@ -20,6 +20,9 @@ public:
     static void Close();
     // True while lines go to a file or stdout (listeners alone do not count).
     static bool Writing();
+    // True when a line would go anywhere (a file, stdout or a listener). Building the fields of a
+    // line allocates, so the callers in a frame's hot path check this first.
+    static bool Active();
 
     // Stamps frame, t and event onto `fields` and hands the line to the sink and every listener.
     static void Emit(std::string_view event, nlohmann::json fields = nlohmann::json::object());

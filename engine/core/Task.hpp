@@ -3,6 +3,7 @@
 // A task runs at once up to its first co_await, then the runtime resumes it once per frame
 // (after the updates) when what it waits for has come: Wait(s), NextFrame(), Until(pred), a load.
 #include <coroutine>
+#include <cstddef>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -31,6 +32,9 @@ public:
         void return_void() {}
         void unhandled_exception() { exception = std::current_exception(); }
         bool Ready() const;
+        // Frames come from a pool kept by size: starting a task allocates nothing once warm.
+        static void* operator new(std::size_t size);
+        static void operator delete(void* frame, std::size_t size) noexcept;
     };
     using Handle = std::coroutine_handle<promise_type>;
 

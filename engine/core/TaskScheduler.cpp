@@ -14,7 +14,15 @@ TaskScheduler::~TaskScheduler() { Clear(); }
 std::uint64_t TaskScheduler::Start(Component& owner, Task task) {
     Task::Handle h = task.Release();
     if (!h) return 0;
-    auto slot = std::make_unique<Slot>();
+    std::unique_ptr<Slot> slot;
+    if (spare_.empty()) {
+        slot = std::make_unique<Slot>();
+    } else {
+        slot = std::move(spare_.back());
+        spare_.pop_back();
+    }
+    slot->stopped = false;
+    slot->running = false;
     slot->id = nextId_++;
     slot->owner = &owner;
     slot->ownerToken = owner.Token();
@@ -90,14 +98,20 @@ void TaskScheduler::Tick() {
 void TaskScheduler::Compact() {
     if (ticking_ > 0) return;
     // A stopped task that is still on the stack (it stopped itself) is destroyed later.
-    const auto keep = [](const auto& s) { return !(s->stopped || !s->ownerToken->alive) || s->running; };
-    // Most ticks have nothing to remove, and stable_partition takes a buffer from the heap each call.
-    if (std::all_of(slots_.begin(), slots_.end(), keep)) return;
-    auto it = std::stable_partition(slots_.begin(), slots_.end(), keep);
-    std::vector<std::unique_ptr<Slot>> dead;
-    for (auto j = it; j != slots_.end(); ++j) dead.push_back(std::move(*j));
-    slots_.erase(it, slots_.end());
-    for (auto& s : dead) s->handle.destroy();
+    const auto dead = [](const auto& s) { return (s->stopped || !s->ownerToken->alive) && !s->running; };
+    // One at a time, out of the list before its frame goes: destroying a frame may start or stop
+    // tasks (and compact again). Nothing here allocates: the slot is kept for the next task.
+    constexpr std::size_t kSpareSlots = 64;
+    for (auto it = std::find_if(slots_.begin(), slots_.end(), dead); it != slots_.end();
+         it = std::find_if(slots_.begin(), slots_.end(), dead)) {
+        std::unique_ptr<Slot> slot = std::move(*it);
+        slots_.erase(it);
+        slot->handle.destroy();
+        slot->handle = nullptr;
+        slot->ownerToken.reset();
+        slot->owner = nullptr;
+        if (spare_.size() < kSpareSlots) spare_.push_back(std::move(slot));
+    }
 }
 
 void TaskScheduler::Clear() {

@@ -37,6 +37,7 @@ private:
     void Compact();
 
     std::vector<std::unique_ptr<Slot>> slots_;
+    std::vector<std::unique_ptr<Slot>> spare_;  // slots of ended tasks, for the next ones
     std::uint64_t nextId_ = 1;
     int ticking_ = 0;
 };

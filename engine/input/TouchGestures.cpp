@@ -39,7 +39,7 @@ TouchGestures& TouchGestures::Get() {
 void TouchGestures::SetEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
-    Trace::Emit("touch_delivery", {{"enabled", on}});
+    if (Trace::Active()) Trace::Emit("touch_delivery", {{"enabled", on}});
 }
 
 SceneObject* TouchGestures::PickWithPhysics(Vec2 screenPx) {
@@ -48,7 +48,8 @@ SceneObject* TouchGestures::PickWithPhysics(Vec2 screenPx) {
     PhysicsWorld* world = PhysicsWorld::Current();
     if (!cam || !world) return nullptr;
     const Vec3 p = cam->ScreenToWorldPoint({screenPx.x, screenPx.y, kPickDepth});
-    auto hits = world->OverlapPoint(p.XY());
+    static std::vector<Collider2D*> hits;  // kept: a press allocates nothing once warm
+    world->OverlapPoint(p.XY(), hits);
     return hits.empty() ? nullptr : &hits.front()->Object();
 #else
     (void)screenPx;

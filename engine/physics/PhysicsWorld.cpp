@@ -25,6 +25,24 @@ template <class T>
 void Add(std::vector<T*>& list, T* item) {
     if (std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);
 }
+
+// Box2D doubles its broad-phase buffers (the tree's nodes, the proxies moved in a step, the pairs
+// found) the first time a step needs more, and never shrinks them. Grown here for more than a
+// stage holds, play does not grow them a step at a time. The fixtures share one static body, so
+// their pairs make no contacts; a step of 0 s finds the pairs and moves nothing.
+void PresizeBroadPhase(b2World& world) {
+    constexpr int kProxies = 128;
+    b2BodyDef def;
+    b2Body* body = world.CreateBody(&def);
+    b2CircleShape shape;
+    shape.m_radius = 0.5f;
+    b2FixtureDef fixture;
+    fixture.shape = &shape;
+    fixture.isSensor = true;
+    for (int i = 0; i < kProxies; ++i) body->CreateFixture(&fixture);
+    world.Step(0.0f, 1, 1);
+    world.DestroyBody(body);
+}
 }  // namespace
 
 // Box2D calls these inside Step (and while bodies are destroyed): only record, never touch the world.
@@ -56,10 +74,14 @@ private:
 
 PhysicsWorld::PhysicsWorld()
     : world_(std::make_unique<b2World>(b2Vec2(0.0f, -9.81f))), listener_(std::make_unique<Listener>(*this)) {
+    PresizeBroadPhase(*world_);
     world_->SetContactListener(listener_.get());
     world_->SetDestructionListener(listener_.get());
     // A resting ball inside a trigger must still be seen leaving it when something else moves.
     world_->SetAllowSleeping(false);
+    // Room for a busy step's contacts, so that play does not grow these lists a little at a time.
+    pending_.reserve(64);
+    entered_.reserve(64);
     g_current = this;
 }
 
@@ -228,26 +250,33 @@ void PhysicsWorld::DispatchContacts() {
 }
 
 std::vector<Collider2D*> PhysicsWorld::OverlapPoint(Vec2 p) {
+    std::vector<Collider2D*> hits;
+    OverlapPoint(p, hits);
+    return hits;
+}
+
+void PhysicsWorld::OverlapPoint(Vec2 p, std::vector<Collider2D*>& hits) {
+    hits.clear();
     SyncFromTransforms();
     struct Query : b2QueryCallback {
         b2Vec2 point;
-        std::vector<Collider2D*> hits;
+        std::vector<Collider2D*>& hits;
+        explicit Query(std::vector<Collider2D*>& out) : hits(out) {}
         bool ReportFixture(b2Fixture* f) override {
             auto* c = reinterpret_cast<Collider2D*>(f->GetUserData().pointer);
             if (c && f->TestPoint(point) && std::find(hits.begin(), hits.end(), c) == hits.end())
                 hits.push_back(c);
             return true;
         }
-    } query;
+    } query{hits};
     query.point = {p.x, p.y};
     b2AABB box;
     box.lowerBound = {p.x - 1e-4f, p.y - 1e-4f};
     box.upperBound = {p.x + 1e-4f, p.y + 1e-4f};
     world_->QueryAABB(&query, box);
-    std::erase_if(query.hits, [](Collider2D* c) { return !c->IsActiveAndEnabled(); });
-    std::sort(query.hits.begin(), query.hits.end(),
+    std::erase_if(hits, [](Collider2D* c) { return !c->IsActiveAndEnabled(); });
+    std::sort(hits.begin(), hits.end(),
               [](Collider2D* a, Collider2D* b) { return a->CreationOrder() > b->CreationOrder(); });
-    return query.hits;
 }
 
 Vec3 PhysicsWorld::InterpolatedPosition(const Rigidbody2D& rb, float alpha) const {

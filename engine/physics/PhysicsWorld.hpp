@@ -50,6 +50,8 @@ public:
     // Colliders (triggers too) of active objects under a world point, top-most first. Top-most is the
     // most recently created collider component: later objects are drawn and picked over earlier ones.
     std::vector<Collider2D*> OverlapPoint(Vec2 world);
+    // The same into `hits` (cleared first): a buffer kept by the caller, so picking allocates nothing.
+    void OverlapPoint(Vec2 world, std::vector<Collider2D*>& hits);
 
     // Position between the last two steps for drawing (alpha in [0, 1] from System::Draw); z from the
     // transform. An object moved by game code since the last step is drawn where it was put.

@@ -26,6 +26,8 @@ public:
     // Fires again (reusing the pool); Start fires once by itself.
     void Emit();
     int AliveCount() const { return alive_; }
+    // Fired and every particle gone: free to fire again.
+    bool Finished() const { return emitted_ && alive_ == 0; }
 
 private:
     struct Particle {

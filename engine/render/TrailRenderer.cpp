@@ -10,6 +10,9 @@ namespace engine {
 
 void TrailRenderer::OnEnable() {
     points_.clear();
+    // Room for a full trail (Update adds a point before it drops the oldest), reserved here
+    // rather than grown during play.
+    points_.reserve(static_cast<std::size_t>(std::max(maxPoints, 2)) + 1);
 }
 
 void TrailRenderer::Update() {
@@ -34,7 +37,8 @@ void TrailRenderer::DrawWorld(Renderer& renderer, const Camera& camera, float al
     // The head joins the drawn (possibly interpolated) position of the object.
     Vec3 prev = DrawPosition(alpha);
     float prevK = 1.0f;
-    for (auto it = points_.rbegin(); it != points_.rend(); ++it) {
+    for (std::size_t i = points_.size(); i-- > 0;) {
+        const Point* it = &points_[i];
         const float k = fade(it->time);
         const Color ca{color.r, color.g, color.b, color.a * prevK};
         const Color cb{color.r, color.g, color.b, color.a * k};

@@ -1,8 +1,7 @@
 #pragma once
 // A fading, tapering line behind a moving object: the positions of the last `time` seconds.
-#include <deque>
-
 #include "engine/render/WorldDrawable.hpp"
+#include "engine/rx/RingQueue.hpp"
 
 namespace engine {
 
@@ -24,9 +23,9 @@ public:
 private:
     struct Point {
         Vec3 position;
-        double time;
+        double time = 0;
     };
-    std::deque<Point> points_;
+    RingQueue<Point> points_;
 };
 
 }  // namespace engine

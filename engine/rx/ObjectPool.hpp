@@ -3,18 +3,18 @@
 // from CreateInstance), return takes it back; the hooks activate and deactivate its object.
 // PreloadAsync fills the pool over frames and signals completion once.
 #include <algorithm>
-#include <deque>
 #include <functional>
 #include <memory>
 
 #include "engine/core/Runtime.hpp"
+#include "engine/rx/RingQueue.hpp"
 
 namespace engine {
 
 template <class T>
 class ObjectPool {
 public:
-    ObjectPool() : alive_(std::make_shared<bool>(true)) {}
+    ObjectPool() : alive_(std::make_shared<bool>(true)) { idle_.reserve(32); }
     virtual ~ObjectPool() { *alive_ = false; }
     ObjectPool(const ObjectPool&) = delete;
     ObjectPool& operator=(const ObjectPool&) = delete;
@@ -34,15 +34,17 @@ public:
     void Return(T* instance) {
         if (!instance) return;
         // Giving back an instance twice would hand it to two renters later.
-        for (auto& r : idle_) {
-            if (r.Get() == instance) return;
+        for (std::size_t i = 0; i < idle_.size(); ++i) {
+            if (idle_[i].Get() == instance) return;
         }
         OnBeforeReturn(instance);
-        idle_.emplace_back(instance);
+        idle_.push_back(Ref<T>(instance));
     }
 
     int Count() const {
-        return static_cast<int>(std::count_if(idle_.begin(), idle_.end(), [](const auto& r) { return r.Get() != nullptr; }));
+        int n = 0;
+        for (std::size_t i = 0; i < idle_.size(); ++i) n += idle_[i].Get() != nullptr ? 1 : 0;
+        return n;
     }
 
     // Creates idle instances, at most `threshold` a frame, until `count` are held; then calls
@@ -57,7 +59,7 @@ public:
                 T* instance = CreateInstance();
                 if (!instance) break;
                 OnBeforeReturn(instance);
-                idle_.emplace_back(instance);
+                idle_.push_back(Ref<T>(instance));
             }
             if (Count() < count) return true;
             if (onComplete) onComplete();
@@ -71,8 +73,8 @@ public:
 
     // Destroys the idle instances.
     void Clear() {
-        for (auto& r : idle_) {
-            if (T* t = r.Get()) Runtime::Current().Destroy(&t->Object());
+        for (std::size_t i = 0; i < idle_.size(); ++i) {
+            if (T* t = idle_[i].Get()) Runtime::Current().Destroy(&t->Object());
         }
         idle_.clear();
     }
@@ -83,7 +85,7 @@ protected:
     virtual void OnBeforeReturn(T* instance) { instance->Object().SetActive(false); }
 
 private:
-    std::deque<Ref<T>> idle_;
+    RingQueue<Ref<T>> idle_;  // renting and returning allocate nothing once warm
     std::shared_ptr<bool> alive_;
 };
 

@@ -24,7 +24,7 @@ public:
     void SetValue(T v) {
         if (v == value_) return;
         value_ = std::move(v);
-        if (!traceName_.empty()) TraceChange();
+        if (!traceName_.empty() && Trace::Active()) TraceChange();
         changes_.OnNext(value_);
     }
     ReactiveProperty& operator=(T v) {

@@ -2,13 +2,13 @@
 // A plain event stream. Notification is synchronous and survives re-entrancy: a value sent
 // while a notification is under way is queued and delivered, in order, once every subscriber
 // has seen the earlier one. Subscribers may subscribe or unsubscribe anyone meanwhile.
-#include <deque>
 #include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
 
 #include "engine/core/Disposable.hpp"
+#include "engine/rx/RingQueue.hpp"
 
 namespace engine {
 
@@ -42,8 +42,10 @@ public:
 
     void OnNext(const T& value) {
         State& st = *state_;
-        st.pending.push_back(value);
-        if (st.depth > 0) return;
+        if (st.depth > 0) {
+            st.pending.push_back(value);
+            return;
+        }
         auto keepAlive = state_;  // a subscriber may destroy the owner of this subject
         ++st.depth;
         struct Guard {
@@ -53,15 +55,14 @@ public:
                 if (s.depth == 0) s.Compact();
             }
         } guard{st};
+        // The value goes out at once (a copy: a subscriber may change what `value` refers to); only
+        // values sent meanwhile wait in the queue.
+        const T first = value;
+        Deliver(st, first);
         while (!st.pending.empty()) {
             T current = std::move(st.pending.front());
             st.pending.pop_front();
-            // Subscribers added during this delivery first hear the next value.
-            const size_t n = st.entries.size();
-            for (size_t i = 0; i < n && i < st.entries.size(); ++i) {
-                std::shared_ptr<Entry> e = st.entries[i];
-                if (e->active) e->fn(current);
-            }
+            Deliver(st, current);
         }
     }
 
@@ -78,12 +79,20 @@ private:
     };
     struct State {
         std::vector<std::shared_ptr<Entry>> entries;
-        std::deque<T> pending;
+        RingQueue<T> pending;  // keeps its buffer: sending allocates nothing once warm
         int depth = 0;
         void Compact() {
             std::erase_if(entries, [](const auto& e) { return !e->active; });
         }
     };
+    static void Deliver(State& st, const T& value) {
+        // Subscribers added during this delivery first hear the next value.
+        const size_t n = st.entries.size();
+        for (size_t i = 0; i < n && i < st.entries.size(); ++i) {
+            std::shared_ptr<Entry> e = st.entries[i];
+            if (e->active) e->fn(value);
+        }
+    }
     std::shared_ptr<State> state_;
 };
 

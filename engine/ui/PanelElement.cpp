@@ -82,7 +82,7 @@ void PanelElement::Hide(bool instant) {
 void PanelElement::FinishShow() {
     state_ = State::Idle;
     Apply(1.0f, 1.0f);
-    Trace::Emit("panel_shown", {{"name", name}, {"category", category}});
+    if (Trace::Active()) Trace::Emit("panel_shown", {{"name", name}, {"category", category}});
     afterShow_.OnNext(Unit{});
 }
 

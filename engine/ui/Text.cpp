@@ -22,7 +22,7 @@ Text::~Text() {
 void Text::SetText(std::string text) {
     if (text == text_) return;
     text_ = std::move(text);
-    Trace::Emit("text", {{"object", Object().Name()}, {"text", text_}});
+    if (Trace::Active()) Trace::Emit("text", {{"object", Object().Name()}, {"text", text_}});
 }
 
 void Text::SetOpacity(float a) {
@@ -64,11 +64,25 @@ void Text::OnDestroy() {
     Release();
 }
 
+bool Text::UpToDate(int scaleKey) const {
+    return builtScaleKey_ == scaleKey && builtText_ == text_ && builtFontSize_ == fontSize && builtBold_ == bold;
+}
+
+void Text::NoteInputs() {
+    builtText_ = text_;
+    builtFontSize_ = fontSize;
+    builtBold_ = bold;
+}
+
 void Text::Rebuild(UiPainter* painter, int scaleKey) {
+    const bool samePainter = painter ? (!measuredOnly_ && painterSerial_ == painter->Serial()) : true;
+    if (samePainter && UpToDate(scaleKey)) return;
     std::vector<TextLine> lines = Lines();
     const bool sameText = lines == builtLines_ && scaleKey == builtScaleKey_;
-    const bool samePainter = painter ? (!measuredOnly_ && painterSerial_ == painter->Serial()) : true;
-    if (sameText && samePainter) return;
+    if (sameText && samePainter) {
+        NoteInputs();
+        return;
+    }
     Release();
     const float k = static_cast<float>(scaleKey) / 1000.0f;
     for (const TextLine& line : lines) {
@@ -101,6 +115,7 @@ void Text::Rebuild(UiPainter* painter, int scaleKey) {
         rows_.push_back(std::move(row));
     }
     builtLines_ = std::move(lines);
+    NoteInputs();
     builtScaleKey_ = scaleKey;
     painterSerial_ = painter ? painter->Serial() : 0;
     measuredOnly_ = painter == nullptr;
@@ -108,7 +123,7 @@ void Text::Rebuild(UiPainter* painter, int scaleKey) {
 
 Vec2 Text::MeasurePixels() {
     const int key = static_cast<int>(std::lround(Canvas::ScaleFactor() * 1000.0f));
-    if (builtScaleKey_ != key || builtLines_ != Lines()) Rebuild(nullptr, key);
+    if (!UpToDate(key)) Rebuild(nullptr, key);
     float w = 0, h = 0;
     for (const Row& row : rows_) {
         w = std::max(w, static_cast<float>(row.width));

@@ -53,10 +53,17 @@ private:
     };
     void Rebuild(UiPainter* painter, int scaleKey);
     void Release();
+    // Built from the current text, size and weight at this scale: Lines() would give builtLines_.
+    bool UpToDate(int scaleKey) const;
+    void NoteInputs();
 
     std::string text_;
     std::vector<Row> rows_;
     std::vector<TextLine> builtLines_;
+    // What builtLines_ came from: checking these spares building the lines again on every paint.
+    std::string builtText_;
+    float builtFontSize_ = 0;
+    bool builtBold_ = false;
     int builtScaleKey_ = -1;
     std::uint64_t painterSerial_ = 0;
     bool measuredOnly_ = false;

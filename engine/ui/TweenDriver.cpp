@@ -21,10 +21,13 @@ bool TweenDriver::IsRunning(std::uint64_t id) const {
 
 void TweenDriver::Update() {
     const double now = Runtime::Current().Time();
-    // A setter or completion may start or kill tweens: work on a copy and merge afterwards.
-    std::vector<Entry> running = std::move(entries_);
+    // A setter or completion may start or kill tweens: work on the running list while new ones
+    // collect in entries_, and merge afterwards. The lists swap, so each keeps its buffer.
+    std::vector<Entry>& running = running_;
+    running.swap(entries_);
     entries_.clear();
-    std::vector<std::uint64_t> finished;
+    std::vector<std::uint64_t>& finished = finished_;
+    finished.clear();
     updating_ = true;
     killed_.clear();
     auto gone = [&](std::uint64_t id) {
@@ -49,7 +52,8 @@ void TweenDriver::Update() {
     killed_.clear();
     running.insert(running.end(), std::make_move_iterator(entries_.begin()),
                    std::make_move_iterator(entries_.end()));
-    entries_ = std::move(running);
+    entries_.swap(running);
+    running.clear();
 }
 
 }  // namespace engine

@@ -31,6 +31,8 @@ public:
 private:
     std::vector<Entry> entries_;
     std::vector<std::uint64_t> killed_;  // during an update
+    std::vector<Entry> running_;          // during an update; kept for its buffer
+    std::vector<std::uint64_t> finished_;
     bool updating_ = false;
 };
 

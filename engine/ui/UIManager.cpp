@@ -71,14 +71,15 @@ std::vector<PanelElement*> UIManager::AllPanels() {
 }
 
 bool UIManager::IsVisible(const std::string& name, const std::string& category) {
-    for (PanelElement* p : GetPanels(name, category)) {
-        if (p->Visible()) return true;
+    // Without a list of the panels: the game asks this on every touch.
+    for (auto& r : S().panels) {
+        if (PanelElement* p = r.Get(); p && p->name == name && p->category == category && p->Visible()) return true;
     }
     return false;
 }
 
 void UIManager::Show(const std::string& name, const std::string& category, bool addToHistory, bool instant) {
-    Trace::Emit("panel_show", {{"name", name}, {"category", category}});
+    if (Trace::Active()) Trace::Emit("panel_show", {{"name", name}, {"category", category}});
     const auto panels = GetPanels(name, category);
     if (panels.empty()) return;
     if (addToHistory) AddToHistory({{}, {{name, category}}});
@@ -89,7 +90,7 @@ void UIManager::Show(const std::string& name, const std::string& category, bool 
 }
 
 void UIManager::Hide(const std::string& name, const std::string& category, bool addToHistory, bool instant) {
-    Trace::Emit("panel_hide", {{"name", name}, {"category", category}});
+    if (Trace::Active()) Trace::Emit("panel_hide", {{"name", name}, {"category", category}});
     const auto panels = GetPanels(name, category);
     if (panels.empty()) return;
     if (addToHistory) AddToHistory({{{name, category}}, {}});

@@ -1,5 +1,6 @@
 #include "engine/ui/UISystem.hpp"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -192,7 +193,8 @@ void UISystem::LateUpdate() {
 
 SceneObject* UISystem::Raycast(Vec2 p) const {
     const Canvas* modal = TopModal();
-    const auto items = CanvasWalker::Collect();
+    const std::vector<UiDrawItem>& items = rayItems_;
+    CanvasWalker::Collect(rayItems_, rayRoots_);
     for (auto it = items.rbegin(); it != items.rend(); ++it) {
         if (modal && it->root != modal) continue;
         if (!it->graphic->raycastTarget || !it->blocksRaycasts) continue;
@@ -268,8 +270,15 @@ void UISystem::HandlePointer(int finger, PointerType type, Vec2 pos) {
     }
 }
 
+UISystem::FingerSlot* UISystem::FindFinger(int finger) {
+    for (FingerSlot& s : fingers_) {
+        if (s.down && s.id == finger) return &s;
+    }
+    return nullptr;
+}
+
 void UISystem::Down(int finger, Vec2 pos) {
-    if (auto it = fingers_.find(finger); it != fingers_.end()) Up(finger, it->second.lastPos);
+    if (FingerSlot* held = FindFinger(finger)) Up(finger, held->finger.lastPos);
     SceneObject* hit = Raycast(pos);
     Finger f;
     f.pressPos = f.lastPos = pos;
@@ -278,16 +287,24 @@ void UISystem::Down(int finger, Vec2 pos) {
     f.press = downObj ? downObj : f.click.Get();
     f.drag = HandlerObject<IDragHandler>(hit);
     f.eligibleForClick = true;
-    fingers_[finger] = f;
+    if (FingerSlot* held = FindFinger(finger)) {
+        held->finger = f;  // a handler of the release above pressed it again
+    } else {
+        auto free = std::find_if(fingers_.begin(), fingers_.end(), [](const FingerSlot& s) { return !s.down; });
+        FingerSlot& slot = free != fingers_.end() ? *free : fingers_.emplace_back();
+        slot.id = finger;
+        slot.down = true;
+        slot.finger = f;
+    }
     PointerEventData e = MakeEvent(finger, f, pos);
     e.hit = hit;
     Execute<IPointerDownHandler>(downObj, [&](IPointerDownHandler& h) { h.OnPointerDown(e); });
 }
 
 void UISystem::Move(int finger, Vec2 pos) {
-    auto it = fingers_.find(finger);
-    if (it == fingers_.end()) return;
-    Finger& f = it->second;
+    FingerSlot* held = FindFinger(finger);
+    if (!held) return;
+    Finger& f = held->finger;
     PointerEventData e = MakeEvent(finger, f, pos);
     f.lastPos = pos;
     if (!f.dragging && f.drag && (pos - f.pressPos).Length() >= kDragThreshold) {
@@ -309,10 +326,11 @@ void UISystem::Move(int finger, Vec2 pos) {
 }
 
 void UISystem::Up(int finger, Vec2 pos) {
-    auto it = fingers_.find(finger);
-    if (it == fingers_.end()) return;
-    const Finger f = it->second;
-    fingers_.erase(it);
+    FingerSlot* held = FindFinger(finger);
+    if (!held) return;
+    const Finger f = held->finger;
+    held->down = false;
+    held->finger = Finger{};
     PointerEventData e = MakeEvent(finger, f, pos);
     SceneObject* hit = Raycast(pos);
     e.hit = hit;

@@ -7,13 +7,14 @@
 // and draws the canvases as one Renderer overlay. The UI never consumes a pointer event: touch gestures see
 // every touch whether or not it landed on the UI.
 // Also registers the script command `click NAME`.
-#include <map>
+#include <deque>
 #include <memory>
 #include <vector>
 
 #include "engine/core/Math.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/core/System.hpp"
+#include "engine/ui/CanvasWalker.hpp"
 #include "engine/ui/PointerEventData.hpp"
 
 namespace engine {
@@ -61,7 +62,13 @@ private:
         bool dragging = false;
         bool eligibleForClick = false;
     };
+    struct FingerSlot {
+        int id = 0;
+        bool down = false;
+        Finger finger;
+    };
     PointerEventData MakeEvent(int finger, const Finger& f, Vec2 pos) const;
+    FingerSlot* FindFinger(int finger);
     void Down(int finger, Vec2 pos);
     void Move(int finger, Vec2 pos);
     void Up(int finger, Vec2 pos);
@@ -69,7 +76,12 @@ private:
     void SyncModal();
     void SyncOverlay();
 
-    std::map<int, Finger> fingers_;
+    // Slots are reused, never removed: a press allocates nothing once warm, and a handler that
+    // presses or lifts another finger leaves the finger being handled where it is.
+    std::deque<FingerSlot> fingers_;
+    // Scratch for Raycast, kept between calls so that a press allocates nothing.
+    mutable std::vector<UiDrawItem> rayItems_;
+    mutable std::vector<Canvas*> rayRoots_;
     bool modalHeld_ = false;
     Renderer* overlayRenderer_ = nullptr;
     int overlayId_ = 0;
