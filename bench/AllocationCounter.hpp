@@ -6,4 +6,9 @@ namespace bench {
 // Allocations since the process started.
 long long Allocations();
 
+// With UPSWING_ALLOC_TRACE=1 in the environment, every allocation made while tracing is on prints
+// "-- allocation" and its call stack to stderr (frames as module(+offset), for addr2line).
+void TraceAllocations(bool on);
+bool AllocationTraceWanted();
+
 }  // namespace bench

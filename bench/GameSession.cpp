@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
@@ -22,11 +23,13 @@ class GameSession::TimedPlayer : public engine::System {
 public:
     explicit TimedPlayer(Tarvel::Autoplay::AutoplayerOptions options) : player(options) {}
     void BeginFrame() override {
+        TraceAllocations(false);
         const long long a0 = Allocations();
         const auto t0 = Clock::now();
         player.BeginFrame();
         ns = Ns(Clock::now() - t0);
         allocations = Allocations() - a0;
+        TraceAllocations(true);
     }
     Tarvel::Autoplay::Autoplayer player;
     double ns = 0;
@@ -68,7 +71,9 @@ FrameSample GameSession::Frame(bool draw) {
     const bool ballBefore = player_->player.CurrentPhase() != Phase::Watching;
     const long long a0 = Allocations();
     const auto t0 = Clock::now();
+    TraceAllocations(true);
     game_->RunFrame();
+    TraceAllocations(false);
     const double total = Ns(Clock::now() - t0);
     const long long allocations = Allocations() - a0;
     s.playerNs = player_->ns;
@@ -80,6 +85,10 @@ FrameSample GameSession::Frame(bool draw) {
     s.inPlay = ballBefore && player_->player.CurrentPhase() != Phase::Watching;
     s.caught = before >= 1 && s.stage > before;
     if (s.caught) climbed_ += s.stage - before;
+    if (AllocationTraceWanted()) {
+        std::fprintf(stderr, "== frame %lld stage %lld caught %d in_play %d allocations %lld\n", frames_, s.stage,
+                     s.caught ? 1 : 0, s.inPlay ? 1 : 0, s.allocations);
+    }
     ++frames_;
     return s;
 }

@@ -1,10 +1,14 @@
 // Once warm, a frame of the engine's loop allocates nothing: input with a finger held and dragged,
-// the UI, touch gestures, fixed physics steps with a spring and a trigger, tasks, frame jobs, the
-// follow camera, the trace with no file open, and a headless renderer drawing a world shape and a
-// UI panel.
+// the UI, touch gestures, fixed physics steps with a spring and a trigger (Box2D's own allocations
+// counted too), tasks, frame jobs, the follow camera, the trace with no file open. A headless
+// renderer drawing a world shape and a UI panel adds no allocation of the engine's; SDL's software
+// rasteriser, under it, takes scratch buffers from malloc for the triangles it fills, so drawn
+// frames are held to the C++ count.
 #include <gtest/gtest.h>
 
-#include "AllocationCounter.hpp"
+#include <cstdlib>
+
+#include "tests/support/AllocationCounter.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/input/TouchGestures.hpp"
@@ -125,7 +129,18 @@ TEST_F(FrameAllocation, AWarmFrameAllocatesNothing) {
     ASSERT_TRUE(renderer.Ok());
 
     const Vec2 before = ball->Position();
-    long long idle = 0, dragging = 0;
+    long long idle = 0, dragging = 0, drawnIdle = 0, drawnDragging = 0;
+    {
+        alloctest::CountAllocations count;
+        for (int i = 0; i < 120; ++i) rt.RunFrame(Runtime::kFixedDelta);
+        drawnIdle = count.CppCount();
+    }
+    {
+        alloctest::CountAllocations count;
+        for (int i = 0; i < 120; ++i) DragFrame(i);
+        drawnDragging = count.CppCount();
+    }
+    rt.RemoveSystem(&renderer);
     {
         alloctest::CountAllocations count;
         for (int i = 0; i < 120; ++i) rt.RunFrame(Runtime::kFixedDelta);
@@ -136,27 +151,39 @@ TEST_F(FrameAllocation, AWarmFrameAllocatesNothing) {
         for (int i = 0; i < 120; ++i) DragFrame(i);
         dragging = count.Count();
     }
+    EXPECT_EQ(drawnIdle, 0) << "C++ allocations in 120 drawn frames";
+    EXPECT_EQ(drawnDragging, 0) << "C++ allocations in 120 drawn frames with a finger dragged";
     EXPECT_EQ(idle, 0) << "allocations in 120 frames";
     EXPECT_EQ(dragging, 0) << "allocations in 120 frames with a finger dragged";
     // The frames did run: the ball swings on its spring, the task ticked.
     EXPECT_NE(ball->Position(), before);
-    EXPECT_GT(ticker->ticks, 440);
+    EXPECT_GT(ticker->ticks, 680);
 }
 
-TEST(AllocationCounter, CountsOnlyInsideItsScope) {
-    // Called as functions: new-expressions may be elided by the optimiser.
+TEST(AllocationCounter, CountsOnlyInsideItsScopeAndNotWhatItLeavesOut) {
+    // Called as functions: new-expressions and malloc calls may be elided by the optimiser.
     void* outside = ::operator new(8);
-    long long counted = 0;
+    long long counted = 0, cpp = 0;
     {
         alloctest::CountAllocations count;
         void* inside = ::operator new(8);
         void* array = ::operator new[](24);
+        void* (*volatile allocate)(std::size_t) = std::malloc;
+        void* c = allocate(16);  // as Box2D and SDL allocate
+        {
+            alloctest::NotCounted instrument;
+            ::operator delete(::operator new(8));
+            std::free(allocate(8));
+        }
+        std::free(c);
         counted = count.Count();
+        cpp = count.CppCount();
         ::operator delete[](array);
         ::operator delete(inside);
     }
     ::operator delete(outside);
-    EXPECT_EQ(counted, 2);
+    EXPECT_EQ(counted, 3);
+    EXPECT_EQ(cpp, 2);
 }
 
 }  // namespace
