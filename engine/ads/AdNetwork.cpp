@@ -134,10 +134,14 @@ bool AdNetwork::Tick() {
     for (auto& p : st.pending) {
         if (p->posted || now + kEpsilon < p->due) continue;
         p->posted = true;
-        rt.Post([p] {
-            if (p->cancelled) return;
-            std::erase_if(Get().pending, [&](const auto& q) { return q == p; });
-            Deliver(*p);
+        // By id, not by pointer: a closure holding a shared pointer would take the heap.
+        rt.Post([id = p->id] {
+            auto& pending = Get().pending;
+            auto it = std::find_if(pending.begin(), pending.end(), [id](const auto& q) { return q->id == id; });
+            if (it == pending.end() || (*it)->cancelled) return;  // cancelled: Cancel takes it out
+            const std::shared_ptr<Pending> done = std::move(*it);
+            pending.erase(it);
+            Deliver(*done);
         });
     }
 

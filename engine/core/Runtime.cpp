@@ -55,6 +55,11 @@ void Runtime::DrainQueue() {
     }
     // Work posted while draining waits for the next frame.
     for (auto& fn : work) fn();
+    // The emptied list goes back to the queue when nothing new came meanwhile, so posting
+    // allocates nothing once the queue has had its working size.
+    work.clear();
+    std::lock_guard lock(queueMutex_);
+    if (queue_.empty()) queue_.swap(work);
 }
 
 void Runtime::SetNetworkReachable(bool on) { networkReachable_ = on; }
