@@ -52,7 +52,7 @@ struct Report {
     long long presses = 0;          // frames in which it pressed on the ball
     long long settlingFrames = 0, draggingFrames = 0, flyingFrames = 0;
     long long catches = 0;
-    long long catchAllocations = 0;
+    long long catchAllocations = 0;  // counted as the frames between are
     long long runEndFrames = 0;
     char offenders[512] = {};       // the first frames that allocated
 };
@@ -102,7 +102,7 @@ Report Measure() {
             if (doc.StageCount.Value() < stage) break;  // restarted from the result panel
             if (doc.StageCount.Value() > stage) {
                 ++r.catches;
-                r.catchAllocations += all;
+                r.catchAllocations += allocations;
                 continue;
             }
             if (runEnded) {
