@@ -77,7 +77,11 @@ TEST(InputCommands, BadArgumentsFailWhenTheScriptLoads) {
                          "finger 1 release 1 2",
                          "finger 1 lift",
                          "focus",
-                         "focus maybe"};
+                         "focus maybe",
+                         "resize 100",
+                         "resize a 100",
+                         "resize -1 100",
+                         "resize 100 9000"};
     for (const char* line : bad) {
         Rig r;
         std::string error;
@@ -185,6 +189,19 @@ TEST(InputCommands, FingerDrivesExtraFingersThroughInput) {
     EXPECT_EQ(r.events[2].topLeftPx, Vec2(15, 25));
     EXPECT_FALSE(r.input.FingerPressed(1));
     EXPECT_FALSE(r.input.FingerPressed(2));
+}
+
+// A finger number is checked as a number, so any way of writing a whole one must reach that finger
+// (".0" once terminated the game when the command read it back as an integer).
+TEST(InputCommands, FingerNumbersWrittenAsDecimalsReachTheirFinger) {
+    Rig r;
+    ASSERT_TRUE(r.Load("finger .0 press 10 20\nfinger 2e0 press 30 40\nfinger 3.0 press 50 60\nframes 1\n"));
+    r.RunToEnd();
+    ASSERT_EQ(r.events.size(), 3u);
+    EXPECT_EQ(r.events[0].finger, 0);
+    EXPECT_EQ(r.events[1].finger, 2);
+    EXPECT_EQ(r.events[2].finger, 3);
+    EXPECT_EQ(r.script.ExitStatus(), 0);
 }
 
 TEST(RenderCommands, FocusOffStopsGameTimeUntilFocusOn) {
