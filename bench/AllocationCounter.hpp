@@ -3,7 +3,7 @@
 // allocations too): this binary puts its own malloc in front of the C library's.
 namespace bench {
 
-// Allocations since the process started.
+// Allocations since the program's start-up.
 long long Allocations();
 
 // With UPSWING_ALLOC_TRACE=1 in the environment, every allocation made while tracing is on prints

@@ -7,13 +7,7 @@
 #include <cstdlib>
 #include <new>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define ALLOCTEST_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define ALLOCTEST_ASAN 1
-#endif
-#endif
+#include "tests/support/CountingMalloc.hpp"
 
 namespace {
 
@@ -115,47 +109,10 @@ struct Hook {
 
 #else
 
-extern "C" {
-void* __libc_malloc(std::size_t size);
-void* __libc_calloc(std::size_t n, std::size_t size);
-void* __libc_realloc(void* p, std::size_t size);
-void* __libc_memalign(std::size_t alignment, std::size_t size);
-void __libc_free(void* p);
-
-void* malloc(std::size_t size) {
-    Count();
-    return __libc_malloc(size);
-}
-
-void* calloc(std::size_t n, std::size_t size) {
-    Count();
-    return __libc_calloc(n, size);
-}
-
-void* realloc(void* p, std::size_t size) {
-    Count();
-    return __libc_realloc(p, size);
-}
-
-void* memalign(std::size_t alignment, std::size_t size) {
-    Count();
-    return __libc_memalign(alignment, size);
-}
-
-void* aligned_alloc(std::size_t alignment, std::size_t size) {
-    Count();
-    return __libc_memalign(alignment, size);
-}
-
-int posix_memalign(void** out, std::size_t alignment, std::size_t size) {
-    Count();
-    void* p = __libc_memalign(alignment, size);
-    if (!p) return 12;  // ENOMEM
-    *out = p;
-    return 0;
-}
-
-void free(void* p) { __libc_free(p); }
-}  // extern "C"
+namespace {
+struct Hook {
+    Hook() { alloctest::SetAllocationHook(Count); }
+} g_hook;
+}  // namespace
 
 #endif
