@@ -47,9 +47,8 @@ quit"
     # One record per run, however many clicks ended it, and the file holds the last one.
     runs=$(grep -c '"message":"CgkI8uWp3bIcEAIQAQ : ' "$trace")
     [[ $runs -eq 2 ]] || fail "$name: $runs scores reported to the leaderboard for 2 runs"
-    kept=$(lines settings_write key=score | tail -1 | field value)
-    grep -q "\"score\":{\"type\":\"int64\",\"value\":\"$kept\"}" <(tr -d " \n" <"$data/settings.json") ||
-        fail "$name: the settings do not hold the last score $kept: $(cat "$data/settings.json")"
+    kept=$(stored_score)
+    expect_file_score "$kept" "$name"
     expect_some text object=BestScore "text=Best score\n$kept"
     ! grep -qiE 'error|assert|sanitizer' "$tmp/$name.err" || fail "$name: $(head -3 "$tmp/$name.err")"
     rm -rf "$data"

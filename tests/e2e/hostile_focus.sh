@@ -55,8 +55,5 @@ after=$(lag "$(lines value name=IsGameOver value=true | head -1)")
 between "$(minus "$after" "$before")" 1.95 2.05 || fail "drag: game time moved while away (lag $before s, then $after s)"
 expect_count 2 scene_loaded scene=SceneStage mode=single
 expect_count 1 panel_show name=Result category=SceneStage
-kept=$(lines settings_write key=score | tail -1 | field value)
-[[ -n $kept && $kept != 42 ]] || fail "drag: the run's score was not recorded"
-tr -d ' \n' <"$data/settings.json" | grep -q "\"score\":{\"type\":\"int64\",\"value\":\"$kept\"}" ||
-    fail "drag: the settings do not hold the last score $kept: $(cat "$data/settings.json")"
+expect_score_kept drag
 echo ok

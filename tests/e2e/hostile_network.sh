@@ -48,8 +48,5 @@ awk '/"event":"ad"/ {
         if ($0 ~ /"what":"(loaded|failed)"/) out[k] = 0
     }' "$trace" || fail "overlapping ad requests"
 expect_count 2 scene_loaded scene=SceneStage mode=single
-kept=$(lines settings_write key=score | tail -1 | field value)
-[[ $kept != 42 && -n $kept ]] || fail "the run's score was not recorded"
-tr -d ' \n' <"$data/settings.json" | grep -q "\"score\":{\"type\":\"int64\",\"value\":\"$kept\"}" ||
-    fail "the settings do not hold the last score $kept: $(cat "$data/settings.json")"
+expect_score_kept
 echo ok

@@ -58,10 +58,7 @@ expect_rc 0
 expect_count 2 scene_loaded scene=SceneStage mode=single
 expect_count 2 panel_show name=Result category=SceneStage
 [[ $(png_size "$tmp/result.png") == "700 700" ]] || fail "drag: the screenshot is $(png_size "$tmp/result.png")"
-kept=$(lines settings_write key=score | tail -1 | field value)
-[[ -n $kept && $kept != 42 ]] || fail "drag: the run's score was not recorded"
-tr -d ' \n' <"$data/settings.json" | grep -q "\"score\":{\"type\":\"int64\",\"value\":\"$kept\"}" ||
-    fail "drag: the settings do not hold the last score $kept: $(cat "$data/settings.json")"
+expect_score_kept drag
 
 # All through a climb: the autoplayer plays while the window turns every two seconds.
 turns=""

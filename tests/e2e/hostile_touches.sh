@@ -56,8 +56,5 @@ expect_count 2 panel_show name=Result category=SceneStage
 # Taps on the result's background are the back key, which leaves the game: once, at once.
 expect_count 1 quit
 [[ ! -e $tmp/never.png ]] || fail "the storm over the result did not leave the game"
-kept=$(lines settings_write key=score | tail -1 | field value)
-[[ -n $kept && $kept != 42 ]] || fail "the run's score was not recorded"
-tr -d ' \n' <"$data/settings.json" | grep -q "\"score\":{\"type\":\"int64\",\"value\":\"$kept\"}" ||
-    fail "the settings do not hold the last score $kept: $(cat "$data/settings.json")"
+expect_score_kept
 echo ok

@@ -95,6 +95,22 @@ expect_rc() {
     [[ $rc -eq $1 ]] || fail "$(basename "$trace" .jsonl) exited $rc, expected $1: $(head -3 "${trace%.jsonl}.err")"
 }
 
+# The last score the run wrote to the settings (empty when none).
+stored_score() { lines settings_write key=score | tail -1 | field value; }
+# expect_file_score VALUE [LABEL]: the settings file on disk holds VALUE as the score.
+expect_file_score() {
+    tr -d ' \n' <"$data/settings.json" | grep -q "\"score\":{\"type\":\"int64\",\"value\":\"$1\"}" ||
+        fail "${2:+$2: }the settings do not hold the last score $1: $(cat "$data/settings.json")"
+}
+# expect_score_kept [LABEL]: a run recorded a score in place of the 42 the settings began with, and
+# the file on disk holds it.
+expect_score_kept() {
+    local kept
+    kept=$(stored_score)
+    [[ -n $kept && $kept != 42 ]] || fail "${1:+$1: }the run's score was not recorded"
+    expect_file_score "$kept" "${1:-}"
+}
+
 # Script pieces. From launch into a run; a run lost by letting the ball go without a swing.
 to_menu='until scene_loaded scene=SceneMain mode=single within 5
 wait 0.3'
