@@ -12,6 +12,7 @@
 #include "engine/physics/Rigidbody2D.hpp"
 #include "engine/physics/SpringJoint2D.hpp"
 #include "engine/render/Camera.hpp"
+#include "gameplay/CatchPitch.hpp"
 #include "gameplay/PlayerMove.hpp"
 #include "gameplay/Spawn.hpp"
 
@@ -58,7 +59,8 @@ void PointController::OnCatch(engine::Collider2D* other) {
     }
     if (engine::Trace::Active()) engine::Trace::Emit("background", {{"r", r}, {"g", g}, {"b", b}});
 
-    if (engine::AudioManager* audio = engine::AudioManager::Instance()) audio->Play("ScoreRecord", 1.0f);
+    if (engine::AudioManager* audio = engine::AudioManager::Instance())
+        audio->Play("ScoreRecord", 1.0f, CatchPitch(GameDocument::Instance().StageCount.Value()));
     engine::TouchGestures::Get().SetEnabled(true);
 
     joint->SetConnectedBody(Body());

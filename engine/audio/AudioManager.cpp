@@ -6,8 +6,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <mutex>
+#include <nlohmann/json.hpp>
 #include <vector>
 
+#include "engine/audio/Mixer.hpp"
 #include "engine/automation/Trace.hpp"
 #include "engine/core/Log.hpp"
 
@@ -17,34 +20,8 @@ namespace {
 
 std::unique_ptr<AudioManager> g_instance;
 
-constexpr int kChannelCount = 16;
-constexpr int kMusicChannel = 0;
-constexpr int kEffectsGroup = 1;
-
-void PutLe(std::vector<uint8_t>& out, uint32_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));
-}
-
-// A WAV file image in memory lets the mixer convert our PCM to whatever format the device took.
-std::vector<uint8_t> WavImage(const std::vector<int16_t>& samples, int rate, int channels) {
-    const uint32_t dataBytes = static_cast<uint32_t>(samples.size() * 2);
-    std::vector<uint8_t> out;
-    out.reserve(44 + dataBytes);
-    for (char c : std::string("RIFF")) out.push_back(static_cast<uint8_t>(c));
-    PutLe(out, 36 + dataBytes, 4);
-    for (char c : std::string("WAVEfmt ")) out.push_back(static_cast<uint8_t>(c));
-    PutLe(out, 16, 4);
-    PutLe(out, 1, 2);  // PCM
-    PutLe(out, static_cast<uint32_t>(channels), 2);
-    PutLe(out, static_cast<uint32_t>(rate), 4);
-    PutLe(out, static_cast<uint32_t>(rate * channels * 2), 4);
-    PutLe(out, static_cast<uint32_t>(channels * 2), 2);
-    PutLe(out, 16, 2);
-    for (char c : std::string("data")) out.push_back(static_cast<uint8_t>(c));
-    PutLe(out, dataBytes, 4);
-    for (int16_t s : samples) PutLe(out, static_cast<uint16_t>(s), 2);
-    return out;
-}
+// The music sits well under the effects: a quiet loop behind the play, not a tune to listen to.
+constexpr float kMusicLevel = 0.35f;
 
 float Clamp01(float v) {
     return std::clamp(v, 0.0f, 1.0f);
@@ -52,16 +29,26 @@ float Clamp01(float v) {
 
 }  // namespace
 
+// SDL_mixer opens the device (on every platform, the browser included) and hands its buffer to our
+// mixer through the music hook; the mixer does all the mixing, so nothing is summed outside its limiter.
 struct AudioManager::Device {
-    std::map<std::string, Mix_Chunk*> chunks;
-    // The volume each channel's sound was asked to play at, before master, playlist and mute.
-    std::vector<float> requested = std::vector<float>(kChannelCount, 1.0f);
+    std::mutex lock;  // the device's callback mixes while the game starts sounds
+    Mixer mixer;
+    int channels;
+
+    Device(int rate, int outputChannels) : mixer(rate), channels(outputChannels) {}
 
     ~Device() {
-        Mix_HaltChannel(-1);
-        for (auto& [name, chunk] : chunks) Mix_FreeChunk(chunk);
+        Mix_HookMusic(nullptr, nullptr);
         Mix_CloseAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+
+    static void SDLCALL Fill(void* self, Uint8* stream, int bytes) {
+        auto* device = static_cast<Device*>(self);
+        const int frames = bytes / (2 * device->channels);
+        std::lock_guard<std::mutex> guard(device->lock);
+        device->mixer.Mix(reinterpret_cast<int16_t*>(stream), frames, device->channels);
     }
 
     // Null, with the reason in `error`, when there is no usable device.
@@ -75,23 +62,20 @@ struct AudioManager::Device {
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
             return nullptr;
         }
-        auto device = std::make_unique<Device>();
-        Mix_AllocateChannels(kChannelCount);
-        Mix_ReserveChannels(1);
-        Mix_GroupChannels(kMusicChannel + 1, kChannelCount - 1, kEffectsGroup);
-        std::string failed;
-        for (const std::string& name : bank.Names()) {
-            const std::vector<uint8_t> wav =
-                WavImage(*bank.Samples(name), bank.SampleRate(), bank.Channels());
-            Mix_Chunk* chunk =
-                Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
-            if (chunk) {
-                device->chunks[name] = chunk;
-            } else {
-                failed += (failed.empty() ? "" : ", ") + name;
-            }
+        int rate = 0;
+        Uint16 format = 0;
+        int channels = 0;
+        // The rate and channel count may differ from what was asked (a browser picks its own rate);
+        // the sample format may not.
+        if (Mix_QuerySpec(&rate, &format, &channels) == 0 || format != AUDIO_S16SYS || channels < 1) {
+            error = "the audio device took an unusable format; sound is off";
+            Mix_CloseAudio();
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            return nullptr;
         }
-        if (!failed.empty()) error = "cannot prepare the sounds " + failed + " (" + Mix_GetError() + ")";
+        Mix_AllocateChannels(0);
+        auto device = std::make_unique<Device>(rate, channels);
+        Mix_HookMusic(&Device::Fill, device.get());
         return device;
     }
 };
@@ -124,23 +108,21 @@ bool AudioManager::IsMusic(const std::string& name) {
     return name == "Background";
 }
 
-void AudioManager::Play(const std::string& name, float volume) {
-    if (Trace::Active()) Trace::Emit("sound", {{"name", name}});
-    if (!bank_.Samples(name)) return;
+void AudioManager::Play(const std::string& name, float volume, float pitch) {
+    if (!std::isfinite(pitch) || pitch <= 0.0f) pitch = 1.0f;
+    if (Trace::Active()) {
+        nlohmann::json fields = {{"name", name}};
+        if (pitch != 1.0f) fields["pitch"] = std::round(static_cast<double>(pitch) * 1000.0) / 1000.0;
+        Trace::Emit("sound", std::move(fields));
+    }
+    const std::vector<int16_t>* samples = bank_.Samples(name);
+    if (!samples) return;
     ++playCounts_[name];
     if (!device_) return;
-    auto it = device_->chunks.find(name);
-    if (it == device_->chunks.end()) return;
-    int channel = kMusicChannel;
-    if (!IsMusic(name)) {
-        channel = Mix_GroupAvailable(kEffectsGroup);
-        if (channel < 0) channel = Mix_GroupOldest(kEffectsGroup);
-        if (channel < 0) return;
-    }
-    // The volume is set before the sound starts so its first samples play at the right level.
-    device_->requested[static_cast<size_t>(channel)] = std::isnan(volume) ? 1.0f : Clamp01(volume);
-    ApplyVolumes();
-    Mix_PlayChannel(channel, it->second, 0);
+    const Mixer::Bus bus = IsMusic(name) ? Mixer::Bus::Music : Mixer::Bus::Effects;
+    std::lock_guard<std::mutex> guard(device_->lock);
+    device_->mixer.Play(*samples, bank_.SampleRate(), std::isnan(volume) ? 1.0f : Clamp01(volume), pitch,
+                        bus);
 }
 
 void AudioManager::MuteEverything() {
@@ -172,11 +154,15 @@ int AudioManager::PlayCount(const std::string& name) const {
 
 void AudioManager::ApplyVolumes() {
     if (!device_) return;
-    for (int channel = 0; channel < kChannelCount; ++channel) {
-        const float group = channel == kMusicChannel ? playlistVolume_ : masterVolume_;
-        const float level = muted_ ? 0.0f : device_->requested[static_cast<size_t>(channel)] * group;
-        Mix_Volume(channel, static_cast<int>(std::lround(level * MIX_MAX_VOLUME)));
-    }
+    std::lock_guard<std::mutex> guard(device_->lock);
+    device_->mixer.SetBusGain(Mixer::Bus::Music, muted_ ? 0.0f : playlistVolume_ * kMusicLevel);
+    device_->mixer.SetBusGain(Mixer::Bus::Effects, muted_ ? 0.0f : masterVolume_);
+}
+
+int AudioManager::PeakEffects() const {
+    if (!device_) return 0;
+    std::lock_guard<std::mutex> guard(device_->lock);
+    return device_->mixer.PeakEffects();
 }
 
 }  // namespace engine

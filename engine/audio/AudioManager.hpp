@@ -22,9 +22,10 @@ public:
     AudioManager(const AudioManager&) = delete;
     AudioManager& operator=(const AudioManager&) = delete;
 
-    // Plays `name` once at `volume` (0 to 1, scaled by the master or, for music, the playlist volume).
-    // An unknown name is traced and otherwise ignored.
-    void Play(const std::string& name, float volume = 1.0f);
+    // Plays `name` once at `volume` (0 to 1, scaled by the master or, for music, the playlist volume),
+    // `pitch` times higher (and faster); music loops until other music replaces it. An unknown name
+    // is traced and otherwise ignored; a pitch other than 1 is traced with it.
+    void Play(const std::string& name, float volume = 1.0f, float pitch = 1.0f);
 
     // Muting silences what plays and what is played later; the volumes stay as they are to return to.
     void MuteEverything();
@@ -42,7 +43,9 @@ public:
     int PlayCount(const std::string& name) const;
     // Whether sound actually reaches an audio device.
     bool HasDevice() const { return device_ != nullptr; }
-    // "Background" is the music: it plays on its own channel under the playlist volume.
+    // The most sound effects heard at once so far (0 without a device).
+    int PeakEffects() const;
+    // "Background" is the music: it loops under the playlist volume, quieter than the effects.
     static bool IsMusic(const std::string& name);
 
 private:

@@ -28,18 +28,32 @@ double Edges(double t, double length, double attack, double release) {
 }
 
 // A soft bell-like voice: the fundamental with quiet overtones that leave its pitch dominant.
-double Voice(double phase) {
-    return std::sin(phase) + 0.2 * std::sin(2.0 * phase) + 0.08 * std::sin(3.0 * phase);
+// Takes the sine and cosine of the phase; the overtones follow from them (sin 2x = 2 sin x cos x,
+// sin 3x = sin x (3 - 4 sin^2 x)), so a note costs no trigonometry per sample.
+double Voice(double s, double c) {
+    return s + 0.2 * (2.0 * s * c) + 0.08 * s * (3.0 - 4.0 * s * s);
 }
 
 // Adds a decaying note of `frequency` Hz from `start` for `length` seconds (both clipped to the buffer).
+// The phase turns by a fixed rotation and the decay by a fixed factor per sample: at start-up these
+// notes are most of the synthesis, and the recurrences stay within a part in 10^12 of sin and exp.
 void AddNote(Buffer& out, double start, double length, double frequency, double amplitude, double decay) {
     const size_t first = static_cast<size_t>(start * kRate);
     const size_t count = static_cast<size_t>(length * kRate);
+    const double step = kTwoPi * frequency / kRate;
+    const double stepSin = std::sin(step);
+    const double stepCos = std::cos(step);
+    const double fall = std::exp(-1.0 / (decay * kRate));
+    double s = 0.0;
+    double c = 1.0;
+    double envelope = 1.0;
     for (size_t i = 0; i < count && first + i < out.size(); ++i) {
         const double t = static_cast<double>(i) / kRate;
-        const double envelope = Edges(t, length, 0.012, 0.04) * std::exp(-t / decay);
-        out[first + i] += amplitude * envelope * Voice(kTwoPi * frequency * t);
+        out[first + i] += amplitude * Edges(t, length, 0.012, 0.04) * envelope * Voice(s, c);
+        const double nextS = s * stepCos + c * stepSin;
+        c = c * stepCos - s * stepSin;
+        s = nextS;
+        envelope *= fall;
     }
 }
 
@@ -121,7 +135,20 @@ Buffer Death() {
             660.0 * std::pow(0.25, t / length) * (1.0 + 0.015 * std::sin(kTwoPi * 6.0 * t));
         phase += kTwoPi * frequency / kRate;
         const double fade = t < 0.45 ? 1.0 - 0.4 * t / 0.45 : 0.6;
-        out[i] = Edges(t, length, 0.01, 0.3) * fade * Voice(phase);
+        out[i] = Edges(t, length, 0.01, 0.3) * fade * Voice(std::sin(phase), std::cos(phase));
+    }
+    return out;
+}
+
+// A short dry tick for a button: a bright partial over a lower body, both gone within milliseconds.
+Buffer Click() {
+    Buffer out = MakeBuffer(0.03);
+    const double length = static_cast<double>(out.size()) / kRate;
+    for (size_t i = 0; i < out.size(); ++i) {
+        const double t = static_cast<double>(i) / kRate;
+        const double body = std::sin(kTwoPi * 1200.0 * t) * std::exp(-t / 0.006);
+        const double tick = 0.6 * std::sin(kTwoPi * 3100.0 * t) * std::exp(-t / 0.0025);
+        out[i] = Edges(t, length, 0.0008, 0.01) * (body + tick);
     }
     return out;
 }
@@ -133,6 +160,7 @@ SoundBank::SoundBank() {
     sounds_["ScoreRecord"] = Quantise(ScoreRecord(), 0.7);
     sounds_["Bomb"] = Quantise(Bomb(), 0.8);
     sounds_["Death"] = Quantise(Death(), 0.7);
+    sounds_["Click"] = Quantise(Click(), 0.45);
 }
 
 const std::vector<int16_t>* SoundBank::Samples(const std::string& name) const {

@@ -1,5 +1,5 @@
 #pragma once
-// The game's four sounds, synthesised once into 16-bit mono PCM so there are no asset files to lose.
+// The game's sounds, synthesised once into 16-bit mono PCM so there are no asset files to lose.
 #include <cstdint>
 #include <map>
 #include <string>

@@ -1,5 +1,6 @@
 #include "engine/ui/Button.hpp"
 
+#include "engine/audio/AudioManager.hpp"
 #include "engine/core/SceneObject.hpp"
 
 namespace engine {
@@ -34,6 +35,8 @@ void Button::OnPointerDown(const PointerEventData&) {
     if (!interactable_) return;
     pressed_ = true;
     ApplyLook();
+    // The click answers the finger going down, before the button acts on the release.
+    if (AudioManager* audio = AudioManager::Instance()) audio->Play("Click");
 }
 
 void Button::OnPointerUp(const PointerEventData&) {

@@ -1,6 +1,7 @@
 #pragma once
 // A clickable control: tints its target graphic (by default the graphic on its own object) with
-// the normal, pressed or disabled look, and sends a click when pressed and released on it.
+// the normal, pressed or disabled look, plays the "Click" sound when pressed, and sends a click
+// when pressed and released on it.
 #include "engine/core/Component.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/rx/Subject.hpp"

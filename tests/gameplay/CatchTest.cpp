@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "StageFixture.hpp"
 #include "engine/ui/UIManager.hpp"
+#include "gameplay/CatchPitch.hpp"
 
 namespace {
 
@@ -95,6 +97,53 @@ TEST_F(Catch, SeveralCatchesGrowTheBallAndKeepTwoPointsOut) {
     }
     // No point was made after the preload: every catch reused pooled ones.
     EXPECT_EQ(Where("spawn", "Point").size(), 5u);
+}
+
+// The pitch each catch sound of the run was traced with (1 when it carried none).
+std::vector<double> CatchPitches(const engine::TraceRecorder& trace) {
+    std::vector<double> out;
+    for (const auto& e : trace.Events("sound")) {
+        if (e["name"] == "ScoreRecord") out.push_back(e.contains("pitch") ? e["pitch"].get<double>() : 1.0);
+    }
+    return out;
+}
+
+TEST_F(Catch, TheCatchSoundClimbsWithTheRunAndStartsLowAgainOnTheNext) {
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        trace.Clear();
+        LoadStage();
+        for (int n = 1; n <= 3; ++n) {
+            Frames(30);
+            const Vec3 target = NextPos();
+            Fling({0, -2.0f, 0});
+            ASSERT_TRUE(RunUntilCut());
+            PutBall(target);
+            Frames(2);
+        }
+        const std::vector<double> pitches = CatchPitches(trace);
+        ASSERT_EQ(pitches.size(), 3u);
+        EXPECT_EQ(pitches[0], 1.0);
+        // A semitone a catch.
+        EXPECT_NEAR(pitches[1], 1.059, 1e-9);
+        EXPECT_NEAR(pitches[2], 1.122, 1e-9);
+    }
+}
+
+TEST(CatchPitch, ASemitoneACatchUpToAnOctave) {
+    const struct {
+        long long stageCount;
+        float pitch;
+    } cases[] = {{1, 1.0f},
+                 {2, 1.0594631f},
+                 {8, 1.4983071f},
+                 {13, 2.0f},
+                 {14, 2.0f},
+                 {500, 2.0f},
+                 // Counts a run never has: the bottom pitch, never below it.
+                 {0, 1.0f},
+                 {-3, 1.0f}};
+    for (const auto& c : cases) EXPECT_FLOAT_EQ(Tarvel::CatchPitch(c.stageCount), c.pitch) << c.stageCount;
 }
 
 TEST_F(Catch, NoCatchWhileTheSpringHoldsNorByThePointJustLeft) {

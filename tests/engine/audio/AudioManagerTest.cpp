@@ -89,6 +89,35 @@ TEST_F(AudioManagerTest, EveryPlayRequestIsTracedAndKnownSoundsAreCounted) {
     EXPECT_EQ(recorder.Count("sound"), static_cast<int>(std::size(cases)));
 }
 
+TEST_F(AudioManagerTest, APitchOtherThanOneIsTracedWithTheSound) {
+    AudioManager::Create(false);
+    AudioManager* audio = AudioManager::Instance();
+    const struct {
+        float pitch;
+        double traced;  // 0: no pitch field
+    } cases[] = {{1.0f, 0.0},
+                 {1.5f, 1.5},
+                 {1.0594631f, 1.059},
+                 {2.0f, 2.0},
+                 // Nonsense plays at the sound's own pitch.
+                 {0.0f, 0.0},
+                 {-2.0f, 0.0},
+                 {std::numeric_limits<float>::quiet_NaN(), 0.0},
+                 {std::numeric_limits<float>::infinity(), 0.0}};
+    engine::TraceRecorder recorder;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pitch);
+        audio->Play("ScoreRecord", 1.0f, c.pitch);
+        const nlohmann::json e = recorder.Events("sound").back();
+        EXPECT_EQ(e["name"], "ScoreRecord");
+        if (c.traced == 0.0) {
+            EXPECT_FALSE(e.contains("pitch"));
+        } else {
+            EXPECT_EQ(e["pitch"].get<double>(), c.traced);
+        }
+    }
+}
+
 TEST_F(AudioManagerTest, MutedPlaysAreStillTraced) {
     AudioManager::Create(false);
     AudioManager* audio = AudioManager::Instance();

@@ -47,6 +47,8 @@ const SoundCase kSounds[] = {
     {"ScoreRecord", 0.35, 0.7},
     {"Bomb", 0.25, 0.6},
     {"Death", 0.6, 1.0},
+    // A button's tick is over before the finger lifts.
+    {"Click", 0.01, 0.05},
 };
 
 TEST(SoundBank, EverySoundIsAudibleCleanAndOfItsLength) {
@@ -68,8 +70,9 @@ TEST(SoundBank, EverySoundIsAudibleCleanAndOfItsLength) {
     }
 }
 
-TEST(SoundBank, NamesTheFourSoundsAndNothingElse) {
-    EXPECT_EQ(Bank().Names(), (std::vector<std::string>{"Background", "Bomb", "Death", "ScoreRecord"}));
+TEST(SoundBank, NamesItsSoundsAndNothingElse) {
+    EXPECT_EQ(Bank().Names(),
+              (std::vector<std::string>{"Background", "Bomb", "Click", "Death", "ScoreRecord"}));
     EXPECT_EQ(Bank().Samples("Explosion"), nullptr);
     EXPECT_EQ(Bank().Samples(""), nullptr);
     EXPECT_EQ(Bank().SampleRate(), 44100);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "UiFixture.hpp"
+#include "engine/audio/AudioManager.hpp"
 #include "engine/automation/ScriptPlayer.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/PointerHandlers.hpp"
@@ -119,6 +120,36 @@ TEST_F(PointerEventsTest, ButtonDraggedAwayDoesNotClick) {
     Tap(c);
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(go->GetComponent<engine::Image>()->tint, button->disabledColor);
+}
+
+TEST_F(PointerEventsTest, EveryPressOfAnInteractableButtonTicks) {
+    engine::AudioManager::Create(false);
+    auto* canvas = MakeCanvas("Canvas");
+    auto* go = MakeBox("Go", canvas, {540, 960}, {300, 120});
+    auto* button = go->AddComponent<engine::Button>();
+    Frames();
+    const Vec2 c = Centre(go);
+    auto ticks = [&] { return engine::AudioManager::Instance()->PlayCount("Click"); };
+
+    // On the press itself, before any release.
+    input.InjectDown(0, c);
+    Frames();
+    EXPECT_EQ(ticks(), 1);
+    // A press dragged away was still a press.
+    input.InjectMove(0, c + Vec2(0, 400));
+    Frames();
+    input.InjectUp(0, c + Vec2(0, 400));
+    Frames();
+    EXPECT_EQ(ticks(), 1);
+    Tap(c);
+    EXPECT_EQ(ticks(), 2);
+    // Nothing to press: a disabled button and the empty canvas beside it.
+    button->SetInteractable(false);
+    Tap(c);
+    Tap(c + Vec2(0, 400));
+    EXPECT_EQ(ticks(), 2);
+    EXPECT_EQ(trace.Count("sound"), 2);
+    engine::AudioManager::Destroy();
 }
 
 TEST_F(PointerEventsTest, ADragTakenByAParentCancelsTheChildsClick) {
