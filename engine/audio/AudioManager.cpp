@@ -159,10 +159,4 @@ void AudioManager::ApplyVolumes() {
     device_->mixer.SetBusGain(Mixer::Bus::Effects, muted_ ? 0.0f : masterVolume_);
 }
 
-int AudioManager::PeakEffects() const {
-    if (!device_) return 0;
-    std::lock_guard<std::mutex> guard(device_->lock);
-    return device_->mixer.PeakEffects();
-}
-
 }  // namespace engine

@@ -43,8 +43,6 @@ public:
     int PlayCount(const std::string& name) const;
     // Whether sound actually reaches an audio device.
     bool HasDevice() const { return device_ != nullptr; }
-    // The most sound effects heard at once so far (0 without a device).
-    int PeakEffects() const;
     // "Background" is the music: it loops under the playlist volume, quieter than the effects.
     static bool IsMusic(const std::string& name);
 
