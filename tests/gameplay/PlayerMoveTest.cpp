@@ -40,10 +40,10 @@ TEST_F(PlayerMoveTest, TheDraggedBallFollowsTheFingerButStaysWithinFiveOfTheAnch
         Vec3 ball;
     };
     const Row rows[] = {
-        {{0, -3.0f, 0}, {0, -3.0f, 0}},            // well inside: under the finger
-        {{3.0f, -4.0f, 0}, {3.0f, -4.0f, 0}},      // exactly 5 away: still under the finger
-        {{0, -8.0f, 0}, {0, -5.0f, 0}},            // 8 away: 5 along the same line
-        {{-4.8f, 6.4f, 0}, {-3.0f, 4.0f, 0}},      // 8 away up and left
+        {{0, -3.0f, 0}, {0, -3.0f, 0}},        // well inside: under the finger
+        {{3.0f, -4.0f, 0}, {3.0f, -4.0f, 0}},  // exactly 5 away: still under the finger
+        {{0, -8.0f, 0}, {0, -5.0f, 0}},        // 8 away: 5 along the same line
+        {{-4.8f, 6.4f, 0}, {-3.0f, 4.0f, 0}},  // 8 away up and left
     };
     Grab();
     EXPECT_TRUE(Move()->IsMove);
@@ -110,13 +110,15 @@ TEST_F(PlayerMoveTest, OnTheStageADragGoesAsFarAsTheFingerWhileTheCameraHolds) {
     RunFor(2.0);
     const engine::Vec3 camBefore = engine::Camera::Main()->GetTransform().Position();
     Grab();
-    MoveFingerTo(PrePos() + Vec3(0, -2.0f, 0), 10);
+    MoveFingerTo(PrePos() + Vec3(0, -4.0f, 0), 10);
     Frames(60);  // a second of holding still
-    EXPECT_NEAR((BallPos() - PrePos()).Length(), 2.0f, 0.05f) << "the camera chased the ball and the finger with it";
+    EXPECT_NEAR((BallPos() - PrePos()).Length(), 4.0f, 0.05f)
+        << "the camera chased the ball and the finger with it";
     EXPECT_EQ(engine::Camera::Main()->GetTransform().Position(), camBefore);
     Release();
     Frames(30);
-    EXPECT_GT(engine::Camera::Main()->GetTransform().Position().y, camBefore.y) << "following again in flight";
+    EXPECT_GT(engine::Camera::Main()->GetTransform().Position().y, camBefore.y)
+        << "rising with the flung ball";
 }
 
 TEST_F(PlayerMoveTest, ATouchOnTheBallGrabsItEvenOverABlock) {
