@@ -30,12 +30,12 @@ inline constexpr float kBallGravityScale = 1.5f;
 // caps the falling speed near 15 m/s.
 inline constexpr float kBallDrag = 1.0f;         // per second
 inline constexpr float kBallAngularDrag = 2.0f;  // per second; the ball barely spins anyway
-// Every catch adds 0.2 to the ball's scale on every axis. A template scale of 5 makes that a gentle
-// 4 % of the starting size per catch (about 1.4 times at stage 10, 2.2 times at stage 30, 3 times at
+// Every catch adds 0.2 to the ball's scale on every axis. A template scale of 6 makes that a gentle
+// 3 % of the starting size per catch (1.3 times at stage 10, twice at stage 30, 2.6 times at
 // stage 50) rather than tripling it by stage 10 and closing the way between the blocks.
-inline constexpr float kBallTemplateScale = 5.0f;
+inline constexpr float kBallTemplateScale = 6.0f;
 // At 0.25 m it is a thumb's target (about 1/16 of the screen's width; touches count from further
-// out, see the ball's picking) and at stage 30 (0.55 m) it still fits between blocks.
+// out, see the ball's picking) and at stage 30 (0.49 m) it still fits between blocks.
 inline constexpr float kBallRadius = 0.25f;  // m, world radius as spawned, before the ball grows
 
 // The catching ring: a fling that passes within about 1 m of its centre (ring plus the new ball)

@@ -5,6 +5,7 @@
 
 #include "SwingRig.hpp"
 #include "engine/physics/ExplosionForce2D.hpp"
+#include "gameplay/PlayerPicking.hpp"
 
 namespace {
 
@@ -129,6 +130,36 @@ TEST_F(PlayerMoveTest, ATouchOnTheBallGrabsItEvenOverABlock) {
     block->GetTransform().SetPosition(BallPos());
     Frames();
     Grab();
+    EXPECT_TRUE(Move()->IsMove);
+}
+
+TEST_F(PlayerMoveTest, ATouchNearTheBallOrAnywhereOnAGrownBallGrabsIt) {
+    LoadStage();
+    RunFor(2.0);
+    struct Case {
+        float scale;     // the ball's local scale (the template's is 6, radius 0.25)
+        float distance;  // world units from its centre, to the right
+        bool grabs;
+    };
+    const Case cases[] = {
+        {6.0f, 0.0f, true},   {6.0f, 0.3f, true},     // on the small ball
+        {6.0f, 0.58f, true},  {6.0f, 0.62f, false},   // the 0.6 reach beyond it
+        {24.0f, 0.95f, true}, {24.0f, 1.05f, false},  // a ball of radius 1: its outline
+    };
+    for (const Case& c : cases) {
+        Ball()->GetTransform().SetLocalScale({c.scale, c.scale, c.scale});
+        Frames();  // the collider takes the new size at the next step
+        const Vec3 at = BallPos() + Vec3(c.distance, 0, 0);
+        const engine::Vec3 s = engine::Camera::Main()->WorldToScreenPoint(at);
+        const engine::SceneObject* picked = Tarvel::PickPlayerFirst({s.x, s.y});
+        EXPECT_EQ(picked == Ball(), c.grabs)
+            << "scale " << c.scale << ", " << c.distance << " from the centre";
+    }
+    // Through the finger: a press half a unit beside the small ball drags it.
+    Ball()->GetTransform().SetLocalScale({6, 6, 6});
+    Frames();
+    input.InjectDown(0, ToScreen(BallPos() + Vec3(0, -0.5f, 0)));
+    Frames();
     EXPECT_TRUE(Move()->IsMove);
 }
 
