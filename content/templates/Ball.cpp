@@ -7,6 +7,7 @@
 #include "engine/physics/SpringJoint2D.hpp"
 #include "engine/render/ShapeRenderer.hpp"
 #include "engine/render/TrailRenderer.hpp"
+#include "gameplay/FlightPreview.hpp"
 #include "gameplay/PlayerMove.hpp"
 #include "gameplay/SpringLook.hpp"
 
@@ -40,6 +41,9 @@ engine::Template Ball() {
                 auto* spring = o.AddComponent<Tarvel::SpringLook>();
                 spring->color = engine::Color(art::kSun.r, art::kSun.g, art::kSun.b, 0.8f);
                 spring->sortingOrder = 4;
+                auto* preview = o.AddComponent<Tarvel::FlightPreview>();
+                preview->color = engine::Color(art::kSnow.r, art::kSnow.g, art::kSnow.b, 0.8f);
+                preview->sortingOrder = 8;
                 auto* look = o.AddComponent<engine::ShapeRenderer>();
                 look->kind = engine::ShapeRenderer::Kind::Circle;
                 look->size = {r * 2.0f, r * 2.0f};
