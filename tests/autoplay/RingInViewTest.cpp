@@ -38,6 +38,7 @@ struct ViewResult {
     long long cutStage = 0;
     float cutAfter = 0;
     bool cutDragged = false;
+    float slowest = 0;  // seconds from a catch until its whole ring was first in view, at most
 };
 
 // Watches each frame after the camera has moved.
@@ -51,25 +52,32 @@ public:
             stage_ = stage;
             caughtAt_ = rt.Time();
             counted_ = false;
+            inView_ = false;
         }
         const engine::SceneObject* ball = rt.FindWithTag("Player");
         const auto* move = ball ? ball->GetComponent<Tarvel::PlayerMove>() : nullptr;
         const Tarvel::PointController* ring = doc._nxtPoint.Get();
         const engine::Camera* cam = engine::Camera::Main();
-        if (!move || !ring || !cam || rt.Time() - caughtAt_ < kSettle) return;
+        if (!move || !ring || !cam) return;
         // Hanging or dragged; the release time is the fling already under way.
         const bool aiming = move->IsMove || (move->IsConnected() && !ball->PendingDestroy() &&
                                              engine::TouchGestures::Get().Enabled());
         if (!aiming) return;
-        if (!counted_) ++result.stretches;
-        counted_ = true;
-        ++result.frames;
         const engine::Vec2 c = cam->GetTransform().Position().XY();
         const engine::Vec2 p = ring->GetTransform().Position().XY();
         const float r = ring->Object().GetComponent<engine::CircleCollider2D>()->WorldRadius();
         // How far the ring's circle reaches past the view's edges (negative: inside).
         const float out = std::max(std::abs(p.x - c.x) + r - cam->HalfWidth(),
                                    std::abs(p.y - c.y) + r - cam->orthographicSize);
+        // (The opening stretch comes with the ball, and the camera starts on it.)
+        if (!inView_ && out <= 0 && stage >= 2) {
+            inView_ = true;
+            result.slowest = std::max(result.slowest, static_cast<float>(rt.Time() - caughtAt_));
+        }
+        if (rt.Time() - caughtAt_ < kSettle) return;
+        if (!counted_) ++result.stretches;
+        counted_ = true;
+        ++result.frames;
         result.worst = std::max(result.worst, out);
         if (out > 0 && result.cut++ == 0) {
             result.cutStage = stage;
@@ -84,6 +92,7 @@ private:
     long long stage_ = -1;
     double caughtAt_ = 0;
     bool counted_ = false;
+    bool inView_ = false;
 };
 
 ViewResult Watch(const Aspect& a, int seed) {
@@ -122,8 +131,10 @@ TEST(RingInView, TheNextRingIsWhollyOnScreenWhileTheBallHangsAtEveryAspect) {
                 const ViewResult& r = results[i];
                 const int s = seed + i;
                 ASSERT_TRUE(ok[i]) << a.name << " seed " << s << ": the run did not report";
-                std::printf("%-5s seed %d: %d stretches, %lld frames aimed, closest to an edge %.2f\n",
-                            a.name, s, r.stretches, r.frames, -r.worst);
+                std::printf(
+                    "%-5s seed %d: %d stretches, %lld frames aimed, closest to an edge %.2f, whole "
+                    "ring in view %.2f s after a catch at the latest\n",
+                    a.name, s, r.stretches, r.frames, -r.worst, r.slowest);
                 EXPECT_GE(r.stretches, 8) << a.name << " seed " << s << ": too short a climb to judge";
                 EXPECT_EQ(r.cut, 0) << a.name << " seed " << s << ": the ring crossed the edge by " << r.worst
                                     << " units; first at stage " << r.cutStage << ", " << r.cutAfter
