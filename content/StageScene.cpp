@@ -7,6 +7,8 @@
 #include "engine/core/Runtime.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/VirtualCamera.hpp"
+#include "gameplay/BackgroundEase.hpp"
+#include "gameplay/CameraShaker.hpp"
 #include "gameplay/SceneStage.hpp"
 
 namespace content {
@@ -15,6 +17,8 @@ void BuildStageScene(engine::Scene& scene) {
     engine::Runtime& rt = engine::Runtime::Current();
     engine::SceneObject* camera = art::MakeCamera(art::kDusk);
     camera->GetComponent<engine::Camera>()->orthographicSize = tuning::kCameraHalfHeight;
+    camera->AddComponent<Tarvel::BackgroundEase>();
+    camera->AddComponent<Tarvel::CameraShaker>();
     engine::SceneObject* follow = templates::MakeVirtualCamera();
 
     engine::SceneObject* points = rt.CreateObject("PointTr", &scene);

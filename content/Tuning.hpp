@@ -30,9 +30,13 @@ inline constexpr float kBallGravityScale = 1.5f;
 // caps the falling speed near 15 m/s.
 inline constexpr float kBallDrag = 1.0f;         // per second
 inline constexpr float kBallAngularDrag = 2.0f;  // per second; the ball barely spins anyway
-// Starts small because every catch grows it by 0.2 per axis (0.75 m after ten): at 0.25 m it is
-// still a thumb's target (about 1/16 of the screen's width) and later the way past blocks stays open.
-inline constexpr float kBallRadius = 0.25f;  // m, before the ball grows at catches
+// Every catch adds 0.2 to the ball's scale on every axis. A template scale of 6 makes that a gentle
+// 3 % of the starting size per catch (1.3 times at stage 10, twice at stage 30, 2.6 times at
+// stage 50) rather than tripling it by stage 10 and closing the way between the blocks.
+inline constexpr float kBallTemplateScale = 6.0f;
+// At 0.25 m it is a thumb's target (about 1/16 of the screen's width; touches count from further
+// out, see the ball's picking) and at stage 30 (0.49 m) it still fits between blocks.
+inline constexpr float kBallRadius = 0.25f;  // m, world radius as spawned, before the ball grows
 
 // The catching ring: a fling that passes within about 1 m of its centre (ring plus the new ball)
 // is caught, forgiving enough for an aim that must curve around a block.
@@ -43,7 +47,8 @@ inline constexpr engine::Vec2 kBlockSize{0.6f, 0.6f};  // m
 
 // The main camera's half-height: the stage's x range assumes 7 (see the opening point's range).
 inline constexpr float kCameraHalfHeight = 7.0f;  // m
-// The camera trails the ball smoothly instead of jerking with every bounce.
-inline constexpr float kCameraDamping = 0.25f;  // s, time constant of the follow
+// The camera trails the ball smoothly instead of jerking with every bounce, and is quick enough to
+// show the whole next stretch within half a second of a catch.
+inline constexpr float kCameraDamping = 0.18f;  // s, time constant of the follow
 
 }  // namespace content::tuning

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Makes the screenshots in docs/ with the game running headless on a script.
 # Usage: docs/make_screenshots.sh [path/to/upswing] [WxH]   (defaults: build/release/upswing, 540x960)
+# SHOTS="tutorial catch" makes only those (by the names below); all of them otherwise.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 game=${1:-$here/../build/release/upswing}
@@ -9,7 +10,10 @@ tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 
+wanted() { [[ -z ${SHOTS:-} || " $SHOTS " == *" $1 "* ]]; }
+
 shoot() {
+    wanted "$1" || return 0
     printf '%s\n' "$2" >"$tmp/$1.script"
     "$game" --headless --window "$size" --seed 4 --data-dir "$tmp/data-$1" --script "$tmp/$1.script" >/dev/null
 }
@@ -36,13 +40,38 @@ for d in menu leaderboard; do
 done
 shoot menu "$menu
 screenshot $here/menu.png"
-shoot play "$stage
+# The hint acts out a fling on a loop: three moments of it side by side, and one alone.
+shoot tutorial "$stage
+screenshot $tmp/hint1.png
+wait 0.35
 screenshot $here/tutorial.png
+wait 0.45
+screenshot $tmp/hint3.png"
+if wanted tutorial; then
+    convert "$tmp/hint1.png" "$here/tutorial.png" "$tmp/hint3.png" +append -resize 50% "$here/tutorial-loop.png"
+fi
+# Dragging: the dotted preview shows the start of the flight.
+shoot play "$stage
 press-on Player
 drag 1.2 -3 0.5
 wait 0.3
 screenshot $here/play.png
 release"
+shoot drag "$stage
+press-on Player
+drag -1.6 -3.6 0.5
+wait 0.3
+screenshot $here/drag-preview.png
+release"
+# A catch in progress: the autoplayer's third catch, a few frames on (the ring swells, sparks
+# fly, the new colour washes in, the camera moves up to the next stretch).
+if wanted catch; then
+    "$game" --headless --autoplay --window "$size" --seed 4 --data-dir "$tmp/data-catch" --max-frames 4000 \
+        --trace "$tmp/catch.jsonl" >/dev/null
+    at=$(grep '"name":"StageCount"' "$tmp/catch.jsonl" | sed -n 4p | sed 's/.*"frame":\([0-9]*\).*/\1/')
+    "$game" --headless --autoplay --window "$size" --seed 4 --data-dir "$tmp/data-catch2" \
+        --max-frames $((at + 7)) --screenshot "$here/catch.png" >/dev/null
+fi
 shoot revive "$stage
 $lose
 wait 2.4

@@ -4,6 +4,7 @@
 #include "core/ObjectPoolManager.hpp"
 #include "engine/physics/Collider2D.hpp"
 #include "engine/render/Camera.hpp"
+#include "gameplay/CameraShaker.hpp"
 #include "gameplay/PlayerMove.hpp"
 #include "gameplay/Spawn.hpp"
 
@@ -34,6 +35,11 @@ void BlockController::OnBurst(engine::Collider2D* other) {
     if (!move || move->IsConnected() || move->IsMove) return;
     const engine::Vec3 here = GetTransform().Position();
     SpawnEffect(_blokenParticle, here);
+    if (shakeAmount > 0.0f) {
+        engine::Camera* cam = engine::Camera::Main();
+        if (auto* shaker = cam ? cam->Object().GetComponent<CameraShaker>() : nullptr)
+            shaker->ShakeCamera(shakeAmount, shakeDuration, false);
+    }
     move->Damaged(here);
     GiveBack(*this, "burst");
 }
@@ -42,7 +48,8 @@ void BlockController::Update() {
     if (!camera_) camera_ = engine::Camera::Main();
     const engine::Camera* cam = camera_.Get();
     if (!cam) return;
-    if (GetTransform().Position().y < cam->GetTransform().Position().y - kRecycleBelow) GiveBack(*this, "recycled");
+    if (GetTransform().Position().y < cam->GetTransform().Position().y - kRecycleBelow)
+        GiveBack(*this, "recycled");
 }
 
 }  // namespace Tarvel

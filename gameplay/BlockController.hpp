@@ -16,6 +16,10 @@ class BlockController : public engine::Component {
 public:
     // The broken-block effect, created once per burst at the block's position.
     engine::Template _blokenParticle;
+    // A burst shakes the main camera (through its CameraShaker, if it has one) by this much:
+    // degrees, and the shaker's decaying measure. 0 leaves the camera alone.
+    float shakeAmount = 0.0f;
+    float shakeDuration = 0.0f;
 
     void Start() override;
     void Update() override;

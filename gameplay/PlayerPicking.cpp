@@ -1,5 +1,6 @@
 #include "gameplay/PlayerPicking.hpp"
 
+#include "engine/core/Runtime.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/physics/Collider2D.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
@@ -20,6 +21,11 @@ engine::SceneObject* PickPlayerFirst(engine::Vec2 screenPx) {
     world->OverlapPoint(p.XY(), hits);
     for (engine::Collider2D* hit : hits) {
         if (hit->Object().CompareTag("Player")) return &hit->Object();
+    }
+    engine::SceneObject* player = engine::Runtime::Current().FindWithTag("Player");
+    if (player && player->ActiveInHierarchy() && !player->PendingDestroy()) {
+        const engine::Vec2 d = player->GetTransform().Position().XY() - p.XY();
+        if (d.Length() <= kPlayerTouchRadius) return player;
     }
     return hits.empty() ? nullptr : &hits.front()->Object();
 }

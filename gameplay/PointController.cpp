@@ -13,7 +13,9 @@
 #include "engine/physics/SpringJoint2D.hpp"
 #include "engine/render/Camera.hpp"
 #include "gameplay/CatchPitch.hpp"
+#include "gameplay/BackgroundEase.hpp"
 #include "gameplay/PlayerMove.hpp"
+#include "gameplay/RingPulse.hpp"
 #include "gameplay/Spawn.hpp"
 
 namespace Tarvel {
@@ -55,12 +57,19 @@ void PointController::OnCatch(engine::Collider2D* other) {
     const float g = engine::Random::Range(80.0f, 150.0f);
     const float b = engine::Random::Range(80.0f, 150.0f);
     if (engine::Camera* cam = engine::Camera::Main()) {
-        cam->backgroundColor = engine::Color(r / 255.0f, g / 255.0f, b / 255.0f, 1.0f);
+        const engine::Color colour(r / 255.0f, g / 255.0f, b / 255.0f, 1.0f);
+        if (auto* ease = cam->Object().GetComponent<BackgroundEase>()) {
+            ease->EaseTo(colour);
+        } else {
+            cam->backgroundColor = colour;
+        }
     }
     if (engine::Trace::Active()) engine::Trace::Emit("background", {{"r", r}, {"g", g}, {"b", b}});
 
     if (engine::AudioManager* audio = engine::AudioManager::Instance())
         audio->Play("ScoreRecord", 1.0f, CatchPitch(GameDocument::Instance().StageCount.Value()));
+    if (auto* pulse = Object().GetComponent<RingPulse>()) pulse->Pulse();
+    SpawnEffect(_catchParticle, GetTransform().Position());
     engine::TouchGestures::Get().SetEnabled(true);
 
     joint->SetConnectedBody(Body());

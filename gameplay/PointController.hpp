@@ -4,6 +4,7 @@
 // pending loss cancelled, the next point placed, the old anchor pooled and the next stretch made.
 #include "engine/core/Component.hpp"
 #include "engine/core/Ref.hpp"
+#include "engine/core/Template.hpp"
 
 namespace engine {
 class Collider2D;
@@ -17,6 +18,9 @@ namespace Tarvel {
 class PointController : public engine::Component {
 public:
     PointController();
+
+    // Sparks where this point catches the ball, and the background's ease there (both optional).
+    engine::Template _catchParticle;
 
     // Whether the ball hangs from this point.
     bool IsJoint();

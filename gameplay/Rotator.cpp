@@ -5,6 +5,8 @@
 
 namespace Tarvel {
 
-void Rotator::Update() { GetTransform().Rotate({0, RotationSpeed * engine::Time::Delta(), 0}); }
+void Rotator::Update() {
+    GetTransform().Rotate({0, RotationSpeed * engine::Time::Delta(), 0});
+}
 
 }  // namespace Tarvel

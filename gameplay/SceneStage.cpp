@@ -53,7 +53,8 @@ void SceneStage::Start() {
     doc.IsRevive = false;
 
     // A recipe without the parents still gets a working stage: the pools hang under this object.
-    if (!PointTr || !BlockTr) engine::Log::Warn("SceneStage: no PointTr/BlockTr, pooling under the controller");
+    if (!PointTr || !BlockTr)
+        engine::Log::Warn("SceneStage: no PointTr/BlockTr, pooling under the controller");
     ObjectPoolManager& pools = ObjectPoolManager::Instance();
     pools._pointPool = std::make_shared<PointPool>(PointTr ? *PointTr : GetTransform(), Point);
     pools._blockPool = std::make_shared<BlockPool>(BlockTr ? *BlockTr : GetTransform(), Block);
@@ -105,7 +106,8 @@ void SceneStage::SetStage() {
         ->PreloadAsync(kPreloadCount, kPreloadPerFrame,
                        [diffpoint, from, to] {
                            if (!from || !to) return;
-                           GameDocument::Instance().MakeBlock(diffpoint, from->GetTransform(), to->GetTransform());
+                           GameDocument::Instance().MakeBlock(diffpoint, from->GetTransform(),
+                                                              to->GetTransform());
                        })
         .Release();
 }
@@ -122,7 +124,8 @@ void SceneStage::OnGameOver(bool value) {
     GameDocument& doc = GameDocument::Instance();
     Play("Death");
     if (engine::SceneObject* player = _player.Get()) Spawn(_deathParticle, player->GetTransform().Position());
-    const bool videoReady = rewardAds && rewardAds->rewardBasedVideo && rewardAds->rewardBasedVideo->IsLoaded();
+    const bool videoReady =
+        rewardAds && rewardAds->rewardBasedVideo && rewardAds->rewardBasedVideo->IsLoaded();
     if (videoReady && doc._isActiveAlive) {
         engine::UIManager::Show("ReviveCircle", kCategory, false, false);
     } else {

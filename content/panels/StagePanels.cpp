@@ -3,7 +3,9 @@
 #include "content/panels/PanelParts.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/ui/Button.hpp"
+#include "engine/ui/Canvas.hpp"
 #include "engine/ui/PanelElement.hpp"
+#include "engine/ui/RectTransform.hpp"
 #include "engine/ui/RichText.hpp"
 #include "ui/CountdownRing.hpp"
 #include "ui/OnClickAction.hpp"
@@ -11,6 +13,7 @@
 #include "ui/SceneStage/ResultUI.hpp"
 #include "ui/SceneStage/ReviveUI.hpp"
 #include "ui/Stage/MainUI.hpp"
+#include "ui/TutorialHint.hpp"
 #include "ui/TutorialUI.hpp"
 
 namespace content::panels {
@@ -45,38 +48,44 @@ void BuildScore(engine::Transform& master) {
     Bind(panel, *ui);
 }
 
-// The ball hangs at the screen's centre when the play scene starts. The hint draws the pull:
-// a dotted path down from the ball, an arrow, and a finger at the end of the drag, so the ball
-// itself stays in sight. Nothing here catches the pointer: the first touch must reach the ball.
+// The hint acts out a fling on the real ball: a hand pulls a ghost of it away from the next ring on
+// a stretched spring of dots, lets go, and the ghost flies off towards the ring (TutorialHint moves
+// the pieces to wherever the camera shows the ball). Nothing here catches the pointer: the first
+// touch must reach the ball.
 void BuildTutorial(engine::Transform& master) {
     engine::SceneObject* panel = P::Panel("Tutorial", master, "Tutorial", kCategory, false);
     engine::Transform& root = panel->GetTransform();
+    auto* hint = panel->AddComponent<Tarvel::TutorialHint>();
+
+    // Low on the screen, under the hand when a pull reaches that far.
+    engine::SceneObject* pill = P::Box("Caption", root, {0.5f, 0.0f}, {0, 250}, {960, 150});
+    P::Shape(pill, Shape::RoundedRect, Faded(kNight, 0.7f), 60);
+    P::Label(P::Fill("Label", pill->GetTransform()),
+             "Pull the ball AWAY from the ring\nyou want to reach, then let go", 44, true, kSnow);
 
     for (int i = 0; i < 4; ++i) {
-        P::Shape(P::Box("Dot", root, kCentre, {0, -80.0f - i * 45.0f}, {22, 22}), Shape::Circle,
-                 Faded(kSnow, 0.9f - i * 0.1f));
+        engine::SceneObject* link = P::Box("Link", root, kCentre, {0, 0}, {20, 20});
+        P::Shape(link, Shape::Circle, Faded(kSun, 0.9f));
+        hint->links.push_back(link->GetComponent<engine::RectTransform>());
     }
-    P::Shape(P::Box("Tip", root, kCentre, {0, -265}, {28, 28}), Shape::Circle, kSun);
-    for (int i = 1; i <= 2; ++i) {
-        const float d = i * 22.0f;
-        P::Shape(P::Box("Chevron", root, kCentre, {-d, -265.0f + d}, {26, 26}), Shape::Circle, kSun);
-        P::Shape(P::Box("Chevron", root, kCentre, {d, -265.0f + d}, {26, 26}), Shape::Circle, kSun);
-    }
+    engine::SceneObject* ghost = P::Box("Ghost", root, kCentre, {0, 0}, {72, 72});
+    hint->ghost = ghost->GetComponent<engine::RectTransform>();
+    hint->ghostLook = P::Shape(ghost, Shape::Circle, Faded(kSnow, 0.8f));
 
-    // The hand: fingertip where the drag ends, palm below it.
-    engine::SceneObject* hand = P::Box("TouchImage", root, kCentre, {0, -480}, {240, 360});
+    // The hand: fingertip on the ghost, palm below it.
+    engine::SceneObject* hand = P::Box("TouchImage", root, kCentre, {0, -145}, {240, 360});
+    hint->hand = hand->GetComponent<engine::RectTransform>();
+    hint->handFade = hand->AddComponent<engine::Canvas>();
     engine::Transform& t = hand->GetTransform();
     const engine::Vec2 top{0.5f, 1.0f};
-    P::Shape(P::Box("Press", t, top, {0, -35}, {110, 110}), Shape::Ring, Faded(kSnow, 0.7f))->ringThickness = 10;
+    P::Shape(P::Box("Press", t, top, {0, -35}, {110, 110}), Shape::Ring, Faded(kSnow, 0.7f))->ringThickness =
+        10;
     P::Shape(P::Box("Finger", t, top, {0, -95}, {70, 190}), Shape::RoundedRect, kSnow, 35);
     P::Shape(P::Box("Knuckles", t, top, {62, -185}, {64, 110}), Shape::RoundedRect, kSnow, 32);
     P::Shape(P::Box("Thumb", t, top, {-62, -215}, {60, 110}), Shape::RoundedRect, kSnow, 30);
-    engine::Image* palm = P::Shape(P::Box("Palm", t, top, {18, -270}, {180, 150}), Shape::RoundedRect, kSnow, 56);
+    engine::Image* palm =
+        P::Shape(P::Box("Palm", t, top, {18, -270}, {180, 150}), Shape::RoundedRect, kSnow, 56);
     P::Shape(P::Box("Nail", t, top, {0, -28}, {40, 40}), Shape::RoundedRect, Faded(kMist, 0.6f), 20);
-
-    engine::SceneObject* pill = P::Box("Caption", root, kCentre, {0, -720}, {760, 110});
-    P::Shape(pill, Shape::RoundedRect, Faded(kNight, 0.65f), 55);
-    P::Label(P::Fill("Label", pill->GetTransform()), "Drag the ball, let go to swing", 46, true, kSnow);
 
     auto* ui = panel->AddComponent<Tarvel::TutorialUI>();
     ui->_touchImg = palm;

@@ -6,6 +6,7 @@
 #include "engine/physics/Rigidbody2D.hpp"
 #include "engine/render/ShapeRenderer.hpp"
 #include "gameplay/PointController.hpp"
+#include "gameplay/RingPulse.hpp"
 
 namespace content::templates {
 
@@ -16,7 +17,7 @@ engine::Template AnchorPoint() {
                 auto* trigger = o.AddComponent<engine::CircleCollider2D>();
                 trigger->SetRadius(tuning::kPointRadius);
                 trigger->SetTrigger(true);
-                o.AddComponent<Tarvel::PointController>();
+                o.AddComponent<Tarvel::PointController>()->_catchParticle = CatchParticle();
 
                 auto* ring = o.AddComponent<engine::ShapeRenderer>();
                 ring->kind = engine::ShapeRenderer::Kind::Ring;
@@ -29,6 +30,16 @@ engine::Template AnchorPoint() {
                 hub->size = {0.16f, 0.16f};
                 hub->color = art::kSun;
                 hub->sortingOrder = 5;
+                auto* wave = o.AddComponent<engine::ShapeRenderer>();
+                wave->kind = engine::ShapeRenderer::Kind::Ring;
+                wave->size = ring->size;
+                wave->thickness = 0.08f;
+                wave->color = art::kSnow;
+                wave->sortingOrder = 5;
+                wave->SetEnabled(false);
+                auto* pulse = o.AddComponent<Tarvel::RingPulse>();
+                pulse->ring = ring;
+                pulse->wave = wave;
             }};
 }
 

@@ -25,14 +25,24 @@ engine::Template Block() {
                 auto* trigger = o.AddComponent<engine::BoxCollider2D>();
                 trigger->SetSize(tuning::kBlockSize);
                 trigger->SetTrigger(true);
-                o.AddComponent<Tarvel::BlockController>()->_blokenParticle = BrokenBlockParticle();
+                auto* block = o.AddComponent<Tarvel::BlockController>();
+                block->_blokenParticle = BrokenBlockParticle();
+                // A short jolt: about a quarter unit of jitter that stops within half a second
+                // (the shaker's measure decays by the frame time per frame, from 0.016 to 0.01).
+                block->shakeAmount = 1.5f;
+                block->shakeDuration = 0.016f;
 
-                // A crate of four tiles with dark seams between them: it reads as something that breaks.
+                // A crate of four tiles with dark seams between them: it reads as something that
+                // breaks. Its edge is a dark outline around a light rim, so whatever the background
+                // (mid tones, reddish ones included) one of the two stands out from it.
                 const engine::Vec2 s = tuning::kBlockSize;
-                Box(o, s, art::kCoral, 3)->color = engine::Color::FromBytes(150, 60, 56);
-                Box(o, {s.x * 0.84f, s.y * 0.84f}, art::kCoral, 4);
-                Box(o, {s.x * 0.84f, 0.05f}, engine::Color::FromBytes(150, 60, 56), 4)->cornerRadius = 0.0f;
-                Box(o, {0.05f, s.y * 0.84f}, engine::Color::FromBytes(150, 60, 56), 4)->cornerRadius = 0.0f;
+                const engine::Color seam = engine::Color::FromBytes(150, 60, 56);
+                Box(o, s, engine::Color::FromBytes(28, 20, 36), 3);
+                Box(o, {s.x * 0.88f, s.y * 0.88f}, engine::Color::FromBytes(255, 240, 225), 3)->cornerRadius =
+                    0.06f;
+                Box(o, {s.x * 0.72f, s.y * 0.72f}, art::kCoral, 3)->cornerRadius = 0.04f;
+                Box(o, {s.x * 0.72f, 0.05f}, seam, 3)->cornerRadius = 0.0f;
+                Box(o, {0.05f, s.y * 0.72f}, seam, 3)->cornerRadius = 0.0f;
             }};
 }
 

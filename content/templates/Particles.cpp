@@ -20,6 +20,22 @@ engine::Template DeathParticle() {
             }};
 }
 
+engine::Template CatchParticle() {
+    return {"CatchParticle", [](engine::SceneObject& o) {
+                // Sparks from the ring that caught the ball, in the ring's colour fading to white.
+                auto* burst = o.AddComponent<engine::ParticleBurst>();
+                burst->count = 28;
+                burst->minSpeed = 2.5f;
+                burst->maxSpeed = 6.0f;
+                burst->lifetime = 0.6f;
+                burst->gravity = -3.0f;
+                burst->size = 0.18f;
+                burst->startColor = art::kSun;
+                burst->endColor = engine::Color(art::kSnow.r, art::kSnow.g, art::kSnow.b, 0.0f);
+                burst->sortingOrder = 20;
+            }};
+}
+
 engine::Template BrokenBlockParticle() {
     return {"BrokenBlockParticle", [](engine::SceneObject& o) {
                 auto* burst = o.AddComponent<engine::ParticleBurst>();

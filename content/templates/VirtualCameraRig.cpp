@@ -3,6 +3,7 @@
 #include "engine/core/Runtime.hpp"
 #include "engine/render/VirtualCamera.hpp"
 #include "gameplay/DragSteadyCamera.hpp"
+#include "gameplay/StretchFraming.hpp"
 
 namespace content::templates {
 
@@ -10,6 +11,7 @@ engine::SceneObject* MakeVirtualCamera() {
     engine::SceneObject* o = engine::Runtime::Current().CreateObject("VirtualCamera");
     o->AddComponent<engine::VirtualCamera>()->dampingTime = tuning::kCameraDamping;
     o->AddComponent<Tarvel::DragSteadyCamera>();
+    o->AddComponent<Tarvel::StretchFraming>();
     return o;
 }
 

@@ -31,8 +31,13 @@ void VirtualCamera::OnDisable() {
 
 void VirtualCamera::Step(float dt) {
     Transform* target = Follow();
-    if (!target) return;
-    Vec3 want = target->Position() + offset;
+    Vec2 want;
+    if (framing_) {
+        if (!framing_(target, want)) return;
+    } else {
+        if (!target) return;
+        want = (target->Position() + offset).XY();
+    }
     Vec3 here = GetTransform().Position();
     // The first step after a new target snaps, so a scene does not open with a long pan.
     if (dampingTime > 0.0f && snapped_) {

@@ -1,9 +1,8 @@
-// The game is playable through its own input path: the built-in player, seeing only the screen,
-// climbs from the main menu through the stages. Each seed runs in a child process of its own, so
-// no run inherits another's process-wide state, and two run side by side.
+// The game is playable through its own input path, and its curve lasts: the built-in player,
+// seeing only the screen, climbs from the main menu through the stages, and its first run (up to
+// its first miss) gets past stage 10 on every seed and to stage 30 on at least half of them. Each
+// seed runs in a child process of its own, and two run side by side.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -11,28 +10,27 @@
 #include <string>
 #include <vector>
 
+#include "ChildRun.hpp"
 #include "autoplay/HeadlessGame.hpp"
 #include "core/GameDocument.hpp"
 
 namespace {
 
-constexpr int kGoal = 10;          // the stage to reach
+constexpr int kEveryone = 10;  // the stage every seed must reach
+constexpr int kGoal = 30;      // the stage half of them must reach
 constexpr int kFirstSeed = 1;
 constexpr int kLastSeed = 20;
-constexpr int kNeeded = 15;        // seeds that must reach the goal
+constexpr int kNeeded = 10;                      // seeds that must reach the goal
 constexpr long long kMaxFrames = 60LL * 60 * 4;  // four minutes of game time per seed
-constexpr int kParallel = 2;
 
 struct SeedResult {
     int seed = 0;
-    long long stage = 0;   // highest StageCount seen
+    long long stage = 0;  // StageCount at the first miss (or when the goal or the frame cap came)
     long long frames = 0;
-    int deaths = 0;        // game overs in the run (a revive brings one back)
-    bool lost = false;     // the run ended (the player restarted) before the goal
-    bool crashed = false;  // the child did not report
+    bool missed = false;  // the run ended in a miss before the goal
 };
 
-// Runs in the child: plays one seed until the goal, the end of the run or the frame cap.
+// Runs in the child: plays one seed until the goal, the first miss or the frame cap.
 SeedResult PlaySeed(int seed) {
     SeedResult r;
     r.seed = seed;
@@ -48,18 +46,12 @@ SeedResult PlaySeed(int seed) {
             return r;
         }
         auto& doc = Tarvel::GameDocument::Instance();
-        engine::Disposable deaths = doc.IsGameOver.SubscribeChanges([&r](const bool& over) {
-            if (over) ++r.deaths;
+        engine::Disposable misses = doc.IsGameOver.SubscribeChanges([&r](const bool& over) {
+            if (over) r.missed = true;
         });
-        for (r.frames = 0; r.frames < kMaxFrames && r.stage < kGoal; ++r.frames) {
+        for (r.frames = 0; r.frames < kMaxFrames && r.stage < kGoal && !r.missed; ++r.frames) {
             game.RunFrame();
-            const long long stage = doc.StageCount.Value();
-            // A restart from the result panel starts the count again: the run is over.
-            if (stage < r.stage) {
-                r.lost = true;
-                break;
-            }
-            r.stage = stage;
+            if (!r.missed) r.stage = doc.StageCount.Value();
         }
     }
     std::error_code ec;
@@ -67,61 +59,36 @@ SeedResult PlaySeed(int seed) {
     return r;
 }
 
-struct Child {
-    pid_t pid;
-    int fd;
-    int seed;
-};
-
-Child Start(int seed) {
-    int fds[2];
-    if (pipe(fds) != 0) return {-1, -1, seed};
-    const pid_t pid = fork();
-    if (pid == 0) {
-        close(fds[0]);
-        const SeedResult r = PlaySeed(seed);
-        const ssize_t written = write(fds[1], &r, sizeof r);
-        _exit(written == static_cast<ssize_t>(sizeof r) ? 0 : 1);
-    }
-    close(fds[1]);
-    return {pid, fds[0], seed};
-}
-
-SeedResult Finish(const Child& c) {
-    SeedResult r;
-    r.seed = c.seed;
-    r.crashed = true;
-    if (c.pid < 0) return r;
-    SeedResult got;
-    if (read(c.fd, &got, sizeof got) == static_cast<ssize_t>(sizeof got)) r = got;
-    close(c.fd);
-    int status = 0;
-    waitpid(c.pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) r.crashed = true;
-    return r;
-}
-
-TEST(PlayabilityTest, TheAutoplayerReachesStageTenOnMostSeeds) {
+TEST(PlayabilityTest, TheFirstRunPassesStageTenOnEverySeedAndThirtyOnHalf) {
     std::vector<SeedResult> results;
-    std::vector<Child> running;
-    for (int seed = kFirstSeed; seed <= kLastSeed; ++seed) {
-        running.push_back(Start(seed));
-        if (static_cast<int>(running.size()) == kParallel || seed == kLastSeed) {
-            for (const Child& c : running) results.push_back(Finish(c));
-            running.clear();
+    std::vector<bool> reported;
+    for (int seed = kFirstSeed; seed <= kLastSeed; seed += 2) {
+        auto a = autoplaytest::StartChild<SeedResult>([seed] { return PlaySeed(seed); });
+        auto b = autoplaytest::StartChild<SeedResult>([seed] { return PlaySeed(seed + 1); });
+        for (auto* c : {&a, &b}) {
+            SeedResult r;
+            r.seed = c == &a ? seed : seed + 1;
+            reported.push_back(autoplaytest::FinishChild(*c, &r));
+            results.push_back(r);
         }
     }
-    int reached = 0;
-    std::printf("seed  stage  frames  deaths  end\n");
-    for (const SeedResult& r : results) {
-        const bool ok = !r.crashed && r.stage >= kGoal;
-        reached += ok ? 1 : 0;
-        std::printf("%4d  %5lld  %6lld  %6d  %s\n", r.seed, r.stage, r.frames, r.deaths,
-                    r.crashed ? "no report" : ok ? "reached" : r.lost ? "lost" : "out of frames");
-        EXPECT_FALSE(r.crashed) << "seed " << r.seed;
+    int everyone = 0, goal = 0;
+    std::printf("seed  stage  frames  end\n");
+    for (size_t i = 0; i < results.size(); ++i) {
+        const SeedResult& r = results[i];
+        everyone += r.stage >= kEveryone ? 1 : 0;
+        goal += r.stage >= kGoal ? 1 : 0;
+        std::printf("%4d  %5lld  %6lld  %s\n", r.seed, r.stage, r.frames,
+                    !reported[i]       ? "no report"
+                    : r.stage >= kGoal ? "reached"
+                    : r.missed         ? "missed"
+                                       : "out of frames");
+        EXPECT_TRUE(reported[i]) << "seed " << r.seed;
+        EXPECT_GE(r.stage, kEveryone) << "seed " << r.seed;
     }
-    std::printf("%d of %d seeds reached stage %d\n", reached, kLastSeed - kFirstSeed + 1, kGoal);
-    EXPECT_GE(reached, kNeeded);
+    std::printf("%d of %zu seeds reached stage %d, %d reached stage %d\n", everyone, results.size(),
+                kEveryone, goal, kGoal);
+    EXPECT_GE(goal, kNeeded);
 }
 
 }  // namespace

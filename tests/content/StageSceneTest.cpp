@@ -51,7 +51,8 @@ TEST_F(StageScene, TheBallCarriesItsTuning) {
     auto* circle = ball->GetComponent<engine::CircleCollider2D>();
     ASSERT_NE(circle, nullptr);
     EXPECT_FALSE(circle->IsTrigger()) << "points and blocks are the triggers";
-    EXPECT_EQ(circle->Radius(), tuning::kBallRadius);
+    EXPECT_FLOAT_EQ(circle->WorldRadius(), tuning::kBallRadius);
+    EXPECT_EQ(ball->GetTransform().LocalScale().x, tuning::kBallTemplateScale);
     EXPECT_EQ(Joint()->Frequency(), tuning::kSpringFrequency);
     EXPECT_EQ(Joint()->DampingRatio(), tuning::kSpringDamping);
     EXPECT_EQ(Joint()->Distance(), tuning::kSpringDistance);
@@ -71,7 +72,8 @@ TEST_F(StageScene, TheBallCarriesItsTuning) {
 
 TEST_F(StageScene, BurstEffectsRemoveThemselves) {
     LoadStage();
-    for (const engine::Template& tpl : {content::templates::DeathParticle(), content::templates::BrokenBlockParticle()}) {
+    for (const engine::Template& tpl :
+         {content::templates::DeathParticle(), content::templates::BrokenBlockParticle()}) {
         engine::SceneObject* effect = rt.Instantiate(tpl, {1.0f, 2.0f, 0});
         engine::Ref<engine::SceneObject> handle = effect;
         ASSERT_NE(effect->GetComponent<engine::ParticleBurst>(), nullptr) << tpl.name;

@@ -87,6 +87,22 @@ TEST_F(Blocks, AFlyingBallBurstsEachBlockItTouchesOnce) {
     EXPECT_FALSE(second->Object().ActiveSelf());
 }
 
+TEST_F(Blocks, ABurstShakesTheCameraBriefly) {
+    LoadStage();
+    ClearBlocks();
+    Tarvel::BlockController* block = PlaceBlock({-2.5f, 2.0f, 0});
+    Fling({0, -2.0f, 0});
+    ASSERT_TRUE(RunUntilCut());
+    const engine::Transform& cam = engine::Camera::Main()->GetTransform();
+    EXPECT_EQ(cam.Rotation(), engine::Quat::Identity()) << "still before the burst";
+    PutBall(block->GetTransform().Position());
+    Frames(2);
+    ASSERT_EQ(Bursts(), 1);
+    EXPECT_NE(cam.Rotation(), engine::Quat::Identity()) << "the burst shakes the view";
+    RunFor(0.6);
+    EXPECT_EQ(cam.Rotation(), engine::Quat::Identity()) << "and the shake is over within about half a second";
+}
+
 TEST_F(Blocks, ABurstBlockGoesBackToThePoolForTheNextStretch) {
     LoadStage();
     ClearBlocks();

@@ -2,12 +2,14 @@
 // needs it elsewhere after the cut, it is put there the way a flight would bring it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "StageFixture.hpp"
 #include "engine/ui/UIManager.hpp"
 #include "gameplay/CatchPitch.hpp"
+#include "gameplay/RingPulse.hpp"
 
 namespace {
 
@@ -25,6 +27,7 @@ TEST_F(Catch, ACaughtBallCountsTheStageRecoloursGrowsAndHangsFromTheNewAnchor) {
     EXPECT_FALSE(touch.Enabled()) << "no touch reaches the game while the ball flies";
     ASSERT_TRUE(RunUntilCut());
     trace.Clear();
+    const engine::Color before = engine::Camera::Main()->backgroundColor;
     PutBall(targetPos);
     Frames(2);
 
@@ -35,9 +38,32 @@ TEST_F(Catch, ACaughtBallCountsTheStageRecoloursGrowsAndHangsFromTheNewAnchor) {
         EXPECT_GE(bg[0][ch].get<float>(), 80.0f) << ch;
         EXPECT_LE(bg[0][ch].get<float>(), 150.0f) << ch;
     }
+    // The new colour washes in over a quarter second: on its way a frame after the catch, there after.
+    const float want[3] = {bg[0]["r"].get<float>() / 255.0f, bg[0]["g"].get<float>() / 255.0f,
+                           bg[0]["b"].get<float>() / 255.0f};
+    const engine::Color mid = engine::Camera::Main()->backgroundColor;
+    const float was[3] = {before.r, before.g, before.b}, now[3] = {mid.r, mid.g, mid.b};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_GE(now[i], std::min(was[i], want[i]) - 1e-6f);
+        EXPECT_LE(now[i], std::max(was[i], want[i]) + 1e-6f);
+    }
+    EXPECT_GT(std::abs(now[0] - want[0]) + std::abs(now[1] - want[1]) + std::abs(now[2] - want[2]), 0.01f)
+        << "swapped in one frame";
+    // The caught ring pulses and sparks fly from it.
+    const auto* pulse = target->Object().GetComponent<Tarvel::RingPulse>();
+    ASSERT_NE(pulse, nullptr);
+    EXPECT_TRUE(pulse->Pulsing());
+    const auto sparks = Where("spawn", "CatchParticle");
+    ASSERT_EQ(sparks.size(), 1u);
+    EXPECT_FLOAT_EQ(sparks[0]["y"].get<float>(), targetPos.y);
+    RunFor(0.25);
     const engine::Color c = engine::Camera::Main()->backgroundColor;
-    EXPECT_FLOAT_EQ(c.r * 255.0f, bg[0]["r"].get<float>());
+    EXPECT_FLOAT_EQ(c.r, want[0]);
+    EXPECT_FLOAT_EQ(c.g, want[1]);
+    EXPECT_FLOAT_EQ(c.b, want[2]);
     EXPECT_EQ(c.a, 1.0f);
+    RunFor(0.25);
+    EXPECT_FALSE(pulse->Pulsing());
     EXPECT_EQ(SoundCount("ScoreRecord"), 1);
     EXPECT_TRUE(touch.Enabled());
     EXPECT_EQ(Ball()->GetTransform().LocalScale(), scale + Vec3(0.2f, 0.2f, 0.2f));

@@ -3,15 +3,19 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <vector>
 
+#include "content/Tuning.hpp"
+#include "content/templates/StageTemplates.hpp"
 #include "core/BlockPool.hpp"
 #include "core/GameDocument.hpp"
 #include "core/ObjectPoolManager.hpp"
 #include "engine/automation/Trace.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/core/Runtime.hpp"
+#include "engine/physics/CircleCollider2D.hpp"
 #include "gameplay/BlockController.hpp"
 #include "gameplay/PointController.hpp"
 
@@ -26,7 +30,8 @@ protected:
         rt.Scenes().Register("S", [](engine::Scene&) {});
         rt.Scenes().LoadScene("S");
         parent = rt.CreateObject("BlockTr");
-        engine::Template tpl{"Block", [](engine::SceneObject& o) { o.AddComponent<Tarvel::BlockController>(); }};
+        engine::Template tpl{"Block",
+                             [](engine::SceneObject& o) { o.AddComponent<Tarvel::BlockController>(); }};
         pools._blockPool = std::make_shared<Tarvel::BlockPool>(parent->GetTransform(), tpl);
         from = MakePoint("A");
         to = MakePoint("B");
@@ -38,6 +43,15 @@ protected:
         doc._nxtPoint = nullptr;
         doc.StageCount = 0;
     }
+    // The game's own block template and rings of the game's size, for the checks that need shapes.
+    void UseGameShapes() {
+        pools._blockPool =
+            std::make_shared<Tarvel::BlockPool>(parent->GetTransform(), content::templates::Block());
+        for (auto* p : {from, to}) p->Object().AddComponent<engine::CircleCollider2D>()->SetRadius(kRing);
+    }
+    static constexpr float kRing = content::tuning::kPointRadius;
+    static constexpr float kHalf = 0.5f * content::tuning::kBlockSize.x;
+
     Tarvel::PointController* MakePoint(const char* name) {
         return rt.CreateObject(name)->AddComponent<Tarvel::PointController>();
     }
@@ -80,20 +94,26 @@ TEST_F(MakeBlockTest, BlockCountFollowsTheStageCountUpToTenAndTheCountGoesUpByOn
     }
 }
 
-TEST_F(MakeBlockTest, EveryBlockLiesInTheBandBesideTheWayOverManyStretches) {
+TEST_F(MakeBlockTest, EveryBlockLiesInTheBandBesideTheWayClearOfTheOthersAndTheRings) {
+    UseGameShapes();
     // Stretches as the game makes them: the opening one (height 4 within the screen's range)
     // and later ones 5 to 7 up and at most 2 aside, anywhere along the climb.
-    for (int i = 0; i < 300; ++i) {
+    float closestBlocks = 1e9f, closestRing = 1e9f;
+    for (int i = 0; i < 3000; ++i) {
         Vec3 p, q;
         if (i % 3 == 0) {
             p = {0, 0, 0};
             q = {engine::Random::Range(-5.0f, 5.0f), 4.0f, 0};
         } else {
             p = {engine::Random::Range(-6.0f, 6.0f), engine::Random::Range(0.0f, 200.0f), 0};
-            q = {engine::Random::Range(p.x - 2.0f, p.x + 2.0f), engine::Random::Range(p.y + 5.0f, p.y + 7.0f), 0};
+            q = {engine::Random::Range(p.x - 2.0f, p.x + 2.0f), engine::Random::Range(p.y + 5.0f, p.y + 7.0f),
+                 0};
         }
-        const auto placed = Stretch(p, q, 10);
-        ASSERT_EQ(placed.size(), 10u);
+        // The opening stretch has its one block (stage count 0); later ones ten.
+        const long long s = i % 3 == 0 ? 0 : 10;
+        const auto placed = Stretch(p, q, s);
+        ASSERT_EQ(placed.size(), std::max(1LL, s))
+            << "stretch " << i << " from " << p.x << "," << p.y << " to " << q.x << "," << q.y;
         for (const Vec3& b : placed) {
             const Vec3 offset = b - p;
             EXPECT_LE(std::abs(offset.x), 3.0f + 1e-4f);
@@ -105,8 +125,23 @@ TEST_F(MakeBlockTest, EveryBlockLiesInTheBandBesideTheWayOverManyStretches) {
             const float angle = Vec3::Angle(q - p, offset);
             EXPECT_GE(angle, 20.0f - 1e-3f);
             EXPECT_LE(angle, 50.0f + 1e-3f);
+            // Square blocks never turn: apart when apart on either axis; a ring against the square.
+            for (const Vec3& o : placed) {
+                if (&o == &b) continue;
+                closestBlocks =
+                    std::min(closestBlocks, std::max(std::abs(o.x - b.x), std::abs(o.y - b.y)) - 2 * kHalf);
+            }
+            for (const Vec3& ring : {p, q}) {
+                const float dx = std::max(std::abs(ring.x - b.x) - kHalf, 0.0f);
+                const float dy = std::max(std::abs(ring.y - b.y) - kHalf, 0.0f);
+                closestRing = std::min(closestRing, std::hypot(dx, dy) - kRing);
+            }
         }
     }
+    std::printf("closest gap between blocks %.3f, between a block and a ring %.3f\n", closestBlocks,
+                closestRing);
+    EXPECT_GE(closestBlocks, 0.1f - 1e-4f) << "two blocks of a stretch overlap or touch";
+    EXPECT_GE(closestRing, 0.1f - 1e-4f) << "a block sits on a ring";
 }
 
 TEST_F(MakeBlockTest, BlocksComeOnBothSidesOfTheWay) {

@@ -5,6 +5,7 @@
 
 #include "SwingRig.hpp"
 #include "engine/physics/ExplosionForce2D.hpp"
+#include "gameplay/PlayerPicking.hpp"
 
 namespace {
 
@@ -40,10 +41,10 @@ TEST_F(PlayerMoveTest, TheDraggedBallFollowsTheFingerButStaysWithinFiveOfTheAnch
         Vec3 ball;
     };
     const Row rows[] = {
-        {{0, -3.0f, 0}, {0, -3.0f, 0}},            // well inside: under the finger
-        {{3.0f, -4.0f, 0}, {3.0f, -4.0f, 0}},      // exactly 5 away: still under the finger
-        {{0, -8.0f, 0}, {0, -5.0f, 0}},            // 8 away: 5 along the same line
-        {{-4.8f, 6.4f, 0}, {-3.0f, 4.0f, 0}},      // 8 away up and left
+        {{0, -3.0f, 0}, {0, -3.0f, 0}},        // well inside: under the finger
+        {{3.0f, -4.0f, 0}, {3.0f, -4.0f, 0}},  // exactly 5 away: still under the finger
+        {{0, -8.0f, 0}, {0, -5.0f, 0}},        // 8 away: 5 along the same line
+        {{-4.8f, 6.4f, 0}, {-3.0f, 4.0f, 0}},  // 8 away up and left
     };
     Grab();
     EXPECT_TRUE(Move()->IsMove);
@@ -110,13 +111,15 @@ TEST_F(PlayerMoveTest, OnTheStageADragGoesAsFarAsTheFingerWhileTheCameraHolds) {
     RunFor(2.0);
     const engine::Vec3 camBefore = engine::Camera::Main()->GetTransform().Position();
     Grab();
-    MoveFingerTo(PrePos() + Vec3(0, -2.0f, 0), 10);
+    MoveFingerTo(PrePos() + Vec3(0, -4.0f, 0), 10);
     Frames(60);  // a second of holding still
-    EXPECT_NEAR((BallPos() - PrePos()).Length(), 2.0f, 0.05f) << "the camera chased the ball and the finger with it";
+    EXPECT_NEAR((BallPos() - PrePos()).Length(), 4.0f, 0.05f)
+        << "the camera chased the ball and the finger with it";
     EXPECT_EQ(engine::Camera::Main()->GetTransform().Position(), camBefore);
     Release();
     Frames(30);
-    EXPECT_GT(engine::Camera::Main()->GetTransform().Position().y, camBefore.y) << "following again in flight";
+    EXPECT_GT(engine::Camera::Main()->GetTransform().Position().y, camBefore.y)
+        << "rising with the flung ball";
 }
 
 TEST_F(PlayerMoveTest, ATouchOnTheBallGrabsItEvenOverABlock) {
@@ -127,6 +130,36 @@ TEST_F(PlayerMoveTest, ATouchOnTheBallGrabsItEvenOverABlock) {
     block->GetTransform().SetPosition(BallPos());
     Frames();
     Grab();
+    EXPECT_TRUE(Move()->IsMove);
+}
+
+TEST_F(PlayerMoveTest, ATouchNearTheBallOrAnywhereOnAGrownBallGrabsIt) {
+    LoadStage();
+    RunFor(2.0);
+    struct Case {
+        float scale;     // the ball's local scale (the template's is 6, radius 0.25)
+        float distance;  // world units from its centre, to the right
+        bool grabs;
+    };
+    const Case cases[] = {
+        {6.0f, 0.0f, true},   {6.0f, 0.3f, true},     // on the small ball
+        {6.0f, 0.58f, true},  {6.0f, 0.62f, false},   // the 0.6 reach beyond it
+        {24.0f, 0.95f, true}, {24.0f, 1.05f, false},  // a ball of radius 1: its outline
+    };
+    for (const Case& c : cases) {
+        Ball()->GetTransform().SetLocalScale({c.scale, c.scale, c.scale});
+        Frames();  // the collider takes the new size at the next step
+        const Vec3 at = BallPos() + Vec3(c.distance, 0, 0);
+        const engine::Vec3 s = engine::Camera::Main()->WorldToScreenPoint(at);
+        const engine::SceneObject* picked = Tarvel::PickPlayerFirst({s.x, s.y});
+        EXPECT_EQ(picked == Ball(), c.grabs)
+            << "scale " << c.scale << ", " << c.distance << " from the centre";
+    }
+    // Through the finger: a press half a unit beside the small ball drags it.
+    Ball()->GetTransform().SetLocalScale({6, 6, 6});
+    Frames();
+    input.InjectDown(0, ToScreen(BallPos() + Vec3(0, -0.5f, 0)));
+    Frames();
     EXPECT_TRUE(Move()->IsMove);
 }
 

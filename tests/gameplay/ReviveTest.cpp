@@ -1,9 +1,13 @@
 // The end of a run with a rewarded video ready: countdown, video, reward, revive, and the second loss.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "StageFixture.hpp"
+#include "content/Tuning.hpp"
 #include "engine/ads/AdOverlay.hpp"
 #include "engine/ads/RewardBasedVideoAd.hpp"
+#include "engine/render/VirtualCamera.hpp"
 #include "engine/ui/PanelElement.hpp"
 
 namespace {
@@ -54,14 +58,20 @@ TEST_F(Revive, TheVideoBringsANewBallBackOnTheLastAnchorAndKeepsTheCount) {
     EXPECT_EQ(doc._prePoint.Get(), anchor);
     EXPECT_TRUE(Joint()->Enabled());
     EXPECT_EQ(Joint()->ConnectedBody(), anchor->Body());
-    EXPECT_EQ(Ball()->GetTransform().LocalScale(), Vec3(1, 1, 1)) << "a new ball starts at its template size";
+    const float s = content::tuning::kBallTemplateScale;
+    EXPECT_EQ(Ball()->GetTransform().LocalScale(), Vec3(s, s, s)) << "a new ball starts at its template size";
     EXPECT_EQ(doc.StageCount.Value(), stage);
     EXPECT_TRUE(touch.Enabled());
     EXPECT_EQ(Where("spawn", "Player").size(), 1u);
     RunFor(1.0);
-    const Vec3 cam = engine::Camera::Main()->GetTransform().Position();
-    EXPECT_NEAR(cam.x, BallPos().x, 0.5f);
-    EXPECT_NEAR(cam.y, BallPos().y, 0.5f);
+    // The camera follows the new ball and frames its stretch again.
+    const engine::Camera* cam = engine::Camera::Main();
+    EXPECT_EQ(&rt.Find("VirtualCamera")->GetComponent<engine::VirtualCamera>()->Follow()->Object(), Ball());
+    const Vec3 c = cam->GetTransform().Position();
+    for (const Vec3& p : {BallPos(), NextPos() + Vec3(0, 0.75f, 0)}) {
+        EXPECT_LT(std::abs(p.x - c.x), cam->HalfWidth());
+        EXPECT_LT(std::abs(p.y - c.y), cam->orthographicSize);
+    }
 
     // The new ball plays like the first; a second loss goes to the result though a video is ready.
     RunFor(engine::AdNetwork::kFillSeconds + 0.5);

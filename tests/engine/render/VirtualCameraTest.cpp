@@ -79,3 +79,31 @@ TEST(VirtualCamera, DestroyedTargetOrDisabledCameraLeavesTheViewAlone) {
 }
 
 }  // namespace
+
+TEST(VirtualCamera, AFramingDecidesWhereToLookAndSeesTheTargetGo) {
+    Rig r;
+    const engine::Transform* seen = nullptr;
+    bool hold = false;
+    r.vcam->SetFraming([&](const engine::Transform* target, engine::Vec2& want) {
+        seen = target;
+        if (hold) return false;
+        want = target ? target->Position().XY() + engine::Vec2(0, 2) : engine::Vec2(-5, -5);
+        return true;
+    });
+    r.rt.RunFrame(Runtime::kFixedDelta);
+    EXPECT_EQ(seen, &r.target->GetTransform());
+    EXPECT_EQ(r.CamPos(), Vec3(3, 6, -10)) << "the framing's point, not the target's";
+
+    hold = true;
+    r.target->GetTransform().SetPosition({9, 9, 0});
+    r.rt.RunFrame(Runtime::kFixedDelta);
+    EXPECT_EQ(r.CamPos(), Vec3(3, 6, -10)) << "false leaves the camera where it is";
+
+    // Still asked once the target is gone, so it can look elsewhere.
+    hold = false;
+    r.rt.Destroy(r.target);
+    r.rt.RunFrame(Runtime::kFixedDelta);
+    r.rt.RunFrame(Runtime::kFixedDelta);
+    EXPECT_EQ(seen, nullptr);
+    EXPECT_EQ(r.CamPos(), Vec3(-5, -5, -10));
+}

@@ -1,0 +1,29 @@
+#pragma once
+// While the player drags the ball, a faint dotted line shows the first part of the flight that
+// letting go now would give: the spring's fling and the start of the free flight, worked out with
+// the same swing model the built-in player aims with, from the ball's own body and spring. Only the
+// start is shown, so getting past the blocks further up is still the player's judgement.
+#include <vector>
+
+#include "engine/render/WorldDrawable.hpp"
+
+namespace Tarvel {
+
+class FlightPreview : public engine::WorldDrawable {
+public:
+    float seconds = 0.45f;                // of flight shown, from the release
+    int stepsPerDot = 3;                  // physics steps between two dots
+    float dotRadius = 0.07f;              // world units
+    engine::Color color{1, 1, 1, 0.55f};  // the first dot's; later ones fade out
+
+    // The dots' world points, first to last, for a release where the ball is held now (none
+    // unless it is being dragged). Dot i lies (i + 1) * stepsPerDot physics steps after the release.
+    void Dots(std::vector<engine::Vec2>& out) const;
+
+    void DrawWorld(engine::Renderer& renderer, const engine::Camera& camera, float alpha) override;
+
+private:
+    std::vector<engine::Vec2> dots_;  // kept between frames
+};
+
+}  // namespace Tarvel
