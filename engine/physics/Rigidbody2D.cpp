@@ -7,6 +7,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/physics/Collider2D.hpp"
+#include "engine/physics/FiniteGuard.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
 
 namespace engine {
@@ -169,6 +170,7 @@ Vec2 Rigidbody2D::Velocity() const {
 }
 
 void Rigidbody2D::SetVelocity(Vec2 v) {
+    if (!AcceptFinite({v.x, v.y}, "velocity")) return;
     if (!body_) {
         startVelocity_ = v;
         return;
@@ -181,6 +183,7 @@ float Rigidbody2D::AngularVelocity() const {
 }
 
 void Rigidbody2D::SetAngularVelocity(float degPerSecond) {
+    if (!AcceptFinite({degPerSecond}, "angular velocity")) return;
     if (!body_) {
         startAngularVelocity_ = degPerSecond;
         return;
@@ -189,7 +192,7 @@ void Rigidbody2D::SetAngularVelocity(float degPerSecond) {
 }
 
 void Rigidbody2D::AddForce(Vec2 force, ForceMode mode) {
-    if (!body_ || type_ != BodyType::Dynamic) return;
+    if (!body_ || type_ != BodyType::Dynamic || !AcceptFinite({force.x, force.y}, "force")) return;
     if (mode == ForceMode::Impulse) {
         body_->ApplyLinearImpulseToCenter({force.x, force.y}, true);
         return;

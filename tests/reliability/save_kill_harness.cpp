@@ -57,12 +57,12 @@ struct Options {
 
 struct Tally {
     int kills = 0;
-    int endedFirst = 0;     // the process finished before the kill came
+    int endedFirst = 0;  // the process finished before the kill came
     // Which of the states the kill could have left the file held.
-    int earliest = 0;       // none of the writes that could be cut had been saved
-    int intermediate = 0;   // some of them had
-    int latest = 0;         // all of them had
-    int cutSaves = 0;       // a temporary file was left: the kill landed inside a save
+    int earliest = 0;      // none of the writes that could be cut had been saved
+    int intermediate = 0;  // some of them had
+    int latest = 0;        // all of them had
+    int cutSaves = 0;      // a temporary file was left: the kill landed inside a save
     int references = 0;
     std::vector<int> referenceWrites;  // settings writes in each reference run
     int amongSaves = 0;                // kills timed from the run's first save
@@ -70,7 +70,9 @@ struct Tally {
     std::vector<std::string> failures;
 };
 
-double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
+double Seconds(std::chrono::steady_clock::duration d) {
+    return std::chrono::duration<double>(d).count();
+}
 
 bool ParseOptions(int argc, char** argv, Options* o) {
     for (int i = 1; i < argc; ++i) {
@@ -108,8 +110,7 @@ bool ParseOptions(int argc, char** argv, Options* o) {
 bool Verify(const std::string& dataDir, const std::vector<State>& allowed, int round, Tally* tally,
             OnDisk* now) {
     const std::string where = "kill " + std::to_string(round) + ": ";
-    if (fs::exists(engine::SettingsFile::TempPath((fs::path(dataDir) / "settings.json").string())))
-        ++tally->cutSaves;
+    if (reliability::HasTemporaryFile(dataDir)) ++tally->cutSaves;
     for (const auto& p : reliability::CheckDataDir(dataDir)) tally->failures.push_back(where + p);
     std::string problem;
     if (!reliability::ReadSettings(dataDir, now, &problem)) {
@@ -133,7 +134,8 @@ bool Verify(const std::string& dataDir, const std::vector<State>& allowed, int r
         }
         return true;
     }
-    std::string msg = where + "the file holds " + reliability::Describe(now->values) + ", which was never written;";
+    std::string msg =
+        where + "the file holds " + reliability::Describe(now->values) + ", which was never written;";
     msg += " written states were:";
     for (const auto& s : allowed) msg += " " + reliability::Describe(s);
     tally->failures.push_back(msg);
@@ -149,10 +151,14 @@ void Report(int fd, char what, long long step) {
     }
 }
 
-float VolumeOf(long long step) { return static_cast<float>(step % 11) / 10.0f; }
+float VolumeOf(long long step) {
+    return static_cast<float>(step % 11) / 10.0f;
+}
 
 Writes WritesOf(long long step) {
-    return {{"score", step}, {"soundplay", static_cast<int>(step % 2)}, {"soundvolume", static_cast<double>(VolumeOf(step))}};
+    return {{"score", step},
+            {"soundplay", static_cast<int>(step % 2)},
+            {"soundvolume", static_cast<double>(VolumeOf(step))}};
 }
 
 void Writer(const std::string& dataDir, long long first, int fd) {
@@ -227,7 +233,8 @@ std::string ReadText(const fs::path& p) {
 }
 
 std::vector<std::string> GameArgs(const Options& o, const std::string& dataDir) {
-    return {o.game, "--headless", "--seed", "7", "--network", "off", "--data-dir", dataDir, "--script", o.script};
+    return {o.game, "--headless", "--seed", "7",        "--network",
+            "off",  "--data-dir", dataDir,  "--script", o.script};
 }
 
 // Watches the settings file. A save renames a new file, with a new inode, over it: only that
@@ -260,7 +267,9 @@ private:
     timespec mtime_{};
 };
 
-void Nap() { std::this_thread::sleep_for(std::chrono::microseconds(100)); }
+void Nap() {
+    std::this_thread::sleep_for(std::chrono::microseconds(100));
+}
 
 // The same script from the same files, left to finish: its trace lists the writes in order,
 // and watching the file shows when in the run they happen.
@@ -307,7 +316,8 @@ bool RunReference(const Options& o, const std::string& dataDir, const std::strin
 }
 
 void GameRound(const Options& o, const std::string& dataDir, const std::string& work, int round,
-               std::mt19937_64& rng, std::map<std::string, Reference>& references, Tally* tally, OnDisk* disk) {
+               std::mt19937_64& rng, std::map<std::string, Reference>& references, Tally* tally,
+               OnDisk* disk) {
     const std::string cacheKey = ReadText(fs::path(dataDir) / "settings.json") + '\0' +
                                  ReadText(fs::path(dataDir) / "leaderboard.json");
     auto it = references.find(cacheKey);
@@ -327,7 +337,8 @@ void GameRound(const Options& o, const std::string& dataDir, const std::string& 
     // rest; a quarter fall anywhere in the run.
     std::uniform_real_distribution<double> unit(0.0, 1.0);
     const bool amongSaves = ref.firstSave >= 0 && unit(rng) >= 0.25;
-    const double delay = amongSaves ? unit(rng) * (ref.lastSave - ref.firstSave + 0.005) : unit(rng) * ref.seconds * 1.05;
+    const double delay =
+        amongSaves ? unit(rng) * (ref.lastSave - ref.firstSave + 0.005) : unit(rng) * ref.seconds * 1.05;
 
     // Every replacement seen was a save that completed, so the file must be at least that far on.
     SaveWatch watch(dataDir);
@@ -361,7 +372,8 @@ void GameRound(const Options& o, const std::string& dataDir, const std::string& 
                                       std::to_string(WEXITSTATUS(status)) + " before the kill");
     }
     auto states = reliability::StatesOf(disk->values, ref.writes);
-    states.erase(states.begin(), states.begin() + static_cast<std::ptrdiff_t>(std::min(saves, states.size() - 1)));
+    states.erase(states.begin(),
+                 states.begin() + static_cast<std::ptrdiff_t>(std::min(saves, states.size() - 1)));
     OnDisk now;
     if (Verify(dataDir, states, round, tally, &now)) *disk = now;
 }
@@ -371,7 +383,8 @@ void GameRound(const Options& o, const std::string& dataDir, const std::string& 
 int main(int argc, char** argv) {
     Options o;
     if (!ParseOptions(argc, argv, &o)) return 2;
-    if (!o.seeded) o.seed = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    if (!o.seeded)
+        o.seed = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     std::mt19937_64 rng(o.seed);
     ::setenv("SDL_VIDEODRIVER", "dummy", 0);
     ::setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -405,15 +418,16 @@ int main(int argc, char** argv) {
         }
     }
 
-    std::cout << (o.engine ? "engine writer" : "game") << ", seed " << o.seed << ", " << tally.kills << " kills in "
-              << static_cast<int>(Seconds(std::chrono::steady_clock::now() - start)) << " s";
+    std::cout << (o.engine ? "engine writer" : "game") << ", seed " << o.seed << ", " << tally.kills
+              << " kills in " << static_cast<int>(Seconds(std::chrono::steady_clock::now() - start)) << " s";
     if (tally.endedFirst) std::cout << " (" << tally.endedFirst << " ran to the end first)";
     if (o.engine) {
         std::cout << "\nthe file held the latest state that could be saved " << tally.latest
                   << " times, an earlier one " << tally.intermediate << ", the earliest " << tally.earliest;
     } else {
-        std::cout << "\nkills timed from the run's first save " << tally.amongSaves << ", kills after a save was seen "
-                  << tally.afterASave << ", reference runs " << tally.references << " (settings writes:";
+        std::cout << "\nkills timed from the run's first save " << tally.amongSaves
+                  << ", kills after a save was seen " << tally.afterASave << ", reference runs "
+                  << tally.references << " (settings writes:";
         for (int n : tally.referenceWrites) std::cout << ' ' << n;
         std::cout << ")";
     }
@@ -421,7 +435,8 @@ int main(int argc, char** argv) {
     std::cout << "\nlast state: " << reliability::Describe(disk.values) << "\n";
     for (const auto& f : tally.failures) std::cout << "FAIL: " << f << '\n';
     if (!o.engine && tally.failures.empty() &&
-        std::all_of(tally.referenceWrites.begin(), tally.referenceWrites.end(), [](int n) { return n == 0; })) {
+        std::all_of(tally.referenceWrites.begin(), tally.referenceWrites.end(),
+                    [](int n) { return n == 0; })) {
         std::cout << "FAIL: the script never made the game save its settings\n";
         tally.failures.push_back("no saves");
     }
