@@ -13,7 +13,7 @@ bool AcceptFinite(std::initializer_list<float> values, const char* what) {
         if (std::isfinite(v)) continue;
         static std::set<std::string> told;
         if (told.insert(what).second)
-            Log::Warn(std::string("physics: ignored a ") + what + " that is not finite");
+            Log::Warn(std::string("physics: ignored a value that is not finite (") + what + ")");
         return false;
     }
     return true;

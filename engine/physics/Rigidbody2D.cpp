@@ -53,9 +53,12 @@ void Rigidbody2D::CreateBody() {
     const Transform& t = GetTransform();
     b2BodyDef def;
     def.type = ToB2(type_);
-    const Vec2 p = t.Position().XY();
+    Vec2 p = t.Position().XY();
+    float deg = t.Rotation().ZDegrees();
+    // A body made at a NaN position would break Box2D for good; it starts at the origin instead.
+    if (!AcceptFinite({p.x, p.y, deg}, "position")) p = {}, deg = 0;
     def.position = {p.x, p.y};
-    def.angle = t.Rotation().ZDegrees() * kDegToRad;
+    def.angle = deg * kDegToRad;
     def.linearDamping = linearDrag_;
     def.angularDamping = angularDrag_;
     def.gravityScale = gravityScale_;
@@ -68,7 +71,7 @@ void Rigidbody2D::CreateBody() {
     body_ = world_->world_->CreateBody(&def);
     startVelocity_ = {};
     startAngularVelocity_ = 0.0f;
-    pose_ = {p, t.Rotation().ZDegrees(), true};
+    pose_ = {p, deg, true};
     previous_ = current_ = p;
 
     for (const auto& comp : Object().Components()) {
