@@ -79,10 +79,15 @@ one_line fifo_board "leaderboard: cannot read .*not a regular file"
 # --- One bad leaderboard entry costs that entry only ---
 fresh
 printf '%s\n' "$stored" >"$data/settings.json"
-printf '%s\n' '{"version":1,"boards":{"CgkI8uWp3bIcEAIQAQ":{"ann":"50","bob":7,"":"3"}}}' >"$data/leaderboard.json"
+# A 100,000-character name is held to the 32 characters a name may have at sign-in.
+huge=$(head -c 100000 /dev/zero | tr '\0' n)
+printf '{"version":1,"boards":{"CgkI8uWp3bIcEAIQAQ":{"ann":"50","bob":7,"":"3","%s":"60"}}}\n' "$huge" >"$data/leaderboard.json"
 play entries "$board"
-one_line entries "leaderboard: .*2 bad entries: .*no usable name.*dropped 'bob'"
-grep -q '"object":"LeaderboardScore1_ann".*"text":"50"' "$trace" || fail "entries: ann's score is not on the board"
+one_line entries "leaderboard: .*3 bad entries: .*no usable name.*dropped 'bob'.*cut the name 'nnn"
+grep -q '"object":"LeaderboardScore2_ann".*"text":"50"' "$trace" || fail "entries: ann's score is not on the board"
+grep -q "\"object\":\"LeaderboardScore1_$(head -c 32 /dev/zero | tr '\0' n)\".*\"text\":\"60\"" "$trace" ||
+    fail "entries: the long name's row is not there, cut to 32 characters"
+[[ $(wc -c <"$tmp/entries.err") -lt 2000 ]] || fail "entries: the warning quotes the whole name"
 grep -q '"ann": "50"' "$data/leaderboard.json" || fail "entries: ann's score is gone from the file"
 nothing_kept entries
 
