@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "engine/core/Log.hpp"
@@ -18,6 +19,7 @@ namespace {
 // A lock this process holds: the open lock file, never closed while it guards the directory.
 struct HeldLock {
     int fd;
+    std::string path;
     dev_t dev;
     ino_t ino;  // the lock file's, to tell a directory made anew under the same name
 };
@@ -42,6 +44,14 @@ int OpenLockFile(const std::string& path) {
 DataDirLock::State DataDirLock::Acquire(const std::string& dir) {
     const std::string where = dir.empty() ? "." : dir;
     const std::string path = where + "/" + kFileName;
+    // Locks on directories that are gone guard nothing; closing them keeps a process that opens
+    // many directories (a test run) from piling up descriptors.
+    std::erase_if(Held(), [](const HeldLock& h) {
+        struct stat now {};
+        const bool gone = ::stat(h.path.c_str(), &now) != 0 || now.st_dev != h.dev || now.st_ino != h.ino;
+        if (gone) ::close(h.fd);
+        return gone;
+    });
     struct stat st {};
     if (::stat(path.c_str(), &st) == 0) {
         for (const HeldLock& h : Held()) {
@@ -68,7 +78,7 @@ DataDirLock::State DataDirLock::Acquire(const std::string& dir) {
         ::close(fd);
         return State::Unavailable;
     }
-    Held().push_back({fd, st.st_dev, st.st_ino});
+    Held().push_back({fd, path, st.st_dev, st.st_ino});
     return State::Held;
 }
 
