@@ -105,8 +105,13 @@ SettingsFile::ReadResult SettingsFile::Read(const std::string& path, std::size_t
 
 bool SettingsFile::WriteAtomic(const std::string& path, const std::string& text, std::string* error,
                                std::string* warning) {
-    const std::string temp = UniqueTempPath(path);
-    const int fd = OpenRetrying(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    std::string temp = UniqueTempPath(path);
+    int fd = OpenRetrying(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    // A crashed game with this process's number may have left that very name behind.
+    for (int tries = 0; fd < 0 && errno == EEXIST && tries < 100; ++tries) {
+        temp = UniqueTempPath(path);
+        fd = OpenRetrying(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    }
     if (fd < 0) {
         *error = ErrnoText("cannot create " + temp, errno);
         return false;
