@@ -30,16 +30,11 @@ App::App(engine::CommandLine options) : options_(std::move(options)) {}
 App::~App() = default;
 
 int App::Run() {
-    const std::string dataDir =
-        options_.dataDir.empty() ? engine::CommandLine::DefaultDataDir() : options_.dataDir;
-    engine::Settings::Open(dataDir);
     if (options_.seed) {
         engine::Random::Seed(*options_.seed);
     } else {
         engine::Random::SeedFromClock();
     }
-    if (!options_.tracePath.empty() && !engine::Trace::Open(options_.tracePath)) return 1;
-
     engine::RegisterInputCommands();
     engine::RegisterRenderCommands();
     engine::RegisterAdCommands();
@@ -47,6 +42,12 @@ int App::Run() {
     engine::Runtime rt;
     rt.SetNetworkReachable(options_.network);
 
+    // Every input is checked, and the display found, before the data directory is touched: a bad
+    // command line must not cost the player a moved settings file.
+    if (std::string error; !engine::CommandLine::CheckOutputs(options_, &error)) {
+        std::cerr << "upswing: " << error << '\n';
+        return 2;
+    }
     // Systems run in this order in every slot: script, autoplayer, input, UI, touch gestures, physics,
     // drawing. The autoplayer injects its finger before input reads the frame's events, as a script does.
     engine::ScriptPlayer script;
@@ -57,6 +58,12 @@ int App::Run() {
             return 2;
         }
         rt.AddSystem(&script);
+    }
+    engine::Fonts::SetOverride(options_.fontPath);
+    if (std::string error; !engine::Fonts::Init(&error)) {
+        std::cerr << "upswing: " << error << '\n';
+        // A --font that is no font is a bad command line; a system without fonts is not.
+        return options_.fontPath.empty() ? 1 : 2;
     }
     std::unique_ptr<Tarvel::Autoplay::Autoplayer> autoplayer;
     if (options_.autoplay) {
@@ -71,15 +78,19 @@ int App::Run() {
     ro.drawEveryFrame = !options_.headless;
     auto renderer = std::make_unique<engine::Renderer>(ro);
     if (!renderer->Ok()) {
-        std::cerr << "upswing: cannot create a renderer" << (options_.headless ? "" : "; try --headless")
-                  << '\n';
+        std::cerr << "upswing: " << renderer->Problem() << '\n';
         return 1;
     }
-    engine::Fonts::SetOverride(options_.fontPath);
-    if (std::string error; !engine::Fonts::Init(&error)) {
-        std::cerr << "upswing: " << error << '\n';
-        return 1;
+    if (!options_.tracePath.empty() && !engine::Trace::Open(options_.tracePath)) return 1;
+
+    std::string dataDir = options_.dataDir;
+    if (dataDir.empty()) {
+        std::string note;
+        dataDir = engine::CommandLine::DefaultDataDir(&note);
+        if (!note.empty()) std::cerr << "upswing: " << note << '\n';
     }
+    engine::Settings::Open(dataDir);
+
     engine::Input input;
     engine::UISystem ui;
     engine::TouchGestures touch;
@@ -123,7 +134,11 @@ int App::Run() {
     rt.Scenes().UnloadAll();
     engine::Fonts::Shutdown();
     engine::AudioManager::Destroy();
-    engine::Trace::Close();
+    // A trace cut short is no record of the run: the run fails even if the script passed.
+    if (std::string error; !engine::Trace::Close(&error)) {
+        std::cerr << "upswing: " << error << '\n';
+        status = status ? status : 1;
+    }
     return status;
 }
 

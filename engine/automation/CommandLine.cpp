@@ -1,9 +1,13 @@
 #include "engine/automation/CommandLine.hpp"
 
+#include <sys/stat.h>
+
 #include <charconv>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <map>
+#include <system_error>
 
 namespace engine {
 
@@ -26,9 +30,12 @@ bool ParseWindow(const std::string& s, int& w, int& h) {
 }  // namespace
 
 std::string CommandLine::Usage() {
-    return "usage: upswing [--headless] [--seed N] [--window WxH] [--data-dir DIR] [--script FILE] [--trace FILE]\n"
-           "               [--autoplay] [--network on|off] [--max-frames N] [--screenshot FILE] [--font FILE] [--help]\n"
-           "  --headless         no window: dummy video, software drawing, fixed 1/60 s frames, as fast as possible\n"
+    return "usage: upswing [--headless] [--seed N] [--window WxH] [--data-dir DIR] [--script FILE] [--trace "
+           "FILE]\n"
+           "               [--autoplay] [--network on|off] [--max-frames N] [--screenshot FILE] [--font "
+           "FILE] [--help]\n"
+           "  --headless         no window: dummy video, software drawing, fixed 1/60 s frames, as fast as "
+           "possible\n"
            "  --seed N           fix the random generator (otherwise seeded from the clock)\n"
            "  --window WxH       window size in pixels (default 540x960)\n"
            "  --data-dir DIR     where settings and the local leaderboard live\n"
@@ -38,13 +45,44 @@ std::string CommandLine::Usage() {
            "  --network on|off   what the game sees as network reachability at start\n"
            "  --max-frames N     quit after N frames\n"
            "  --screenshot FILE  write a PNG of the last frame at quit\n"
-           "  --font FILE        the TrueType font to draw text with\n";
+           "  --font FILE        the TrueType font to draw text with\n"
+           "exit status:\n"
+           "  0  done (a script ran to its end)\n"
+           "  1  the game could not run (no display: use --headless), or the trace or the --screenshot\n"
+           "     could not be written whole\n"
+           "  2  a bad command line, script or font, or a script command failed (a screenshot it could\n"
+           "     not write among them)\n"
+           "  3  a script's `until` ran out of time\n";
 }
 
-std::string CommandLine::DefaultDataDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/upswing";
-    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/upswing";
+std::string CommandLine::DefaultDataDir(std::string* note) {
+    // The XDG rule: a relative value is invalid and ignored, or the data would follow the
+    // directory the game happens to start in.
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/')
+        return std::string(xdg) + "/upswing";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::string(home) + "/.local/share/upswing";
+    if (note) {
+        std::error_code ec;
+        const auto where = std::filesystem::absolute("upswing-data", ec);
+        *note = "HOME is not set; keeping the settings and scores in " +
+                (ec ? std::string("upswing-data") : where.string()) + " (choose with --data-dir)";
+    }
     return "upswing-data";
+}
+
+bool CommandLine::CheckOutputs(const CommandLine& o, std::string* error) {
+    if (o.scriptPath.empty() || o.tracePath.empty() || o.tracePath == "-") return true;
+    struct stat a {
+    }, b{};
+    const bool same = o.scriptPath == o.tracePath ||
+                      (::stat(o.scriptPath.c_str(), &a) == 0 && ::stat(o.tracePath.c_str(), &b) == 0 &&
+                       a.st_dev == b.st_dev && a.st_ino == b.st_ino);
+    if (!same) return true;
+    if (error)
+        *error = "--script and --trace name the same file ('" + o.tracePath +
+                 "'); the trace would overwrite the script";
+    return false;
 }
 
 std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args, std::string* error) {
@@ -55,14 +93,19 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
     };
     using Setter = std::function<bool(const std::string&)>;
     const std::map<std::string, Setter> withValue = {
-        {"--seed", [&](const std::string& v) { std::uint64_t s; return ParseNumber(v, s) ? (cl.seed = s, true) : false; }},
+        {"--seed",
+         [&](const std::string& v) {
+             std::uint64_t s;
+             return ParseNumber(v, s) ? (cl.seed = s, true) : false;
+         }},
         {"--window", [&](const std::string& v) { return ParseWindow(v, cl.windowWidth, cl.windowHeight); }},
         {"--data-dir", [&](const std::string& v) { return !v.empty() && (cl.dataDir = v, true); }},
         {"--script", [&](const std::string& v) { return !v.empty() && (cl.scriptPath = v, true); }},
         {"--trace", [&](const std::string& v) { return !v.empty() && (cl.tracePath = v, true); }},
         {"--network",
          [&](const std::string& v) { return (v == "on" || v == "off") && (cl.network = (v == "on"), true); }},
-        {"--max-frames", [&](const std::string& v) { return ParseNumber(v, cl.maxFrames) && cl.maxFrames > 0; }},
+        {"--max-frames",
+         [&](const std::string& v) { return ParseNumber(v, cl.maxFrames) && cl.maxFrames > 0; }},
         {"--screenshot", [&](const std::string& v) { return !v.empty() && (cl.screenshotPath = v, true); }},
         {"--font", [&](const std::string& v) { return !v.empty() && (cl.fontPath = v, true); }},
     };

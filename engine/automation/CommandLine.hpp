@@ -26,8 +26,12 @@ struct CommandLine {
     // Returns nullopt and sets `error` (one line, no trailing newline) on a bad command line.
     static std::optional<CommandLine> Parse(const std::vector<std::string>& args, std::string* error);
     static std::string Usage();
-    // $XDG_DATA_HOME/upswing, else $HOME/.local/share/upswing, else ./upswing-data.
-    static std::string DefaultDataDir();
+    // $XDG_DATA_HOME/upswing when that is an absolute path, else $HOME/.local/share/upswing, else
+    // ./upswing-data; in that last case `note` (when given) says where that is.
+    static std::string DefaultDataDir(std::string* note = nullptr);
+    // The files named on the line that must not be one another: the trace would empty the script
+    // before it is read. False with the reason in `error`.
+    static bool CheckOutputs(const CommandLine& options, std::string* error);
 };
 
 }  // namespace engine

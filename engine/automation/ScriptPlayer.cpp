@@ -2,10 +2,12 @@
 
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <limits>
 #include <sstream>
+#include <system_error>
 
 #include "engine/automation/Trace.hpp"
 #include "engine/core/Runtime.hpp"
@@ -27,6 +29,7 @@ std::map<std::string, Command>& Registry() {
 ScriptPlayer* g_running = nullptr;
 constexpr size_t kMaxScriptBytes = 4 * 1024 * 1024;
 constexpr double kDefaultUntilSeconds = 30.0;
+constexpr size_t kMaxMessage = 200;
 
 bool ToDouble(const std::string& s, double& out) {
     if (s.empty()) return false;
@@ -37,7 +40,8 @@ bool ToDouble(const std::string& s, double& out) {
 // Does a trace field hold what the script wrote? Numbers compare as numbers.
 bool FieldMatches(const nlohmann::json& field, const std::string& want) {
     if (field.is_string()) return field.get<std::string>() == want;
-    if (field.is_boolean()) return (want == "true") == field.get<bool>() && (want == "true" || want == "false");
+    if (field.is_boolean())
+        return (want == "true") == field.get<bool>() && (want == "true" || want == "false");
     if (field.is_number()) {
         double w;
         return ToDouble(want, w) && std::abs(field.get<double>() - w) < 1e-6;
@@ -86,7 +90,7 @@ std::optional<UntilSpec> ParseUntil(const std::vector<std::string>& args, std::s
         }
         auto eq = args[i].find('=');
         if (eq == std::string::npos || eq == 0) {
-            *error = "until: expected key=value, got '" + args[i] + "'";
+            *error = "until: expected key=value, got " + ScriptPlayer::Quote(args[i]);
             return std::nullopt;
         }
         spec.fields.emplace_back(args[i].substr(0, eq), args[i].substr(eq + 1));
@@ -112,14 +116,27 @@ std::string ScriptPlayer::ExpectCount(const std::vector<std::string>& args, size
     return args[0] + " takes " + std::to_string(min) + " to " + std::to_string(max) + " arguments";
 }
 
+std::string ScriptPlayer::Quote(const std::string& s) {
+    constexpr size_t kMax = 40;
+    return "'" + (s.size() > kMax ? s.substr(0, kMax) + "..." : s) + "'";
+}
+
 std::string ScriptPlayer::ExpectNumber(const std::string& s, bool positive) {
     double v;
-    if (!ToDouble(s, v)) return "'" + s + "' is not a number";
+    if (!ToDouble(s, v)) return Quote(s) + " is not a number";
     // Commands take positions and distances as floats; a value no float holds would throw there.
     const double a = std::abs(v);
     if (a > std::numeric_limits<float>::max() || (a != 0 && a < std::numeric_limits<float>::min()))
-        return "'" + s + "' is out of range";
-    if (positive && v < 0) return "'" + s + "' must not be negative";
+        return Quote(s) + " is out of range";
+    if (positive && v < 0) return Quote(s) + " must not be negative";
+    return {};
+}
+
+std::string ScriptPlayer::ExpectCoordinate(const std::string& s) {
+    if (auto e = ExpectNumber(s); !e.empty()) return e;
+    // Far beyond any screen or stage; times pixels per unit it is still a finite float.
+    if (std::abs(std::stod(s)) > kMaxCoordinate)
+        return Quote(s) + " is beyond " + std::to_string(int(kMaxCoordinate));
     return {};
 }
 
@@ -146,7 +163,8 @@ void ScriptPlayer::RegisterBuiltins() {
             long long n = 0;
             if (e.empty()) {
                 auto [p, ec] = std::from_chars(a[1].data(), a[1].data() + a[1].size(), n);
-                if (ec != std::errc() || p != a[1].data() + a[1].size() || n < 0) e = "'" + a[1] + "' is not a frame count";
+                if (ec != std::errc() || p != a[1].data() + a[1].size() || n < 0)
+                    e = Quote(a[1]) + " is not a frame count";
             }
             return e;
         },
@@ -212,7 +230,9 @@ void ScriptPlayer::RegisterBuiltins() {
         });
 }
 
-ScriptPlayer::ScriptPlayer() { RegisterBuiltins(); }
+ScriptPlayer::ScriptPlayer() {
+    RegisterBuiltins();
+}
 
 ScriptPlayer::~ScriptPlayer() {
     if (g_running == this) g_running = nullptr;
@@ -224,9 +244,19 @@ bool ScriptPlayer::LoadFile(const std::string& path, std::string* error) {
         *error = path + ": cannot open script";
         return false;
     }
+    // A directory opens as a stream that reads as empty: an empty script that passes.
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        *error = path + ": is a directory, not a script";
+        return false;
+    }
     std::string text;
     text.resize(kMaxScriptBytes + 1);
     in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    if (in.bad()) {
+        *error = path + ": cannot read the script";
+        return false;
+    }
     text.resize(static_cast<size_t>(in.gcount()));
     if (text.size() > kMaxScriptBytes) {
         *error = path + ": script is larger than 4 MiB";
@@ -256,11 +286,13 @@ bool ScriptPlayer::LoadText(const std::string& text, const std::string& name, st
         if (line.args.empty()) continue;
         auto it = Registry().find(line.args[0]);
         if (it == Registry().end()) {
-            *error = name + ":" + std::to_string(number) + ": unknown command '" + line.args[0] + "'";
+            *error = name + ":" + std::to_string(number) + ": unknown command " + Quote(line.args[0]);
             return false;
         }
         if (it->second.validate) {
             if (std::string e = it->second.validate(line.args); !e.empty()) {
+                // A command's own message may quote a whole token; a huge one is cut.
+                if (e.size() > kMaxMessage) e = e.substr(0, kMaxMessage) + "...";
                 *error = name + ":" + std::to_string(number) + ": " + e;
                 return false;
             }
@@ -274,7 +306,9 @@ bool ScriptPlayer::LoadText(const std::string& text, const std::string& name, st
     return true;
 }
 
-ScriptPlayer* ScriptPlayer::Running() { return g_running; }
+ScriptPlayer* ScriptPlayer::Running() {
+    return g_running;
+}
 
 void ScriptPlayer::Fail(const std::string& message) {
     if (status_ != Status::Running) return;
@@ -307,9 +341,12 @@ void ScriptPlayer::BeginFrame() {
 
 int ScriptPlayer::ExitStatus() const {
     switch (status_) {
-        case Status::Failed: return 2;
-        case Status::TimedOut: return 3;
-        default: return 0;
+        case Status::Failed:
+            return 2;
+        case Status::TimedOut:
+            return 3;
+        default:
+            return 0;
     }
 }
 

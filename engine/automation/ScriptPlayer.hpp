@@ -29,6 +29,11 @@ public:
     // Validator helpers.
     static std::string ExpectCount(const std::vector<std::string>& args, size_t min, size_t max);
     static std::string ExpectNumber(const std::string& s, bool positive = false);
+    // A position or distance in pixels or world units: a number within kMaxCoordinate.
+    static std::string ExpectCoordinate(const std::string& s);
+    static constexpr double kMaxCoordinate = 1e6;
+    // A script token as an error message quotes it: a long one is cut.
+    static std::string Quote(const std::string& s);
 
     ScriptPlayer();
     ~ScriptPlayer() override;

@@ -1,15 +1,18 @@
 #include "engine/automation/Trace.hpp"
 
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
+#include <cstring>
 #include <iostream>
 #include <map>
 
 namespace engine {
 
 struct Trace::State {
-    std::unique_ptr<std::ofstream> file;
+    std::FILE* file = nullptr;
+    std::string path;
     bool toStdout = false;
+    int writeError = 0;  // the first failed write's errno, 0 while all went through
     long long frame = 0;
     double seconds = 0.0;
     int nextId = 1;
@@ -24,25 +27,40 @@ Trace::State& Trace::Get() {
 bool Trace::Open(const std::string& path) {
     State& s = Get();
     Close();
+    s.writeError = 0;
     if (path == "-") {
         s.toStdout = true;
+        s.path = "standard output";
         return true;
     }
-    auto file = std::make_unique<std::ofstream>(path, std::ios::out | std::ios::trunc);
-    if (!*file) {
-        std::cerr << "upswing: cannot open trace file '" << path << "' for writing\n";
+    std::FILE* file = std::fopen(path.c_str(), "we");
+    if (!file) {
+        std::cerr << "upswing: cannot open trace file '" << path << "' for writing: " << std::strerror(errno)
+                  << '\n';
         return false;
     }
-    s.file = std::move(file);
+    s.file = file;
+    s.path = "'" + path + "'";
     return true;
 }
 
-void Trace::Close() {
+bool Trace::Close(std::string* error) {
     State& s = Get();
-    if (s.file) s.file->flush();
-    s.file.reset();
-    if (s.toStdout) std::cout.flush();
+    if (s.file) {
+        if (std::fflush(s.file) != 0 && s.writeError == 0) s.writeError = errno ? errno : EIO;
+        if (std::fclose(s.file) != 0 && s.writeError == 0) s.writeError = errno ? errno : EIO;
+        s.file = nullptr;
+    }
+    if (s.toStdout) {
+        std::cout.flush();
+        if (!std::cout && s.writeError == 0) s.writeError = EIO;
+    }
     s.toStdout = false;
+    const int err = s.writeError;
+    s.writeError = 0;
+    if (err == 0) return true;
+    if (error) *error = "the trace to " + s.path + " is incomplete: " + std::strerror(err);
+    return false;
 }
 
 bool Trace::Writing() {
@@ -74,8 +92,15 @@ void Trace::Emit(std::string_view event, nlohmann::json fields) {
     }
     if (s.file || s.toStdout) {
         const std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-        if (s.file) *s.file << text << '\n';
-        if (s.toStdout) std::cout << text << '\n';
+        if (s.file && s.writeError == 0) {
+            if (std::fwrite(text.data(), 1, text.size(), s.file) != text.size() ||
+                std::fputc('\n', s.file) == EOF)
+                s.writeError = errno ? errno : EIO;
+        }
+        if (s.toStdout) {
+            std::cout << text << '\n';
+            if (!std::cout && s.writeError == 0) s.writeError = EIO;
+        }
     }
     if (!s.listeners.empty()) {
         // Copy: a listener may remove itself or add another while it runs.
@@ -93,13 +118,17 @@ int Trace::AddListener(Listener listener) {
     return id;
 }
 
-void Trace::RemoveListener(int id) { Get().listeners.erase(id); }
+void Trace::RemoveListener(int id) {
+    Get().listeners.erase(id);
+}
 
 TraceRecorder::TraceRecorder() {
     id_ = Trace::AddListener([this](const nlohmann::json& line) { lines_.push_back(line); });
 }
 
-TraceRecorder::~TraceRecorder() { Trace::RemoveListener(id_); }
+TraceRecorder::~TraceRecorder() {
+    Trace::RemoveListener(id_);
+}
 
 std::vector<nlohmann::json> TraceRecorder::Events(std::string_view event) const {
     std::vector<nlohmann::json> out;
@@ -109,6 +138,8 @@ std::vector<nlohmann::json> TraceRecorder::Events(std::string_view event) const 
     return out;
 }
 
-int TraceRecorder::Count(std::string_view event) const { return static_cast<int>(Events(event).size()); }
+int TraceRecorder::Count(std::string_view event) const {
+    return static_cast<int>(Events(event).size());
+}
 
 }  // namespace engine

@@ -17,7 +17,9 @@ public:
 
     // Writes lines to `path` ("-" is stdout). Returns false (and says why on stderr) when it cannot open it.
     static bool Open(const std::string& path);
-    static void Close();
+    // Flushes and closes. False, with the reason in `error`, when any line could not be written
+    // whole (a full disk, /dev/full, a closed stdout): the trace on disk is not the run's.
+    static bool Close(std::string* error = nullptr);
     // True while lines go to a file or stdout (listeners alone do not count).
     static bool Writing();
     // True when a line would go anywhere (a file, stdout or a listener). Building the fields of a

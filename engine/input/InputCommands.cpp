@@ -25,8 +25,12 @@ using Args = std::vector<std::string>;
 
 std::string Numbers(const Args& a, size_t n, bool lastPositive = false) {
     if (auto e = ScriptPlayer::ExpectCount(a, n, n); !e.empty()) return e;
+    // Positions and distances stay within the range that is still finite once scaled to pixels;
+    // a trailing duration only has to be a number.
     for (size_t i = 1; i <= n; ++i) {
-        if (auto e = ScriptPlayer::ExpectNumber(a[i], lastPositive && i == n); !e.empty())
+        const bool duration = lastPositive && i == n;
+        if (auto e = duration ? ScriptPlayer::ExpectNumber(a[i], true) : ScriptPlayer::ExpectCoordinate(a[i]);
+            !e.empty())
             return a[0] + ": " + e;
     }
     return {};
@@ -133,20 +137,22 @@ void RegisterInputCommands() {
             if (auto e = ScriptPlayer::ExpectNumber(a[1]); !e.empty()) return "finger: " + e;
             const double n = std::stod(a[1]);
             if (!(n >= 0 && n <= 9) || n != static_cast<int>(n))
-                return "finger: '" + a[1] + "' is not a finger 0-9";
+                return "finger: " + ScriptPlayer::Quote(a[1]) + " is not a finger 0-9";
             if (a[2] == "release") return a.size() == 3 ? std::string() : "finger: release takes no position";
             if (a[2] != "press" && a[2] != "move")
-                return "finger: unknown action '" + a[2] + "' (known: press, move, release)";
+                return "finger: unknown action " + ScriptPlayer::Quote(a[2]) +
+                       " (known: press, move, release)";
             if (a.size() != 5) return "finger: " + a[2] + " needs X Y";
             for (size_t i = 3; i < 5; ++i) {
-                if (auto e = ScriptPlayer::ExpectNumber(a[i]); !e.empty()) return "finger: " + e;
+                if (auto e = ScriptPlayer::ExpectCoordinate(a[i]); !e.empty()) return "finger: " + e;
             }
             return {};
         },
         [](const Args& a) -> ScriptPlayer::Blocker {
             Input* in = RequireInput("finger");
             if (!in) return nullptr;
-            const int n = static_cast<int>(std::stod(a[1]));  // checked: a whole number 0-9, maybe written ".0" or "1e0"
+            const int n = static_cast<int>(
+                std::stod(a[1]));  // checked: a whole number 0-9, maybe written ".0" or "1e0"
             if (a[2] == "release") {
                 in->InjectUp(n);
                 if (n == 0) g_finger.pressed = false;

@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.hpp"
 #include "engine/core/SceneObject.hpp"
+#include "engine/physics/FiniteGuard.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
 #include "engine/physics/Rigidbody2D.hpp"
 
@@ -101,11 +102,14 @@ void Collider2D::Rebuild() {
         const Transform& t = GetTransform();
         b2BodyDef def;
         def.type = b2_staticBody;
-        const Vec2 p = t.Position().XY();
+        Vec2 p = t.Position().XY();
+        float deg = t.Rotation().ZDegrees();
+        // A body made at a NaN position would break Box2D for good; it starts at the origin instead.
+        if (!AcceptFinite({p.x, p.y, deg}, "position")) p = {}, deg = 0;
         def.position = {p.x, p.y};
-        def.angle = t.Rotation().ZDegrees() * kDegToRad;
+        def.angle = deg * kDegToRad;
         ownBody_ = world_->world_->CreateBody(&def);
-        pose_ = {p, t.Rotation().ZDegrees(), true};
+        pose_ = {p, deg, true};
         body = ownBody_;
     }
     const Vec2 scale = CurrentScale();

@@ -7,6 +7,7 @@
 #include "engine/core/Runtime.hpp"
 #include "engine/core/Transform.hpp"
 #include "engine/physics/Collider2D.hpp"
+#include "engine/physics/FiniteGuard.hpp"
 #include "engine/physics/Rigidbody2D.hpp"
 #include "engine/physics/SpringJoint2D.hpp"
 
@@ -138,6 +139,7 @@ bool PhysicsWorld::PullPose(b2Body& body, const Transform& t, BodyPose& last) {
     const Vec2 p = t.Position().XY();
     const float a = t.Rotation().ZDegrees();
     if (last.valid && p == last.position && a == last.angleDeg) return false;
+    if (!AcceptFinite({p.x, p.y, a}, "position")) return false;
     body.SetTransform({p.x, p.y}, a * kDegToRad);
     last = {p, a, true};
     return true;

@@ -7,6 +7,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/physics/Collider2D.hpp"
+#include "engine/physics/FiniteGuard.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
 
 namespace engine {
@@ -52,9 +53,12 @@ void Rigidbody2D::CreateBody() {
     const Transform& t = GetTransform();
     b2BodyDef def;
     def.type = ToB2(type_);
-    const Vec2 p = t.Position().XY();
+    Vec2 p = t.Position().XY();
+    float deg = t.Rotation().ZDegrees();
+    // A body made at a NaN position would break Box2D for good; it starts at the origin instead.
+    if (!AcceptFinite({p.x, p.y, deg}, "position")) p = {}, deg = 0;
     def.position = {p.x, p.y};
-    def.angle = t.Rotation().ZDegrees() * kDegToRad;
+    def.angle = deg * kDegToRad;
     def.linearDamping = linearDrag_;
     def.angularDamping = angularDrag_;
     def.gravityScale = gravityScale_;
@@ -67,7 +71,7 @@ void Rigidbody2D::CreateBody() {
     body_ = world_->world_->CreateBody(&def);
     startVelocity_ = {};
     startAngularVelocity_ = 0.0f;
-    pose_ = {p, t.Rotation().ZDegrees(), true};
+    pose_ = {p, deg, true};
     previous_ = current_ = p;
 
     for (const auto& comp : Object().Components()) {
@@ -169,6 +173,7 @@ Vec2 Rigidbody2D::Velocity() const {
 }
 
 void Rigidbody2D::SetVelocity(Vec2 v) {
+    if (!AcceptFinite({v.x, v.y}, "velocity")) return;
     if (!body_) {
         startVelocity_ = v;
         return;
@@ -181,6 +186,7 @@ float Rigidbody2D::AngularVelocity() const {
 }
 
 void Rigidbody2D::SetAngularVelocity(float degPerSecond) {
+    if (!AcceptFinite({degPerSecond}, "angular velocity")) return;
     if (!body_) {
         startAngularVelocity_ = degPerSecond;
         return;
@@ -189,7 +195,7 @@ void Rigidbody2D::SetAngularVelocity(float degPerSecond) {
 }
 
 void Rigidbody2D::AddForce(Vec2 force, ForceMode mode) {
-    if (!body_ || type_ != BodyType::Dynamic) return;
+    if (!body_ || type_ != BodyType::Dynamic || !AcceptFinite({force.x, force.y}, "force")) return;
     if (mode == ForceMode::Impulse) {
         body_->ApplyLinearImpulseToCenter({force.x, force.y}, true);
         return;

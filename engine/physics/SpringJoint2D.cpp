@@ -2,6 +2,7 @@
 
 #include <box2d/box2d.h>
 
+#include <cmath>
 #include <string>
 
 #include "engine/core/Log.hpp"
@@ -89,8 +90,9 @@ void SpringJoint2D::SetDampingRatio(float ratio) {
 }
 
 void SpringJoint2D::SetDistance(float metres) {
-    if (!(metres >= 0)) {
-        Log::Warn("SpringJoint2D::SetDistance: distance must be >= 0 m, kept " + std::to_string(distance_));
+    if (!(metres >= 0) || !std::isfinite(metres)) {
+        Log::Warn("SpringJoint2D::SetDistance: distance must be a finite >= 0 m, kept " +
+                  std::to_string(distance_));
         return;
     }
     distance_ = metres;

@@ -2,9 +2,16 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
 
 #include "engine/core/Log.hpp"
 #include "engine/core/Runtime.hpp"
@@ -19,21 +26,92 @@ Renderer* g_current = nullptr;
 std::vector<SDL_Vertex> g_vertices;
 constexpr int kMaxTextureSide = 8192;
 
+// The PNG is made in memory and written by us: SDL's own file output does not report a write
+// that fails on close, so a full disk would leave an empty file and a success.
+bool EncodePng(SDL_Surface* surface, std::vector<unsigned char>* out) {
+    SDL_RWops* rw = SDL_AllocRW();
+    if (!rw) return false;
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->hidden.unknown.data1 = out;
+    rw->size = [](SDL_RWops*) -> Sint64 { return -1; };
+    rw->seek = [](SDL_RWops*, Sint64, int) -> Sint64 {
+        return SDL_SetError("a PNG in memory is written in order");
+    };
+    rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    rw->write = [](SDL_RWops* self, const void* data, size_t size, size_t count) -> size_t {
+        auto* bytes = static_cast<std::vector<unsigned char>*>(self->hidden.unknown.data1);
+        const auto* from = static_cast<const unsigned char*>(data);
+        bytes->insert(bytes->end(), from, from + size * count);
+        return count;
+    };
+    rw->close = [](SDL_RWops* self) -> int {
+        SDL_FreeRW(self);
+        return 0;
+    };
+    return IMG_SavePNG_RW(surface, rw, 1) == 0 && !out->empty();
+}
+
+bool WriteWholeFile(const std::string& path, const std::vector<unsigned char>& bytes, std::string* error) {
+    int fd;
+    do {
+        fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0644);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        *error = "cannot open " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    int err = 0;
+    for (std::size_t done = 0; done < bytes.size() && err == 0;) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n > 0) {
+            done += static_cast<std::size_t>(n);
+        } else if (n < 0 && errno != EINTR) {
+            err = errno;
+        } else if (n == 0) {
+            err = EIO;
+        }
+    }
+    struct stat st {};
+    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    // close can report a deferred write error (NFS, quota).
+    if (::close(fd) != 0 && err == 0) err = errno;
+    if (err == 0) return true;
+    // A cut PNG is no picture; a device given as the path is not ours to remove.
+    if (regular) ::unlink(path.c_str());
+    *error = "cannot write " + path + ": " + std::strerror(err);
+    return false;
+}
+
 Uint8 ToByte(float v) {
     return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
 }
 }  // namespace
 
-Renderer::Renderer(RendererOptions options) : headless_(options.headless), drawEveryFrame_(options.drawEveryFrame) {
+Renderer::Renderer(RendererOptions options)
+    : headless_(options.headless), drawEveryFrame_(options.drawEveryFrame) {
     g_current = this;
     const int w = std::clamp(options.width, 1, kMaxTextureSide);
     const int h = std::clamp(options.height, 1, kMaxTextureSide);
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    const bool driverAsked = asked && *asked;
     if (headless_) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        if (!headless_) {
+            problem_ = std::string("no display (") + SDL_GetError() + "); use --headless";
+            return;
+        }
         Log::Warn(std::string("renderer: no video (") + SDL_GetError() + "), drawing offscreen");
-        headless_ = true;
     } else {
         videoUp_ = true;
+    }
+    // Left to itself, SDL falls back to drivers that show nothing: a window nobody can see, that
+    // never ends and renders on every core. Only a driver someone asked for by name is accepted.
+    if (!headless_ && !driverAsked) {
+        const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+        if (driver == "offscreen" || driver == "dummy" || driver == "evdev") {
+            problem_ = "no display; use --headless";
+            return;
+        }
     }
     IMG_Init(IMG_INIT_PNG);
     if (!headless_) {
@@ -57,8 +135,10 @@ Renderer::Renderer(RendererOptions options) : headless_(options.headless), drawE
     if (headless_) {
         surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
         if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
-        if (!renderer_)
+        if (!renderer_) {
             Log::Warn(std::string("renderer: cannot make a software renderer: ") + SDL_GetError());
+            problem_ = std::string("cannot create a renderer") + (options.headless ? "" : "; try --headless");
+        }
     }
     if (renderer_) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     RefreshSize();
@@ -219,7 +299,8 @@ void Renderer::RenderScene(float alpha) {
     for (const Overlay& o : overlays_) order.emplace_back(o.order, o.id);
     std::sort(order.begin(), order.end());
     auto byId = [this](int id) {
-        return std::find_if(overlays_.begin(), overlays_.end(), [id](const Overlay& o) { return o.id == id; });
+        return std::find_if(overlays_.begin(), overlays_.end(),
+                            [id](const Overlay& o) { return o.id == id; });
     };
     for (const auto& entry : order) {
         const int id = entry.second;
@@ -384,13 +465,21 @@ bool Renderer::SaveScreenshot(const std::string& path) {
     }
     RenderScene(lastAlpha_);
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ARGB8888);
+    std::vector<unsigned char> png;
     bool ok =
         shot &&
         SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0 &&
-        IMG_SavePNG(shot, path.c_str()) == 0;
-    if (!ok) Log::Warn("screenshot: cannot write " + path + ": " + SDL_GetError());
+        EncodePng(shot, &png);
     if (shot) SDL_FreeSurface(shot);
-    return ok;
+    if (!ok) {
+        Log::Warn("screenshot: cannot make " + path + ": " + SDL_GetError());
+        return false;
+    }
+    if (std::string error; !WriteWholeFile(path, png, &error)) {
+        Log::Warn("screenshot: " + error);
+        return false;
+    }
+    return true;
 }
 
 Color Renderer::ReadPixel(int x, int y) {

@@ -46,6 +46,8 @@ public:
     static Renderer* Current();
     // False when neither the window nor the software target could be made (drawing is then a no-op).
     bool Ok() const { return renderer_ != nullptr; }
+    // Why it is not Ok, in one line for the player.
+    const std::string& Problem() const { return problem_; }
     bool Headless() const { return headless_; }
 
     // Drawable size in pixels.
@@ -131,6 +133,7 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* surface_ = nullptr;
     bool videoUp_ = false;
+    std::string problem_;
     bool fullscreen_ = false;
     bool vsync_ = false;                  // presenting waits for the display
     unsigned long long lastPresent_ = 0;  // SDL performance-counter ticks

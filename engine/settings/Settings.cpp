@@ -1,7 +1,5 @@
 #include "engine/settings/Settings.hpp"
 
-#include <unistd.h>
-
 #include <charconv>
 #include <cmath>
 #include <filesystem>
@@ -12,6 +10,7 @@
 #include "engine/automation/Trace.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/settings/SettingsFile.hpp"
+#include "engine/settings/StoredDocument.hpp"
 
 namespace engine {
 
@@ -140,47 +139,25 @@ void Settings::OpenInMemory() {
     s.path_.clear();
     s.canSave_ = true;
     s.saveFailing_ = false;
+    s.warnedKeys_.clear();
 }
 
 void Settings::Load(const std::string& dataDir) {
-    namespace fs = std::filesystem;
     values_.clear();
-    canSave_ = true;
+    warnedKeys_.clear();
     saveFailing_ = false;
-    path_ = (fs::path(dataDir.empty() ? "." : dataDir) / "settings.json").string();
-
-    std::error_code ec;
-    if (!dataDir.empty()) fs::create_directories(dataDir, ec);
-    if (ec) {
-        Log::Warn("settings: cannot create the data directory " + dataDir + ": " + ec.message() +
-                  "; changes will not be saved");
-        canSave_ = false;
-        return;
-    }
-    // Left behind by a crash during a save; settings.json itself is still whole.
-    ::unlink(SettingsFile::TempPath(path_).c_str());
-
-    SettingsFile::ReadResult read = SettingsFile::Read(path_);
-    if (read.status == SettingsFile::ReadStatus::Missing) return;
-    std::string error = read.error;
-    std::vector<std::string> dropped;
-    if (read.status == SettingsFile::ReadStatus::Ok) {
-        if (auto parsed = Parse(read.text, &error, &dropped)) {
-            values_ = std::move(*parsed);
-            for (const auto& why : dropped) Log::Warn("settings: " + path_ + ": " + why);
-            return;
-        }
-    }
-    std::string keptAs;
-    std::string keepError;
-    if (SettingsFile::KeepAside(path_, &keptAs, &keepError)) {
-        Log::Warn("settings: " + path_ + " is unusable (" + error + "); kept it as " + keptAs +
-                  " and started from defaults");
-    } else {
-        canSave_ = false;
-        Log::Warn("settings: " + path_ + " is unusable (" + error + ") and " + keepError +
-                  "; using defaults and not saving this session so the file is not lost");
-    }
+    syncWarned_ = false;
+    path_ = (std::filesystem::path(dataDir.empty() ? "." : dataDir) / "settings.json").string();
+    canSave_ = StoredDocument::Load(path_, {"settings", "changes", "started from defaults"},
+                                    [this](std::string_view text, std::string* error) {
+                                        std::vector<std::string> dropped;
+                                        auto parsed = Parse(text, error, &dropped);
+                                        if (!parsed) return false;
+                                        values_ = std::move(*parsed);
+                                        for (const auto& why : dropped)
+                                            Log::Warn("settings: " + path_ + ": " + why);
+                                        return true;
+                                    });
 }
 
 std::optional<Settings::Values> Settings::Parse(std::string_view text, std::string* error,
@@ -218,6 +195,8 @@ const T* Settings::Find(const std::string& key, const char* wanted) const {
     auto it = values_.find(key);
     if (it == values_.end()) return nullptr;
     if (const T* v = std::get_if<T>(&it->second)) return v;
+    // Every scene that reads the key would say it again; once is enough.
+    if (!warnedKeys_.insert(key).second) return nullptr;
     Log::Warn("settings: '" + key + "' holds " + TypeNameOf(it->second) + ", not " + wanted +
               "; using the default");
     return nullptr;
@@ -276,7 +255,8 @@ void Settings::DeleteKey(const std::string& key) {
 void Settings::Save() {
     if (path_.empty() || !canSave_) return;
     std::string error;
-    if (!SettingsFile::WriteAtomic(path_, Serialize(values_), &error)) {
+    std::string warning;
+    if (!SettingsFile::WriteAtomic(path_, Serialize(values_), &error, &warning)) {
         if (!saveFailing_) {
             Log::Warn("settings: not saved (" + error + "); changes hold until the game quits");
         }
@@ -284,6 +264,10 @@ void Settings::Save() {
         return;
     }
     saveFailing_ = false;
+    if (!warning.empty() && !syncWarned_) {
+        Log::Warn("settings: saved, but " + warning + "; a power cut may undo the last change");
+        syncWarned_ = true;
+    }
 }
 
 }  // namespace engine

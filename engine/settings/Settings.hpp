@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -56,11 +57,16 @@ private:
 
     Values values_;
     std::string path_;
-    // False when a bad file could not be moved aside (saving would overwrite the player's data)
-    // or the data directory cannot be made.
+    // False when saving would overwrite the player's data (a bad file that could not be moved
+    // aside, a file that cannot be read, another game writing the directory) or the data
+    // directory cannot be made.
     bool canSave_ = true;
     // The last save failed and said so: a read-only directory warns once, not at every change.
     bool saveFailing_ = false;
+    // A directory that cannot be synced is said once, too.
+    bool syncWarned_ = false;
+    // Keys whose stored type did not match a read; each is reported once.
+    mutable std::set<std::string> warnedKeys_;
 };
 
 }  // namespace engine

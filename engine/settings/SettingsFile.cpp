@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <system_error>
 
 namespace engine {
 
@@ -38,43 +39,79 @@ bool WriteAll(int fd, const std::string& text, int* err) {
     return true;
 }
 
-bool Exists(const std::string& path) {
-    struct stat st;
-    return ::lstat(path.c_str(), &st) == 0 || errno != ENOENT;
+std::string FileName(const std::string& path) {
+    return std::filesystem::path(path).filename().string();
+}
+
+// A name no other process, and no earlier save of this one, uses: two games on one directory
+// must never write through the same temporary file.
+std::string UniqueTempPath(const std::string& path) {
+    static unsigned long long counter = 0;
+    return path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
+}
+
+int OpenRetrying(const char* path, int flags, mode_t mode = 0) {
+    for (;;) {
+        const int fd = ::open(path, flags, mode);
+        if (fd >= 0 || errno != EINTR) return fd;
+    }
 }
 
 }  // namespace
 
-SettingsFile::ReadResult SettingsFile::Read(const std::string& path) {
+SettingsFile::ReadResult SettingsFile::Read(const std::string& path, std::size_t maxBytes) {
     ReadResult result;
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    auto fail = [&result](ReadStatus status, std::string why) {
+        result.status = status;
+        result.error = std::move(why);
+        result.text.clear();
+        return result;
+    };
+    // Non-blocking, so a FIFO put in the file's place cannot hang the open.
+    const int fd = OpenRetrying(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
         if (errno == ENOENT) return result;
-        result.status = ReadStatus::Unreadable;
-        result.error = ErrnoText("cannot open", errno);
-        return result;
+        return fail(ReadStatus::Unreadable, ErrnoText("cannot open", errno));
     }
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return fail(ReadStatus::Unreadable, ErrnoText("cannot examine", errno));
+    if (!S_ISREG(st.st_mode)) {
+        return fail(ReadStatus::Unreadable,
+                    S_ISDIR(st.st_mode) ? "it is a directory" : "it is not a regular file");
+    }
+    auto tooLarge = [&] {
+        return fail(ReadStatus::TooLarge, "it is larger than " + std::to_string(maxBytes) + " bytes");
+    };
+    if (static_cast<std::uintmax_t>(st.st_size) > maxBytes) return tooLarge();
     char buffer[8192];
     for (;;) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n == 0) break;
         if (n < 0) {
             if (errno == EINTR) continue;
-            result.status = ReadStatus::Unreadable;
-            result.error = ErrnoText("cannot read", errno);
-            ::close(fd);
-            return result;
+            return fail(ReadStatus::Unreadable, ErrnoText("cannot read", errno));
         }
+        // The file may grow while it is read.
+        if (result.text.size() + static_cast<std::size_t>(n) > maxBytes) return tooLarge();
         result.text.append(buffer, static_cast<std::size_t>(n));
     }
-    ::close(fd);
     result.status = ReadStatus::Ok;
     return result;
 }
 
-bool SettingsFile::WriteAtomic(const std::string& path, const std::string& text, std::string* error) {
-    const std::string temp = TempPath(path);
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+bool SettingsFile::WriteAtomic(const std::string& path, const std::string& text, std::string* error,
+                               std::string* warning) {
+    std::string temp = UniqueTempPath(path);
+    int fd = OpenRetrying(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    // A crashed game with this process's number may have left that very name behind.
+    for (int tries = 0; fd < 0 && errno == EEXIST && tries < 100; ++tries) {
+        temp = UniqueTempPath(path);
+        fd = OpenRetrying(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    }
     if (fd < 0) {
         *error = ErrnoText("cannot create " + temp, errno);
         return false;
@@ -101,26 +138,32 @@ bool SettingsFile::WriteAtomic(const std::string& path, const std::string& text,
         *error = ErrnoText("cannot replace " + path, err);
         return false;
     }
-    // Without this the rename itself may not survive a power cut.
-    int dirFd = ::open(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    // Without this the rename itself may not survive a power cut; the file is in place already.
+    std::string syncProblem;
+    const int dirFd = OpenRetrying(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd < 0) {
-        *error = ErrnoText("cannot open the directory of " + path + " to sync it", errno);
-        return false;
+        syncProblem = ErrnoText("cannot open the directory of " + path + " to sync it", errno);
+    } else {
+        if (::fsync(dirFd) != 0 && errno != EINVAL) {
+            syncProblem = ErrnoText("cannot sync the directory of " + path, errno);
+        }
+        ::close(dirFd);
     }
-    ok = ::fsync(dirFd) == 0 || errno == EINVAL;
-    err = errno;
-    ::close(dirFd);
-    if (!ok) {
-        *error = ErrnoText("cannot sync the directory of " + path, err);
-        return false;
-    }
+    if (warning) *warning = syncProblem;
     return true;
 }
 
 bool SettingsFile::KeepAside(const std::string& path, std::string* keptAs, std::string* error) {
     for (int n = 1; n < 10000; ++n) {
         std::string candidate = path + ".corrupt-" + std::to_string(n);
-        if (Exists(candidate)) continue;
+        struct stat st;
+        if (::lstat(candidate.c_str(), &st) == 0) continue;
+        // Only "no such file" means the name is free; anything else (a directory we may not search)
+        // is said as it is.
+        if (errno != ENOENT) {
+            *error = ErrnoText("cannot check " + candidate, errno);
+            return false;
+        }
         if (::rename(path.c_str(), candidate.c_str()) != 0) {
             *error = ErrnoText("cannot rename it to " + candidate, errno);
             return false;
@@ -130,6 +173,21 @@ bool SettingsFile::KeepAside(const std::string& path, std::string* keptAs, std::
     }
     *error = "too many kept files beside it";
     return false;
+}
+
+bool SettingsFile::IsTemporaryOf(const std::string& path, const std::string& name) {
+    // ".tmp" alone is what earlier versions of the game left.
+    const std::string prefix = FileName(path) + ".tmp";
+    return name.rfind(prefix, 0) == 0 && (name.size() == prefix.size() || name[prefix.size()] == '-');
+}
+
+void SettingsFile::RemoveLeftovers(const std::string& path) {
+    // Best effort: a directory that cannot be listed keeps its leftovers, which harm nothing.
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(DirectoryOf(path), ec), end; !ec && it != end;
+         it.increment(ec)) {
+        if (IsTemporaryOf(path, it->path().filename().string())) ::unlink(it->path().c_str());
+    }
 }
 
 std::optional<nlohmann::json> SettingsFile::ParseSection(std::string_view text, std::int64_t version,

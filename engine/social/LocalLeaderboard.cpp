@@ -1,15 +1,14 @@
 #include "engine/social/LocalLeaderboard.hpp"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <charconv>
-#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <system_error>
+#include <vector>
 
 #include "engine/core/Log.hpp"
 #include "engine/settings/SettingsFile.hpp"
+#include "engine/settings/StoredDocument.hpp"
 
 namespace engine {
 
@@ -30,45 +29,41 @@ std::optional<std::int64_t> DecodeScore(const json& j) {
     return out;
 }
 
+// A stored string as a message quotes it: short and printable, whatever the file holds.
+std::string Shown(std::string_view text) {
+    constexpr std::size_t kMax = 40;
+    std::string out = "'";
+    for (char c : text.substr(0, kMax)) out.push_back(c >= 0x20 && c < 0x7f ? c : '?');
+    return out + (text.size() > kMax ? "...'" : "'");
+}
+
+std::string Join(const std::vector<std::string>& dropped) {
+    constexpr std::size_t kListed = 5;
+    std::string out =
+        std::to_string(dropped.size()) + (dropped.size() == 1 ? " bad entry: " : " bad entries: ");
+    for (std::size_t i = 0; i < dropped.size() && i < kListed; ++i) out += (i ? "; " : "") + dropped[i];
+    if (dropped.size() > kListed) out += "; and " + std::to_string(dropped.size() - kListed) + " more";
+    return out;
+}
+
 }  // namespace
 
 void LocalLeaderboard::Open(const std::string& path) {
-    namespace fs = std::filesystem;
     boards_.clear();
     canSave_ = true;
+    syncWarned_ = false;
     path_ = path;
     if (path_.empty()) return;
-
-    std::error_code ec;
-    const fs::path dir = fs::path(path_).parent_path();
-    if (!dir.empty()) fs::create_directories(dir, ec);
-    if (ec) {
-        Log::Warn("leaderboard: cannot create " + dir.string() + ": " + ec.message() +
-                  "; scores will not be saved");
-        return;
-    }
-    // Left behind by a crash during a save; the file itself is still whole.
-    ::unlink(SettingsFile::TempPath(path_).c_str());
-
-    SettingsFile::ReadResult read = SettingsFile::Read(path_);
-    if (read.status == SettingsFile::ReadStatus::Missing) return;
-    std::string error = read.error;
-    if (read.status == SettingsFile::ReadStatus::Ok) {
-        if (auto parsed = Parse(read.text, &error)) {
-            boards_ = std::move(*parsed);
-            return;
-        }
-    }
-    std::string keptAs;
-    std::string keepError;
-    if (SettingsFile::KeepAside(path_, &keptAs, &keepError)) {
-        Log::Warn("leaderboard: " + path_ + " is unusable (" + error + "); kept it as " + keptAs +
-                  " and started a fresh one");
-    } else {
-        canSave_ = false;
-        Log::Warn("leaderboard: " + path_ + " is unusable (" + error + ") and " + keepError +
-                  "; scores will not be saved this session so the file is not lost");
-    }
+    canSave_ = StoredDocument::Load(path_, {"leaderboard", "scores", "started a fresh one"},
+                                    [this](std::string_view text, std::string* error) {
+                                        std::vector<std::string> dropped;
+                                        auto parsed = Parse(text, error, &dropped);
+                                        if (!parsed) return false;
+                                        boards_ = std::move(*parsed);
+                                        if (!dropped.empty())
+                                            Log::Warn("leaderboard: " + path_ + ": " + Join(dropped));
+                                        return true;
+                                    });
 }
 
 bool LocalLeaderboard::Report(const std::string& boardId, const std::string& name, std::int64_t score) {
@@ -82,9 +77,15 @@ bool LocalLeaderboard::Report(const std::string& boardId, const std::string& nam
     if (!path_.empty()) {
         if (!canSave_) return false;
         std::string error;
-        if (!SettingsFile::WriteAtomic(path_, Serialize(next), &error)) {
+        std::string warning;
+        if (!SettingsFile::WriteAtomic(path_, Serialize(next), &error, &warning)) {
             Log::Warn("leaderboard: score not saved: " + error);
             return false;
+        }
+        // The score is in the file; only a power cut could still undo it.
+        if (!warning.empty() && !syncWarned_) {
+            Log::Warn("leaderboard: score saved, but " + warning);
+            syncWarned_ = true;
         }
     }
     boards_ = std::move(next);
@@ -108,25 +109,38 @@ std::vector<std::string> LocalLeaderboard::BoardIds() const {
     return ids;
 }
 
-std::optional<LocalLeaderboard::Boards> LocalLeaderboard::Parse(std::string_view text, std::string* error) {
-    auto fail = [error](std::string why) -> std::optional<Boards> {
-        if (error) *error = std::move(why);
-        return std::nullopt;
-    };
+std::optional<LocalLeaderboard::Boards> LocalLeaderboard::Parse(std::string_view text, std::string* error,
+                                                                std::vector<std::string>* dropped) {
     const auto boards = SettingsFile::ParseSection(text, kFormatVersion, "boards", error);
     if (!boards) return std::nullopt;
 
+    auto drop = [dropped](std::string why) {
+        if (dropped) dropped->push_back(std::move(why));
+    };
     Boards out;
     for (const auto& [id, board] : boards->items()) {
-        if (!board.is_object()) return fail("board '" + id + "' is not an object");
-        auto& scores = out[id];
-        for (const auto& [name, value] : board.items()) {
-            auto score = DecodeScore(value);
-            if (!score)
-                return fail("the score of '" + name + "' on board '" + id + "' is not a 64-bit integer");
-            if (name.empty()) return fail("a player on board '" + id + "' has no name");
-            scores[name] = *score;
+        if (!board.is_object()) {
+            drop("dropped board " + Shown(id) + ": it is not an object");
+            continue;
         }
+        auto& scores = out[id];
+        for (const auto& [stored, value] : board.items()) {
+            auto score = DecodeScore(value);
+            // Names get the limits a name has at sign-in; a stored name was one, unless edited.
+            const std::string name = SanitizeName(stored);
+            if (!score) {
+                drop("dropped " + Shown(stored) + " on board " + Shown(id) +
+                     ": the score is not a 64-bit integer");
+            } else if (name.empty()) {
+                drop("dropped a player on board " + Shown(id) + ": no usable name");
+            } else {
+                if (name != stored)
+                    drop("cut the name " + Shown(stored) + " on board " + Shown(id) + " to '" + name + "'");
+                auto [it, added] = scores.emplace(name, *score);
+                if (!added) it->second = std::max(it->second, *score);
+            }
+        }
+        if (scores.empty()) out.erase(id);
     }
     return out;
 }

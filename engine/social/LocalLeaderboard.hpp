@@ -1,7 +1,8 @@
 #pragma once
 // The stand-in game services' leaderboards, kept in one JSON file and replaced durably on every
 // change (as the settings are). Like a real leaderboard it keeps each player's best score.
-// A file that cannot be read is kept aside, never overwritten, and a fresh one started.
+// A file that does not parse is kept aside, never overwritten, and a fresh one started; one that
+// cannot be read is left alone and not saved over.
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -33,7 +34,11 @@ public:
     std::vector<Entry> Entries(const std::string& boardId) const;
     std::vector<std::string> BoardIds() const;
 
-    static std::optional<Boards> Parse(std::string_view text, std::string* error);
+    // Reads a leaderboard document. Returns nothing (and `error` says why) when the text is not one;
+    // a bad entry or board is left out and described in `dropped`, a name beyond the sign-in
+    // limits is cut to them (and said there too).
+    static std::optional<Boards> Parse(std::string_view text, std::string* error,
+                                       std::vector<std::string>* dropped = nullptr);
     static std::string Serialize(const Boards& boards);
     // Printable ASCII only, trimmed, at most kMaxNameLength characters; "" when nothing is left.
     static std::string SanitizeName(std::string_view name);
@@ -42,8 +47,11 @@ public:
 private:
     Boards boards_;
     std::string path_;
-    // False when a bad file could not be moved aside: saving would overwrite it.
+    // False when saving would overwrite what is stored (a bad file that could not be moved aside,
+    // a file that cannot be read, another game writing the directory) or cannot work.
     bool canSave_ = true;
+    // A directory that could not be synced after a save is said once.
+    bool syncWarned_ = false;
 };
 
 }  // namespace engine

@@ -1,9 +1,14 @@
 #include "engine/ui/Fonts.hpp"
 
 #include <SDL2/SDL_ttf.h>
+#include <fcntl.h>
 #include <fontconfig/fontconfig.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <map>
 #include <utility>
 
@@ -56,6 +61,21 @@ bool CanOpen(const std::string& path) {
     return true;
 }
 
+// Why a file given by the player cannot be a font before the font library sees it, or "": a
+// directory or a FIFO would make it fail oddly or wait for good.
+std::string CheckFontFile(const std::string& path) {
+    const std::string quoted = "the font file '" + path + "' given with --font";
+    int fd;
+    do {
+        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) return "cannot open " + quoted + ": " + std::strerror(errno);
+    struct stat st {};
+    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    ::close(fd);
+    return regular ? std::string() : quoted + " is not a regular file";
+}
+
 TTF_Font* Font(int px, bool bold) {
     State& s = S();
     if (!s.ready) {
@@ -92,7 +112,9 @@ bool Fonts::Init(std::string* error) {
     std::string why;
     if (!s.overridePath.empty()) {
         s.regular = s.bold = s.overridePath;
-        if (!CanOpen(s.regular)) why = "cannot open the font file '" + s.overridePath + "' given with --font";
+        why = CheckFontFile(s.overridePath);
+        if (why.empty() && !CanOpen(s.regular))
+            why = "'" + s.overridePath + "' given with --font is not a TrueType font";
     } else {
         s.regular = Match("DejaVu Sans");
         s.bold = Match("DejaVu Sans:bold");

@@ -23,6 +23,10 @@ cases=(
     "2|focus: expected on or off|frames 1\nfocus maybe"
     "2|no active UI object named 'NoSuchButton'|$to_menu_one\nclick NoSuchButton\nwait 1"
     "401|unknown command|$(printf 'frames 1\\n%.0s' $(seq 400))$(printf 'x%.0s' $(seq 5000))"
+    # Numbers a float holds but that overflow once scaled to pixels would reach the physics as NaN.
+    "6|drag: '1e37' is beyond|$to_menu_one\nclick StartButton\nuntil scene_loaded scene=SceneStage mode=single within 5\nwait 0.5\npress-on Player\ndrag 1e37 0 1"
+    "1|press: '-3e30' is beyond|press -3e30 10"
+    "1|finger: '4e30' is beyond|finger 2 move 1 4e30"
 )
 i=0
 for c in "${cases[@]}"; do
@@ -38,10 +42,26 @@ for c in "${cases[@]}"; do
     grep -qF "bad$i.script:$line: " "$tmp/bad$i.err" || fail "case $i: no file:$line in: $(head -c 300 "$tmp/bad$i.err")"
     grep -qF -- "$reason" "$tmp/bad$i.err" || fail "case $i: no '$reason' in: $(head -c 300 "$tmp/bad$i.err")"
     ! grep -qiE 'sanitizer|runtime error|terminate' "$tmp/bad$i.err" || fail "case $i: $(head -3 "$tmp/bad$i.err")"
+    # What a message quotes of the script is cut short.
+    [[ $(wc -c <"$tmp/bad$i.err") -lt 400 ]] || fail "case $i: a $(wc -c <"$tmp/bad$i.err")-byte message"
     if ! tr -d ' \n' <"$data/settings.json" | grep -q '"score":{"type":"int64","value":"42"}'; then
         fail "case $i: the stored score changed: $(cat "$data/settings.json") (was $before)"
     fi
 done
+
+# A 3 MB token makes a message of a line, not of 3 MB.
+{ printf 'frames 1\nwait '; head -c 3000000 /dev/zero | tr '\0' 7; printf 'x\n'; } >"$tmp/huge.script"
+timeout 60 "$game" --headless --data-dir "$data" --script "$tmp/huge.script" 2>"$tmp/huge.err"
+rc=$?
+[[ $rc -eq 2 ]] || fail "3 MB token: exit $rc, expected 2"
+grep -qF "huge.script:2: '7777" "$tmp/huge.err" || fail "3 MB token: no file:line and quote in: $(head -c 300 "$tmp/huge.err")"
+[[ $(wc -c <"$tmp/huge.err") -lt 400 ]] || fail "3 MB token: a $(wc -c <"$tmp/huge.err")-byte message"
+
+# A directory is no script (it used to run as an empty one and pass).
+timeout 60 "$game" --headless --data-dir "$data" --script "$tmp" 2>"$tmp/dir.err"
+rc=$?
+[[ $rc -eq 2 ]] || fail "directory as the script: exit $rc, expected 2"
+grep -qF "is a directory" "$tmp/dir.err" || fail "directory as the script: $(cat "$tmp/dir.err")"
 
 # A script file that cannot be read is a bad script too.
 timeout 60 "$game" --headless --data-dir "$data" --script "$tmp/missing.script" 2>"$tmp/missing.err"

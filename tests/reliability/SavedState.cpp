@@ -33,10 +33,14 @@ nlohmann::json Spell(const engine::Settings::Value& value) {
 
 const char* TypeOf(const engine::Settings::Value& value) {
     switch (value.index()) {
-        case 0: return "int";
-        case 1: return "float";
-        case 2: return "string";
-        default: return "int64";
+        case 0:
+            return "int";
+        case 1:
+            return "float";
+        case 2:
+            return "string";
+        default:
+            return "int64";
     }
 }
 
@@ -75,7 +79,8 @@ std::vector<std::string> CheckDataDir(const std::string& dataDir) {
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(dataDir, ec)) {
         const std::string name = entry.path().filename().string();
-        if (name.find(".corrupt-") != std::string::npos) problems.push_back("a bad file was kept aside: " + name);
+        if (name.find(".corrupt-") != std::string::npos)
+            problems.push_back("a bad file was kept aside: " + name);
     }
     const std::string board = (fs::path(dataDir) / "leaderboard.json").string();
     const auto read = engine::SettingsFile::Read(board);
@@ -83,9 +88,25 @@ std::vector<std::string> CheckDataDir(const std::string& dataDir) {
         problems.push_back(board + ": " + read.error);
     } else if (read.status == engine::SettingsFile::ReadStatus::Ok) {
         std::string error;
-        if (!engine::LocalLeaderboard::Parse(read.text, &error)) problems.push_back(board + " does not parse: " + error);
+        std::vector<std::string> dropped;
+        if (!engine::LocalLeaderboard::Parse(read.text, &error, &dropped)) {
+            problems.push_back(board + " does not parse: " + error);
+        } else if (!dropped.empty()) {
+            problems.push_back(board + ": " + dropped.front());
+        }
     }
     return problems;
+}
+
+bool HasTemporaryFile(const std::string& dataDir) {
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(dataDir, ec)) {
+        const std::string name = entry.path().filename().string();
+        for (const char* file : {"settings.json", "leaderboard.json"}) {
+            if (engine::SettingsFile::IsTemporaryOf((fs::path(dataDir) / file).string(), name)) return true;
+        }
+    }
+    return false;
 }
 
 State Apply(State state, const std::string& key, const nlohmann::json& value) {

@@ -25,6 +25,9 @@ bool ReadSettings(const std::string& dataDir, OnDisk* out, std::string* problem)
 // game's reader refuses. One line per problem.
 std::vector<std::string> CheckDataDir(const std::string& dataDir);
 
+// Whether a save's temporary file (of the settings or the leaderboard) is in `dataDir`.
+bool HasTemporaryFile(const std::string& dataDir);
+
 // The state after one write; a null value deletes the key.
 State Apply(State state, const std::string& key, const nlohmann::json& value);
 

@@ -5,6 +5,11 @@
 //   save_kill_harness --engine [options]
 //       a forked writer saves score, sound and volume through engine::Settings as fast as it can,
 //       reporting each step through a pipe, so the check knows the last step begun and ended.
+//   save_kill_harness --pair UPSWING --script FILE [options]
+//       two real games play FILE on the same data directory, the second started a little after
+//       the first, each killed at its own random moment: one writer per directory means the file
+//       is never torn and holds a state the writer's run passes through, the other game says once
+//       that it runs without saving, and neither warns of a failed save.
 //   save_kill_harness --game UPSWING --script FILE [options]
 //       the real game plays FILE headless; a reference run of the same script from the same
 //       files, left to finish, gives through its trace the writes a killed run may have made.
@@ -46,6 +51,7 @@ namespace {
 
 struct Options {
     bool engine = false;
+    bool pair = false;
     std::string game;
     std::string script;
     int kills = 50;
@@ -57,20 +63,24 @@ struct Options {
 
 struct Tally {
     int kills = 0;
-    int endedFirst = 0;     // the process finished before the kill came
+    int endedFirst = 0;  // the process finished before the kill came
     // Which of the states the kill could have left the file held.
-    int earliest = 0;       // none of the writes that could be cut had been saved
-    int intermediate = 0;   // some of them had
-    int latest = 0;         // all of them had
-    int cutSaves = 0;       // a temporary file was left: the kill landed inside a save
+    int earliest = 0;      // none of the writes that could be cut had been saved
+    int intermediate = 0;  // some of them had
+    int latest = 0;        // all of them had
+    int cutSaves = 0;      // a temporary file was left: the kill landed inside a save
     int references = 0;
     std::vector<int> referenceWrites;  // settings writes in each reference run
     int amongSaves = 0;                // kills timed from the run's first save
     int afterASave = 0;                // kills after at least one save of the run was seen
+    int bothRunning = 0;    // pair rounds where the second game started before the first was killed
+    int readOnlyGames = 0;  // games that found the directory held and ran without saving
     std::vector<std::string> failures;
 };
 
-double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
+double Seconds(std::chrono::steady_clock::duration d) {
+    return std::chrono::duration<double>(d).count();
+}
 
 bool ParseOptions(int argc, char** argv, Options* o) {
     for (int i = 1; i < argc; ++i) {
@@ -80,6 +90,9 @@ bool ParseOptions(int argc, char** argv, Options* o) {
             o->engine = true;
         } else if (a == "--game") {
             o->game = next();
+        } else if (a == "--pair") {
+            o->game = next();
+            o->pair = true;
         } else if (a == "--script") {
             o->script = next();
         } else if (a == "--kills") {
@@ -97,8 +110,9 @@ bool ParseOptions(int argc, char** argv, Options* o) {
         }
     }
     if (o->engine == !o->game.empty() || (!o->game.empty() && o->script.empty()) || o->kills <= 0) {
-        std::cerr << "usage: save_kill_harness (--engine | --game UPSWING --script FILE) [--kills N]"
-                     " [--seed N] [--work DIR] [--max-delay S]\n";
+        std::cerr
+            << "usage: save_kill_harness (--engine | (--game | --pair) UPSWING --script FILE) [--kills N]"
+               " [--seed N] [--work DIR] [--max-delay S]\n";
         return false;
     }
     return true;
@@ -108,8 +122,7 @@ bool ParseOptions(int argc, char** argv, Options* o) {
 bool Verify(const std::string& dataDir, const std::vector<State>& allowed, int round, Tally* tally,
             OnDisk* now) {
     const std::string where = "kill " + std::to_string(round) + ": ";
-    if (fs::exists(engine::SettingsFile::TempPath((fs::path(dataDir) / "settings.json").string())))
-        ++tally->cutSaves;
+    if (reliability::HasTemporaryFile(dataDir)) ++tally->cutSaves;
     for (const auto& p : reliability::CheckDataDir(dataDir)) tally->failures.push_back(where + p);
     std::string problem;
     if (!reliability::ReadSettings(dataDir, now, &problem)) {
@@ -133,7 +146,8 @@ bool Verify(const std::string& dataDir, const std::vector<State>& allowed, int r
         }
         return true;
     }
-    std::string msg = where + "the file holds " + reliability::Describe(now->values) + ", which was never written;";
+    std::string msg =
+        where + "the file holds " + reliability::Describe(now->values) + ", which was never written;";
     msg += " written states were:";
     for (const auto& s : allowed) msg += " " + reliability::Describe(s);
     tally->failures.push_back(msg);
@@ -149,10 +163,14 @@ void Report(int fd, char what, long long step) {
     }
 }
 
-float VolumeOf(long long step) { return static_cast<float>(step % 11) / 10.0f; }
+float VolumeOf(long long step) {
+    return static_cast<float>(step % 11) / 10.0f;
+}
 
 Writes WritesOf(long long step) {
-    return {{"score", step}, {"soundplay", static_cast<int>(step % 2)}, {"soundvolume", static_cast<double>(VolumeOf(step))}};
+    return {{"score", step},
+            {"soundplay", static_cast<int>(step % 2)},
+            {"soundvolume", static_cast<double>(VolumeOf(step))}};
 }
 
 void Writer(const std::string& dataDir, long long first, int fd) {
@@ -227,7 +245,8 @@ std::string ReadText(const fs::path& p) {
 }
 
 std::vector<std::string> GameArgs(const Options& o, const std::string& dataDir) {
-    return {o.game, "--headless", "--seed", "7", "--network", "off", "--data-dir", dataDir, "--script", o.script};
+    return {o.game, "--headless", "--seed", "7",        "--network",
+            "off",  "--data-dir", dataDir,  "--script", o.script};
 }
 
 // Watches the settings file. A save renames a new file, with a new inode, over it: only that
@@ -260,7 +279,9 @@ private:
     timespec mtime_{};
 };
 
-void Nap() { std::this_thread::sleep_for(std::chrono::microseconds(100)); }
+void Nap() {
+    std::this_thread::sleep_for(std::chrono::microseconds(100));
+}
 
 // The same script from the same files, left to finish: its trace lists the writes in order,
 // and watching the file shows when in the run they happen.
@@ -307,7 +328,8 @@ bool RunReference(const Options& o, const std::string& dataDir, const std::strin
 }
 
 void GameRound(const Options& o, const std::string& dataDir, const std::string& work, int round,
-               std::mt19937_64& rng, std::map<std::string, Reference>& references, Tally* tally, OnDisk* disk) {
+               std::mt19937_64& rng, std::map<std::string, Reference>& references, Tally* tally,
+               OnDisk* disk) {
     const std::string cacheKey = ReadText(fs::path(dataDir) / "settings.json") + '\0' +
                                  ReadText(fs::path(dataDir) / "leaderboard.json");
     auto it = references.find(cacheKey);
@@ -327,7 +349,8 @@ void GameRound(const Options& o, const std::string& dataDir, const std::string& 
     // rest; a quarter fall anywhere in the run.
     std::uniform_real_distribution<double> unit(0.0, 1.0);
     const bool amongSaves = ref.firstSave >= 0 && unit(rng) >= 0.25;
-    const double delay = amongSaves ? unit(rng) * (ref.lastSave - ref.firstSave + 0.005) : unit(rng) * ref.seconds * 1.05;
+    const double delay =
+        amongSaves ? unit(rng) * (ref.lastSave - ref.firstSave + 0.005) : unit(rng) * ref.seconds * 1.05;
 
     // Every replacement seen was a save that completed, so the file must be at least that far on.
     SaveWatch watch(dataDir);
@@ -361,9 +384,87 @@ void GameRound(const Options& o, const std::string& dataDir, const std::string& 
                                       std::to_string(WEXITSTATUS(status)) + " before the kill");
     }
     auto states = reliability::StatesOf(disk->values, ref.writes);
-    states.erase(states.begin(), states.begin() + static_cast<std::ptrdiff_t>(std::min(saves, states.size() - 1)));
+    states.erase(states.begin(),
+                 states.begin() + static_cast<std::ptrdiff_t>(std::min(saves, states.size() - 1)));
     OnDisk now;
     if (Verify(dataDir, states, round, tally, &now)) *disk = now;
+}
+
+// --- pair mode --------------------------------------------------------------------------
+
+int Occurrences(const std::string& text, const std::string& what) {
+    int n = 0;
+    for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
+    return n;
+}
+
+void PairRound(const Options& o, const std::string& dataDir, const std::string& work, int round,
+               std::mt19937_64& rng, std::map<std::string, Reference>& references, Tally* tally,
+               OnDisk* disk) {
+    const std::string where = "kill " + std::to_string(round) + ": ";
+    const std::string cacheKey = ReadText(fs::path(dataDir) / "settings.json") + '\0' +
+                                 ReadText(fs::path(dataDir) / "leaderboard.json");
+    auto it = references.find(cacheKey);
+    if (it == references.end()) {
+        Reference ref;
+        std::string problem;
+        if (!RunReference(o, dataDir, work, &ref, &problem)) {
+            tally->failures.push_back(where + problem);
+            return;
+        }
+        ++tally->references;
+        tally->referenceWrites.push_back(static_cast<int>(ref.writes.size()));
+        it = references.emplace(cacheKey, std::move(ref)).first;
+    }
+    const Reference& ref = it->second;
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    const double span = ref.seconds * 1.05;
+    const double startSecond = unit(rng) * ref.seconds * 0.5;
+    const double killAt[2] = {unit(rng) * span, startSecond + unit(rng) * span};
+
+    const std::string logs[2] = {(fs::path(work) / "first.log").string(),
+                                 (fs::path(work) / "second.log").string()};
+    for (const auto& log : logs) fs::remove(log);
+    std::vector<ChildProcess> games;
+    games.reserve(2);
+    games.push_back(ChildProcess::Run(GameArgs(o, dataDir), logs[0]));
+    bool killed[2] = {false, false};
+    const auto start = std::chrono::steady_clock::now();
+    while (!(killed[0] && killed[1])) {
+        const double t = Seconds(std::chrono::steady_clock::now() - start);
+        if (games.size() == 1 && t >= startSecond) {
+            if (!killed[0]) ++tally->bothRunning;
+            games.push_back(ChildProcess::Run(GameArgs(o, dataDir), logs[1]));
+        }
+        for (std::size_t i = 0; i < games.size(); ++i) {
+            if (killed[i] || t < killAt[i]) continue;
+            const bool endedFirst = games[i].Exited();
+            const int status = games[i].Kill();
+            killed[i] = true;
+            ++tally->kills;
+            if (endedFirst) {
+                ++tally->endedFirst;
+                if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+                    tally->failures.push_back(where + "a game exited with status " +
+                                              std::to_string(WEXITSTATUS(status)) +
+                                              " before the kill: " + ReadText(logs[i]));
+            }
+        }
+        Nap();
+    }
+    for (const auto& log : logs) {
+        const std::string text = ReadText(log);
+        const int held = Occurrences(text, "another game is using the data directory");
+        tally->readOnlyGames += held > 0;
+        if (held > 1)
+            tally->failures.push_back(where + "a game said more than once that it runs without saving");
+        if (text.find("not saved") != std::string::npos || text.find("unusable") != std::string::npos)
+            tally->failures.push_back(where + "a game warned: " + text);
+    }
+    // Whichever game held the directory, the file is a state its run passes through, from the
+    // round's start: never torn, never an older state written back.
+    OnDisk now;
+    if (Verify(dataDir, reliability::StatesOf(disk->values, ref.writes), round, tally, &now)) *disk = now;
 }
 
 }  // namespace
@@ -371,7 +472,8 @@ void GameRound(const Options& o, const std::string& dataDir, const std::string& 
 int main(int argc, char** argv) {
     Options o;
     if (!ParseOptions(argc, argv, &o)) return 2;
-    if (!o.seeded) o.seed = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    if (!o.seeded)
+        o.seed = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     std::mt19937_64 rng(o.seed);
     ::setenv("SDL_VIDEODRIVER", "dummy", 0);
     ::setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -400,20 +502,31 @@ int main(int argc, char** argv) {
     for (int round = 1; round <= o.kills && tally.failures.empty(); ++round) {
         if (o.engine) {
             EngineRound(o, dataDir, round, rng, &tally, &disk);
+        } else if (o.pair) {
+            PairRound(o, dataDir, o.work, round, rng, references, &tally, &disk);
         } else {
             GameRound(o, dataDir, o.work, round, rng, references, &tally, &disk);
         }
     }
 
-    std::cout << (o.engine ? "engine writer" : "game") << ", seed " << o.seed << ", " << tally.kills << " kills in "
+    std::cout << (o.engine ? "engine writer"
+                  : o.pair ? "two games"
+                           : "game")
+              << ", seed " << o.seed << ", " << (o.pair ? std::to_string(o.kills) + " rounds, " : "")
+              << tally.kills << " kills in "
               << static_cast<int>(Seconds(std::chrono::steady_clock::now() - start)) << " s";
     if (tally.endedFirst) std::cout << " (" << tally.endedFirst << " ran to the end first)";
     if (o.engine) {
         std::cout << "\nthe file held the latest state that could be saved " << tally.latest
                   << " times, an earlier one " << tally.intermediate << ", the earliest " << tally.earliest;
+    } else if (o.pair) {
+        std::cout << "\nrounds with both games running " << tally.bothRunning
+                  << ", games that ran without saving " << tally.readOnlyGames << ", reference runs "
+                  << tally.references;
     } else {
-        std::cout << "\nkills timed from the run's first save " << tally.amongSaves << ", kills after a save was seen "
-                  << tally.afterASave << ", reference runs " << tally.references << " (settings writes:";
+        std::cout << "\nkills timed from the run's first save " << tally.amongSaves
+                  << ", kills after a save was seen " << tally.afterASave << ", reference runs "
+                  << tally.references << " (settings writes:";
         for (int n : tally.referenceWrites) std::cout << ' ' << n;
         std::cout << ")";
     }
@@ -421,7 +534,8 @@ int main(int argc, char** argv) {
     std::cout << "\nlast state: " << reliability::Describe(disk.values) << "\n";
     for (const auto& f : tally.failures) std::cout << "FAIL: " << f << '\n';
     if (!o.engine && tally.failures.empty() &&
-        std::all_of(tally.referenceWrites.begin(), tally.referenceWrites.end(), [](int n) { return n == 0; })) {
+        std::all_of(tally.referenceWrites.begin(), tally.referenceWrites.end(),
+                    [](int n) { return n == 0; })) {
         std::cout << "FAIL: the script never made the game save its settings\n";
         tally.failures.push_back("no saves");
     }

@@ -1,5 +1,8 @@
 #include <box2d/box2d.h>
 
+#include <cmath>
+#include <functional>
+#include <limits>
 #include <memory>
 
 #include "PhysicsFixture.hpp"
@@ -53,6 +56,66 @@ TEST_F(Rigidbody2DTest, StaticBodyStaysAndDynamicBodyMovedByCodeIsTeleported) {
     Step();
     EXPECT_NEAR(ball->Position().x, -5, 1e-4f);
     EXPECT_GT(ball->Position().y, 7.5f);
+}
+
+// A NaN or infinity handed to a body (from a bad input far upstream) would trip Box2D's
+// assertions and end the game; the body keeps what it had instead.
+TEST_F(Rigidbody2DTest, NonFiniteValuesNeverReachTheWorld) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    physics.SetGravity({0, 0});
+    struct Case {
+        const char* what;
+        std::function<void(Rigidbody2D&)> poke;
+    };
+    const Case cases[] = {
+        {"NaN position",
+         [&](Rigidbody2D& rb) {
+             rb.GetTransform().SetPosition({nan, 1, 0});
+         }},
+        {"infinite position",
+         [&](Rigidbody2D& rb) {
+             rb.GetTransform().SetPosition({1, -inf, 0});
+         }},
+        {"NaN rotation",
+         [&](Rigidbody2D& rb) {
+             rb.GetTransform().SetRotation(engine::Quat::AxisAngle({0, 0, 1}, nan));
+         }},
+        {"infinite velocity",
+         [&](Rigidbody2D& rb) {
+             rb.SetVelocity({inf, 0});
+         }},
+        {"NaN angular velocity", [&](Rigidbody2D& rb) { rb.SetAngularVelocity(nan); }},
+        {"infinite force",
+         [&](Rigidbody2D& rb) {
+             rb.AddForce({0, inf});
+         }},
+        {"NaN impulse",
+         [&](Rigidbody2D& rb) {
+             rb.AddForce({nan, 0}, ForceMode::Impulse);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* ball = Ball(c.what, {2, 3});
+        ball->SetVelocity({1, 0});
+        Step();
+        const Vec2 before = ball->Position();
+        c.poke(*ball);
+        Step();
+        const Vec2 p = ball->Position();
+        EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y)) << p.x << ", " << p.y;
+        EXPECT_NEAR(p.x, before.x + Runtime::kFixedDelta, 1e-3f) << "it goes on as it went";
+        EXPECT_TRUE(std::isfinite(ball->Velocity().x) && std::isfinite(ball->AngularVelocity()));
+        rt.Destroy(&ball->Object());
+        Step();
+    }
+    // A body made where the transform holds NaN starts at the origin, and the object follows it.
+    auto* born = Ball("Born", {nan, nan});
+    born->SetVelocity({1, 0});
+    Step();
+    EXPECT_NEAR(born->Position().x, Runtime::kFixedDelta, 1e-3f);
+    EXPECT_NEAR(born->Position().y, 0, 1e-3f);
 }
 
 TEST_F(Rigidbody2DTest, ForceLastsOneStepImpulseActsAtOnce) {

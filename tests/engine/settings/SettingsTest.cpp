@@ -1,6 +1,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <linux/fs.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,16 +18,24 @@
 #include <sstream>
 
 #include "engine/automation/Trace.hpp"
+#include "engine/settings/DataDirLock.hpp"
 #include "engine/settings/Settings.hpp"
+#include "engine/settings/SettingsFile.hpp"
+#include "tests/support/StderrCapture.hpp"
+#include "tests/support/WritesFail.hpp"
 
 namespace fs = std::filesystem;
 using engine::Settings;
 using nlohmann::json;
+using testsupport::StderrCapture;
+using testsupport::WritesFail;
 
 namespace {
 
 // Built with append: g++ 12 at -O2 misreads "literal" + std::string as an overlapping copy.
-std::string KeyOf(std::size_t i) { return std::string("k").append(std::to_string(i)); }
+std::string KeyOf(std::size_t i) {
+    return std::string("k").append(std::to_string(i));
+}
 
 std::string ReadFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -44,28 +53,16 @@ int LineCount(const std::string& text) {
     return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
 }
 
+// The directory's lock file is left out: it is there whenever the store has opened the directory.
 std::vector<std::string> DirEntries(const fs::path& dir) {
     std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    for (const auto& e : fs::directory_iterator(dir)) {
+        if (e.path().filename() != engine::DataDirLock::kFileName)
+            names.push_back(e.path().filename().string());
+    }
     std::sort(names.begin(), names.end());
     return names;
 }
-
-// Captures stderr for the length of a scope.
-class StderrCapture {
-public:
-    StderrCapture() { testing::internal::CaptureStderr(); }
-    ~StderrCapture() {
-        if (!taken_) testing::internal::GetCapturedStderr();
-    }
-    std::string Take() {
-        taken_ = true;
-        return testing::internal::GetCapturedStderr();
-    }
-
-private:
-    bool taken_ = false;
-};
 
 class SettingsTest : public testing::Test {
 protected:
@@ -281,6 +278,10 @@ TEST_F(SettingsTest, ReadingWithTheWrongTypeGivesTheDefaultAndOneWarning) {
             EXPECT_EQ(LineCount(text), 1) << text;
             EXPECT_NE(text.find("'key'"), std::string::npos) << text;
             EXPECT_TRUE(SameValue(Fetch(s, "key", stored), stored));
+            // Every scene that reads it would repeat the line; the first says it all.
+            StderrCapture again;
+            Fetch(s, "key", asked);
+            EXPECT_EQ(again.Take(), "");
         }
     }
 }
@@ -315,6 +316,7 @@ TEST_F(SettingsTest, BadFileIsKeptAsideAndTheStoreStartsFromDefaults) {
         {"future version", R"({"version":2,"values":{}})"},
         {"values is an array", R"({"version":1,"values":[]})"},
         {"deep nesting", std::string(100000, '[')},
+        {"larger than any settings file", std::string(engine::SettingsFile::kMaxBytes + 1, ' ')},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -339,15 +341,73 @@ TEST_F(SettingsTest, BadFileIsKeptAsideAndTheStoreStartsFromDefaults) {
     }
 }
 
-TEST_F(SettingsTest, UnreadableFileIsKeptAside) {
-    fs::create_directory(File());  // a directory where the file should be cannot be read as one
-    WriteFile(File() / "inside", "player data");
+// Only content that does not parse is bad. What cannot be read at all may be the player's data
+// behind a passing fault, so it stays where it is and nothing is saved over it.
+TEST_F(SettingsTest, FileThatCannotBeReadIsLeftInPlaceAndNotSavedOver) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+        const char* said;
+    };
+    const std::vector<Case> cases = {
+        {"a directory",
+         [](const fs::path& p) {
+             fs::create_directory(p);
+             WriteFile(p / "inside", "player data");
+         },
+         "is a directory"},
+        // Reading one would wait for a writer for good.
+        {"a FIFO", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }, "not a regular file"},
+        // Reading one would never end.
+        {"a link to /dev/zero", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); },
+         "not a regular file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Settings::OpenInMemory();
+        fs::remove_all(dir_);
+        fs::create_directory(dir_);
+        c.make(File());
+        StderrCapture err;
+        Settings& s = Reopen();
+        s.SetInt("soundplay", 1);
+        const std::string text = err.Take();
+        EXPECT_EQ(LineCount(text), 1) << text;
+        EXPECT_NE(text.find(c.said), std::string::npos) << text;
+        EXPECT_EQ(s.GetInt("soundplay"), 1) << "the change holds in memory";
+        EXPECT_EQ(DirEntries(dir_), std::vector<std::string>{"settings.json"})
+            << "nothing moved, nothing written";
+        EXPECT_FALSE(fs::is_regular_file(File()));
+    }
+    EXPECT_EQ(fs::read_symlink(File()), "/dev/zero");
+}
+
+// A second game on the same directory reads what is stored but never writes it, nor tidies
+// what the first game's save may be in the middle of.
+TEST_F(SettingsTest, AnotherWriterOnTheDirectoryMakesThisStoreReadOnly) {
+    const std::string stored = Doc(R"("score":{"type":"int64","value":"42"})");
+    WriteFile(File(), stored);
+    WriteFile(dir_ / "settings.json.tmp-1-1", "another game's save in flight");
+    const int other =
+        ::open((dir_ / engine::DataDirLock::kFileName).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
     StderrCapture err;
     Settings& s = Reopen();
-    EXPECT_EQ(LineCount(err.Take()), 1);
-    s.SetInt("soundplay", 1);
-    EXPECT_EQ(ReadFile(dir_ / "settings.json.corrupt-1" / "inside"), "player data");
-    EXPECT_EQ(Reopen().GetInt("soundplay"), 1);
+    EXPECT_EQ(s.GetInt64("score"), 42);
+    s.SetInt64("score", 1);
+    s.SetInt("soundplay", 0);
+    const std::string text = err.Take();
+    EXPECT_EQ(LineCount(text), 1) << text;
+    EXPECT_NE(text.find("another game"), std::string::npos) << text;
+    EXPECT_EQ(ReadFile(File()), stored);
+    EXPECT_TRUE(fs::exists(dir_ / "settings.json.tmp-1-1"));
+    ::close(other);
+    // Once the other game is gone, the next start is the writer again.
+    Settings& next = Reopen();
+    next.SetInt64("score", 7);
+    EXPECT_FALSE(fs::exists(dir_ / "settings.json.tmp-1-1"));
+    EXPECT_EQ(Reopen().GetInt64("score"), 7);
 }
 
 TEST_F(SettingsTest, KeptFilesAreNeverOverwritten) {
@@ -418,7 +478,8 @@ TEST_F(SettingsTest, BadValueInAGoodFileIsDroppedAloneWithOneWarning) {
 
 TEST_F(SettingsTest, LeftoverTempFileFromACrashIsIgnoredAndRemoved) {
     WriteFile(File(), Doc(R"("soundplay":{"type":"int","value":1})"));
-    WriteFile(dir_ / "settings.json.tmp", R"({"version":1,"val)");
+    WriteFile(dir_ / "settings.json.tmp", R"({"version":1,"val)");  // as older versions named it
+    WriteFile(dir_ / "settings.json.tmp-4242-3", R"({"vers)");
     StderrCapture err;
     EXPECT_EQ(Reopen().GetInt("soundplay"), 1);
     EXPECT_EQ(err.Take(), "");
@@ -439,34 +500,33 @@ void ExpectFailedSaveKeepsOldFile(Settings& s, const fs::path& file) {
 TEST_F(SettingsTest, FailedSaveKeepsTheValueInMemoryAndTheOldFile) {
     Settings& s = Reopen();
     s.SetInt("soundplay", 1);
-    fs::create_directory(dir_ / "settings.json.tmp");  // the temporary file cannot be created
-    ExpectFailedSaveKeepsOldFile(s, File());
-    fs::remove(dir_ / "settings.json.tmp");
+    {
+        WritesFail full;
+        ExpectFailedSaveKeepsOldFile(s, File());
+    }
+    EXPECT_EQ(DirEntries(dir_), std::vector<std::string>{"settings.json"}) << "the cut temporary file stayed";
     EXPECT_EQ(Reopen().GetInt("soundplay"), 1);
 }
 
 TEST_F(SettingsTest, SavesThatKeepFailingWarnOnceUntilOneSucceeds) {
     Settings& s = Reopen();
-    const fs::path blocker = dir_ / "settings.json.tmp";  // the temporary file cannot be created
-    fs::create_directory(blocker);
     {
+        WritesFail full;
         StderrCapture err;
         for (int i = 0; i < 3; ++i) s.SetInt("soundplay", i);
         EXPECT_EQ(LineCount(err.Take()), 1);
     }
-    fs::remove(blocker);
     {
         StderrCapture err;
         s.SetInt("soundplay", 7);
         EXPECT_EQ(err.Take(), "");
     }
-    fs::create_directory(blocker);
     {
+        WritesFail full;
         StderrCapture err;
         s.SetInt("soundplay", 8);
         EXPECT_EQ(LineCount(err.Take()), 1) << "a new failure after a good save is reported again";
     }
-    fs::remove(blocker);
     EXPECT_EQ(Reopen().GetInt("soundplay"), 7);
 }
 

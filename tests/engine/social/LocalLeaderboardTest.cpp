@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -9,8 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/settings/DataDirLock.hpp"
+#include "engine/settings/SettingsFile.hpp"
 #include "engine/social/LeaderboardScreen.hpp"
 #include "engine/social/LocalLeaderboard.hpp"
+#include "tests/support/StderrCapture.hpp"
+#include "tests/support/WritesFail.hpp"
 
 namespace fs = std::filesystem;
 using engine::LeaderboardScreen;
@@ -31,9 +36,13 @@ void WriteFile(const fs::path& path, const std::string& text) {
     out << text;
 }
 
+// The directory's lock file is left out: it is there whenever the board has opened the directory.
 std::vector<std::string> DirEntries(const fs::path& dir) {
     std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    for (const auto& e : fs::directory_iterator(dir)) {
+        if (e.path().filename() != engine::DataDirLock::kFileName)
+            names.push_back(e.path().filename().string());
+    }
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -126,20 +135,22 @@ TEST_F(LocalLeaderboardTest, AFailedSaveReportsFailureAndChangesNothing) {
     board.Open(File().string());
     ASSERT_TRUE(board.Report("main", "ann", 5));
     const std::string before = ReadFile(File());
-    // The temporary file cannot be created where a directory stands, even for root.
-    fs::create_directory(dir_ / "leaderboard.json.tmp");
-    testing::internal::CaptureStderr();
-    EXPECT_FALSE(board.Report("main", "ann", 50));
-    const std::string err = testing::internal::GetCapturedStderr();
+    std::string err;
+    {
+        testsupport::StderrCapture capture;
+        testsupport::WritesFail full;
+        EXPECT_FALSE(board.Report("main", "ann", 50));
+        err = capture.Take();
+    }
     EXPECT_NE(err.find("leaderboard"), std::string::npos) << err;
     EXPECT_EQ(board.Entries("main"), (Entries{{"ann", 5}}));
     EXPECT_EQ(ReadFile(File()), before);
-    fs::remove(dir_ / "leaderboard.json.tmp");
+    EXPECT_EQ(DirEntries(dir_), (std::vector<std::string>{"leaderboard.json"}));
     EXPECT_TRUE(board.Report("main", "ann", 50));
     EXPECT_EQ(board.Entries("main"), (Entries{{"ann", 50}}));
 }
 
-TEST_F(LocalLeaderboardTest, AnUnreadableFileIsKeptAsideAndAFreshOneStarted) {
+TEST_F(LocalLeaderboardTest, AFileThatIsNoLeaderboardIsKeptAsideAndAFreshOneStarted) {
     struct Case {
         const char* what;
         std::string text;
@@ -152,11 +163,8 @@ TEST_F(LocalLeaderboardTest, AnUnreadableFileIsKeptAsideAndAFreshOneStarted) {
         {"no version", R"({"boards":{}})"},
         {"future version", R"({"version":2,"boards":{}})"},
         {"no boards", R"({"version":1})"},
-        {"board not an object", R"({"version":1,"boards":{"main":[]}})"},
-        {"score as a number", R"({"version":1,"boards":{"main":{"ann":12}}})"},
-        {"score not an integer", R"({"version":1,"boards":{"main":{"ann":"12x"}}})"},
-        {"score out of range", R"({"version":1,"boards":{"main":{"ann":"99999999999999999999"}}})"},
-        {"nameless player", R"({"version":1,"boards":{"main":{"":"3"}}})"},
+        {"boards not an object", R"({"version":1,"boards":[]})"},
+        {"larger than any leaderboard", std::string(engine::SettingsFile::kMaxBytes + 1, ' ')},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -190,10 +198,65 @@ TEST_F(LocalLeaderboardTest, ALeftoverTemporaryFileIsRemovedAndTheFileKept) {
         board.Report("main", "ann", 9);
     }
     WriteFile(dir_ / "leaderboard.json.tmp", "{half");
+    WriteFile(dir_ / "leaderboard.json.tmp-77-2", "{half");
     LocalLeaderboard board;
     board.Open(File().string());
     EXPECT_EQ(board.Entries("main"), (Entries{{"ann", 9}}));
     EXPECT_EQ(DirEntries(dir_), (std::vector<std::string>{"leaderboard.json"}));
+}
+
+// One bad entry costs that entry, not everyone's scores; names are held to the sign-in limits.
+TEST_F(LocalLeaderboardTest, BadEntriesAreDroppedAloneWithOneWarning) {
+    struct Case {
+        const char* what;
+        std::string boards;  // the "boards" object beside a good board "main" with ann and bob
+        Entries other;       // what is left of board "other"
+        const char* said;
+    };
+    const std::string huge(100000, 'n');
+    const Case cases[] = {
+        {"score as a number", R"("other":{"cy":12,"dee":"4"})", {{"dee", 4}}, "'cy' on board 'other'"},
+        {"score not an integer", R"("other":{"cy":"12x","dee":"4"})", {{"dee", 4}}, "'cy'"},
+        {"score out of range", R"("other":{"cy":"99999999999999999999","dee":"4"})", {{"dee", 4}}, "'cy'"},
+        {"nameless player", R"("other":{"":"3","dee":"4"})", {{"dee", 4}}, "no usable name"},
+        {"name of control characters only",
+         R"("other":{"\u0001\u0002":"3","dee":"4"})",
+         {{"dee", 4}},
+         "no usable name"},
+        {"board not an object", R"("other":[1,2])", {}, "board 'other'"},
+        {"name cut at a NUL", R"("other":{"cy\u0000x":"3"})", {{"cyx", 3}}, "'cyx'"},
+        {"name too long", R"("other":{")" + huge + R"(":"3"})", {{std::string(32, 'n'), 3}}, "..."},
+        {"two names the same after the limits", R"("other":{"cy":"3"," cy ":"9"})", {{"cy", 9}}, "' cy '"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFile(File(), R"({"version":1,"boards":{"main":{"ann":"10","bob":"20"},)" + c.boards + "}}");
+        testing::internal::CaptureStderr();
+        LocalLeaderboard board;
+        board.Open(File().string());
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        EXPECT_NE(err.find(c.said), std::string::npos) << err;
+        EXPECT_LT(err.size(), 400u) << "a stored name is quoted short";
+        EXPECT_EQ(board.Entries("main"), (Entries{{"bob", 20}, {"ann", 10}}));
+        EXPECT_EQ(board.Entries("other"), c.other);
+        EXPECT_EQ(DirEntries(dir_), (std::vector<std::string>{"leaderboard.json"}))
+            << "nothing was kept aside";
+    }
+}
+
+// A file that cannot be read is not bad content: it stays, and no report is saved over it.
+TEST_F(LocalLeaderboardTest, AFileThatCannotBeReadIsLeftInPlace) {
+    ASSERT_EQ(::mkfifo(File().c_str(), 0644), 0);
+    testing::internal::CaptureStderr();
+    LocalLeaderboard board;
+    board.Open(File().string());
+    EXPECT_FALSE(board.Report("main", "ann", 5));
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_NE(err.find("not a regular file"), std::string::npos) << err;
+    EXPECT_EQ(DirEntries(dir_), (std::vector<std::string>{"leaderboard.json"}));
+    EXPECT_TRUE(fs::is_fifo(File()));
 }
 
 TEST_F(LocalLeaderboardTest, WithoutAPathItLivesInMemory) {

@@ -1,0 +1,57 @@
+#include "engine/settings/StoredDocument.hpp"
+
+#include <filesystem>
+#include <system_error>
+
+#include "engine/core/Log.hpp"
+#include "engine/settings/DataDirLock.hpp"
+#include "engine/settings/SettingsFile.hpp"
+
+namespace engine {
+
+bool StoredDocument::Load(const std::string& path, const Wording& w, const Parser& parse) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::path(path).parent_path();
+    std::error_code ec;
+    if (!dir.empty()) fs::create_directories(dir, ec);
+    if (ec) {
+        Log::Warn(w.label + ": cannot create the data directory " + dir.string() + ": " + ec.message() +
+                  "; " + w.lost + " will not be saved");
+        return false;
+    }
+    const DataDirLock::State lock = DataDirLock::Acquire(dir.string());
+    const bool writer = lock != DataDirLock::State::HeldElsewhere;
+    if (lock == DataDirLock::State::Held) SettingsFile::RemoveLeftovers(path);
+
+    const SettingsFile::ReadResult read = SettingsFile::Read(path);
+    switch (read.status) {
+        case SettingsFile::ReadStatus::Missing:
+            return writer;
+        case SettingsFile::ReadStatus::Unreadable:
+            Log::Warn(w.label + ": cannot read " + path + " (" + read.error + "); left it as it is, and " +
+                      w.lost + " will not be saved this session");
+            return false;
+        case SettingsFile::ReadStatus::Ok:
+        case SettingsFile::ReadStatus::TooLarge:
+            break;
+    }
+    std::string error = read.error;
+    if (read.status == SettingsFile::ReadStatus::Ok && parse(read.text, &error)) return writer;
+    if (!writer) {
+        // Not this process's file to move: the directory's writer deals with it.
+        Log::Warn(w.label + ": " + path + " is unusable (" + error + "); using defaults");
+        return false;
+    }
+    std::string keptAs;
+    std::string keepError;
+    if (SettingsFile::KeepAside(path, &keptAs, &keepError)) {
+        Log::Warn(w.label + ": " + path + " is unusable (" + error + "); kept it as " + keptAs + " and " +
+                  w.freshStart);
+        return true;
+    }
+    Log::Warn(w.label + ": " + path + " is unusable (" + error + ") and " + keepError + "; " + w.lost +
+              " will not be saved this session so the file is not lost");
+    return false;
+}
+
+}  // namespace engine
