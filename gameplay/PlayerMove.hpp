@@ -2,8 +2,8 @@
 // The ball's swing control: a touch on the hanging ball starts a drag (the ball follows the
 // finger, at most _maxDistance from its anchor); lifting the finger lets the spring fling it, the
 // spring is cut a quarter period later, and a ball still uncaught _deathTime after that ends the run.
-#include "engine/core/Disposable.hpp"
 #include "engine/core/Component.hpp"
+#include "engine/core/Disposable.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/core/Task.hpp"
@@ -48,6 +48,8 @@ private:
     float _releaseTime = 0.0f;  // seconds
     float _maxDistance;         // world units
     float _deathTime;           // seconds
+    // The finger that touched the ball: the drag follows it alone, until it lifts.
+    int _dragFinger = 0;
     engine::Disposable touchStart_;
     engine::Disposable touchUp_;
 };

@@ -40,10 +40,10 @@ TEST_F(PlayerMoveTest, TheDraggedBallFollowsTheFingerButStaysWithinFiveOfTheAnch
         Vec3 ball;
     };
     const Row rows[] = {
-        {{0, -3.0f, 0}, {0, -3.0f, 0}},            // well inside: under the finger
-        {{3.0f, -4.0f, 0}, {3.0f, -4.0f, 0}},      // exactly 5 away: still under the finger
-        {{0, -8.0f, 0}, {0, -5.0f, 0}},            // 8 away: 5 along the same line
-        {{-4.8f, 6.4f, 0}, {-3.0f, 4.0f, 0}},      // 8 away up and left
+        {{0, -3.0f, 0}, {0, -3.0f, 0}},        // well inside: under the finger
+        {{3.0f, -4.0f, 0}, {3.0f, -4.0f, 0}},  // exactly 5 away: still under the finger
+        {{0, -8.0f, 0}, {0, -5.0f, 0}},        // 8 away: 5 along the same line
+        {{-4.8f, 6.4f, 0}, {-3.0f, 4.0f, 0}},  // 8 away up and left
     };
     Grab();
     EXPECT_TRUE(Move()->IsMove);
@@ -79,16 +79,47 @@ TEST_F(PlayerMoveTest, OnlyATouchOnTheHangingBallStartsADrag) {
     Frames();
 }
 
-TEST_F(PlayerMoveTest, LiftingAnotherFingerEndsTheDrag) {
-    Hang();
-    Grab();
-    input.InjectDown(1, ToScreen({3.0f, 3.0f, 0}));
-    Frames();
-    input.InjectUp(1);
-    Frames();
-    EXPECT_FALSE(Move()->IsMove);
-    EXPECT_FALSE(touch.Enabled());
-    EXPECT_EQ(Move()->RunningTaskCount(), 1) << "the release task runs";
+// A thumb resting on the screen, before or after the ball is grabbed: the drag follows the finger
+// on the ball, the other finger's moves and lift change nothing, and only the ball's finger lets go.
+TEST_F(PlayerMoveTest, TheDragFollowsTheFingerOnTheBallAloneUntilItLifts) {
+    for (const bool thumbFirst : {true, false}) {
+        SCOPED_TRACE(thumbFirst ? "thumb down before the grab" : "thumb down during the drag");
+        Hang();
+        const int ballFinger = thumbFirst ? 1 : 0, thumb = thumbFirst ? 0 : 1;
+        const engine::Vec2 thumbAt = ToScreen(PrePos() + Vec3(3.0f, 3.0f, 0));
+        if (thumbFirst) {
+            input.InjectDown(thumb, thumbAt);
+            Frames();
+        }
+        input.InjectDown(ballFinger, ToScreen(BallPos()));
+        Frames();
+        ASSERT_TRUE(Move()->IsMove);
+        if (!thumbFirst) {
+            input.InjectDown(thumb, thumbAt);
+            Frames();
+        }
+        const Vec3 target = PrePos() + Vec3(-1.0f, -2.0f, 0);
+        input.InjectMove(ballFinger, ToScreen(target));
+        input.InjectMove(thumb, ToScreen(PrePos() + Vec3(2.0f, 1.0f, 0)));
+        Frames(2);
+        EXPECT_NEAR(BallPos().x, target.x, 0.02f);
+        EXPECT_NEAR(BallPos().y, target.y, 0.02f);
+
+        input.InjectUp(thumb);
+        Frames(2);
+        EXPECT_TRUE(Move()->IsMove) << "the thumb let go, not the ball's finger";
+        EXPECT_TRUE(touch.Enabled());
+        EXPECT_NEAR(BallPos().y, target.y, 0.02f);
+
+        input.InjectUp(ballFinger);
+        Frames();
+        EXPECT_FALSE(Move()->IsMove);
+        EXPECT_FALSE(touch.Enabled());
+        EXPECT_EQ(Move()->RunningTaskCount(), 1) << "the release task runs";
+        rt.Destroy(Ball());
+        Frames();
+        touch.SetEnabled(true);
+    }
 }
 
 TEST_F(PlayerMoveTest, TheTutorialGoesAtTheFirstTouchWhereverItLands) {
@@ -112,11 +143,13 @@ TEST_F(PlayerMoveTest, OnTheStageADragGoesAsFarAsTheFingerWhileTheCameraHolds) {
     Grab();
     MoveFingerTo(PrePos() + Vec3(0, -2.0f, 0), 10);
     Frames(60);  // a second of holding still
-    EXPECT_NEAR((BallPos() - PrePos()).Length(), 2.0f, 0.05f) << "the camera chased the ball and the finger with it";
+    EXPECT_NEAR((BallPos() - PrePos()).Length(), 2.0f, 0.05f)
+        << "the camera chased the ball and the finger with it";
     EXPECT_EQ(engine::Camera::Main()->GetTransform().Position(), camBefore);
     Release();
     Frames(30);
-    EXPECT_GT(engine::Camera::Main()->GetTransform().Position().y, camBefore.y) << "following again in flight";
+    EXPECT_GT(engine::Camera::Main()->GetTransform().Position().y, camBefore.y)
+        << "following again in flight";
 }
 
 TEST_F(PlayerMoveTest, ATouchOnTheBallGrabsItEvenOverABlock) {
