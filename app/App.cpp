@@ -4,6 +4,7 @@
 #include <iostream>
 #include <memory>
 
+#include "app/QuitOnSignal.hpp"
 #include "autoplay/Autoplayer.hpp"
 #include "content/GameScenes.hpp"
 #include "engine/ads/AdCommands.hpp"
@@ -46,6 +47,7 @@ int App::Run() {
 
     engine::Runtime rt;
     rt.SetNetworkReachable(options_.network);
+    QuitOnSignal quitOnSignal;
 
     // Systems run in this order in every slot: script, autoplayer, input, UI, touch gestures, physics,
     // drawing. The autoplayer injects its finger before input reads the frame's events, as a script does.
@@ -89,6 +91,7 @@ int App::Run() {
     rt.AddSystem(&touch);
     rt.AddSystem(&physics);
     rt.AddSystem(renderer.get());
+    rt.AddSystem(&quitOnSignal);
 
     engine::AudioManager::Create(!options_.headless);
     if (!options_.headless) {

@@ -221,6 +221,30 @@ TEST_F(MainMenuTest, LeaderboardFlow) {
     }
 }
 
+// A sign-in dialog or a leaderboard opened from the menu goes with the menu's scene, and an answer
+// that arrives after it opens nothing over the next scene.
+TEST_F(MainMenuTest, WhatTheMenuOpenedGoesWithIt) {
+    for (const bool signedIn : {false, true}) {
+        SCOPED_TRACE(signedIn ? "leaderboard screen" : "sign-in dialog");
+        Platform().Reset();
+        engine::GameServicesPlatform::Activate();
+        rt.SetNetworkReachable(true);
+        LoadMenu();
+        if (signedIn) {
+            engine::Social::LocalUser().Authenticate([](bool) {});
+            Platform().Dialog().SignIn();
+            Frames();
+        }
+        ASSERT_TRUE(TapOn("LeaderboardButton"));
+        Frames(3);
+        ASSERT_TRUE(signedIn ? Platform().Screen().Showing() : Platform().Dialog().Showing());
+        LoadScene("SceneStage", [](engine::Transform& master) { content::panels::BuildStagePanels(master); });
+        Frames(3);
+        EXPECT_FALSE(Platform().Dialog().Showing());
+        EXPECT_FALSE(Platform().Screen().Showing());
+    }
+}
+
 TEST_F(MainMenuTest, RecommendShowsAnInterstitialOnlyWhenOneIsLoaded) {
     struct Case {
         const char* what;
