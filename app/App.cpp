@@ -4,6 +4,7 @@
 #include <iostream>
 #include <memory>
 
+#include "app/QuitOnSignal.hpp"
 #include "autoplay/Autoplayer.hpp"
 #include "content/GameScenes.hpp"
 #include "engine/ads/AdCommands.hpp"
@@ -41,6 +42,7 @@ int App::Run() {
 
     engine::Runtime rt;
     rt.SetNetworkReachable(options_.network);
+    QuitOnSignal quitOnSignal;
 
     // Every input is checked, and the display found, before the data directory is touched: a bad
     // command line must not cost the player a moved settings file.
@@ -100,6 +102,7 @@ int App::Run() {
     rt.AddSystem(&touch);
     rt.AddSystem(&physics);
     rt.AddSystem(renderer.get());
+    rt.AddSystem(&quitOnSignal);
 
     engine::AudioManager::Create(!options_.headless);
     if (!options_.headless) {

@@ -7,9 +7,10 @@ namespace Tarvel {
 DataManager::User::User() {
     score.SetTraceName("score");
     // Lives as long as the user, that is, the whole process.
-    score.SubscribeChanges([](const long long& v) { engine::Settings::Current().SetInt64("score", v); }).Release();
+    score.SubscribeChanges([](const long long& v) { engine::Settings::Current().SetInt64("score", v); })
+        .Release();
 }
 
-DataManager::DataManager() : USER(std::make_unique<User>()) {}
+DataManager::DataManager(Key key) : Singleton(key), USER(std::make_unique<User>()) {}
 
 }  // namespace Tarvel

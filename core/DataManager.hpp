@@ -22,7 +22,7 @@ public:
     const std::unique_ptr<User> USER;
 
 protected:
-    DataManager();
+    explicit DataManager(Key key);
 };
 
 }  // namespace Tarvel

@@ -5,7 +5,7 @@
 
 namespace Tarvel {
 
-GameDocument::GameDocument() {
+GameDocument::GameDocument(Key key) : Singleton(key) {
     IsGameOver.SetTraceName("IsGameOver");
     StageCount.SetTraceName("StageCount");
     IsRevive.SetTraceName("IsRevive");
@@ -21,10 +21,20 @@ GameDocument::~GameDocument() {
     }
 }
 
-std::string GameDocument::LeaderBoardID() { return buildconfig::kLeaderboardId; }
-std::string GameDocument::GetAppID() { return buildconfig::kAdAppId; }
-std::string GameDocument::GetAdUnitID() { return buildconfig::kBannerAdUnitId; }
-std::string GameDocument::GetRewardAdUnitID() { return buildconfig::kRewardedAdUnitId; }
-std::string GameDocument::GetFullAdUnitID() { return buildconfig::kInterstitialAdUnitId; }
+std::string GameDocument::LeaderBoardID() {
+    return buildconfig::kLeaderboardId;
+}
+std::string GameDocument::GetAppID() {
+    return buildconfig::kAdAppId;
+}
+std::string GameDocument::GetAdUnitID() {
+    return buildconfig::kBannerAdUnitId;
+}
+std::string GameDocument::GetRewardAdUnitID() {
+    return buildconfig::kRewardedAdUnitId;
+}
+std::string GameDocument::GetFullAdUnitID() {
+    return buildconfig::kInterstitialAdUnitId;
+}
 
 }  // namespace Tarvel

@@ -53,7 +53,7 @@ public:
     std::int32_t _gameCount = 1;
 
 protected:
-    GameDocument();
+    explicit GameDocument(Key key);
 
 private:
     void OnSceneLoaded(engine::Scene& scene, engine::LoadMode mode);

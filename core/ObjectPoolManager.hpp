@@ -16,7 +16,7 @@ public:
     std::shared_ptr<BlockPool> _blockPool;
 
 protected:
-    ObjectPoolManager() = default;
+    explicit ObjectPoolManager(Key key) : Singleton(key) {}
 };
 
 }  // namespace Tarvel

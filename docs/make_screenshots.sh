@@ -33,8 +33,8 @@ screenshot $here/start.png"
 shoot loading "until scene_loaded scene=SceneLoading within 3
 wait 0.6
 screenshot $here/loading.png"
-# A player with a recorded score of 12.
-for d in menu leaderboard; do
+# A player with a recorded score of 12 (the result then shows the run beside the best it kept).
+for d in menu leaderboard result; do
     mkdir -p "$tmp/data-$d"
     printf '{"version":1,"values":{"score":{"type":"int64","value":"12"}}}\n' >"$tmp/data-$d/settings.json"
 done

@@ -50,6 +50,7 @@ void PlayerMove::OnTouchStart(const engine::TouchInfo& touch) {
     if (!IsConnected()) return;
     if (touch.picked.Get() != &Object()) return;
     IsMove = true;
+    _dragFinger = touch.finger;
     _body2D->SetKinematic(true);
 }
 
@@ -59,15 +60,16 @@ void PlayerMove::Update() {
     engine::Camera* cam = engine::Camera::Main();
     engine::Rigidbody2D* anchorBody = _sj2D ? _sj2D->ConnectedBody() : nullptr;
     if (!input || !cam || !anchorBody) return;
-    const engine::Vec2 px = input->PointerPosition();
+    const engine::Vec2 px = input->PointerPosition(_dragFinger);
     engine::Vec3 p = cam->ScreenToWorldPoint({px.x, px.y, kPointerDepth});
     const engine::Vec3 a = anchorBody->GetTransform().Position();
     if (engine::Vec3::Distance(p, a) > _maxDistance) p = a + (p - a).Normalized() * _maxDistance;
     GetTransform().SetPosition(p);
 }
 
-void PlayerMove::OnTouchUp(const engine::TouchInfo&) {
-    if (!IsMove) return;
+// A thumb resting elsewhere on the screen neither takes the drag over nor lets the ball go.
+void PlayerMove::OnTouchUp(const engine::TouchInfo& touch) {
+    if (!IsMove || touch.finger != _dragFinger) return;
     engine::TouchGestures::Get().SetEnabled(false);
     if (_body2D) _body2D->SetKinematic(false);
     IsMove = false;

@@ -48,6 +48,8 @@ private:
     float _releaseTime = 0.0f;  // seconds
     float _maxDistance;         // world units
     float _deathTime;           // seconds
+    // The finger that touched the ball: the drag follows it alone, until it lifts.
+    int _dragFinger = 0;
     engine::Disposable touchStart_;
     engine::Disposable touchUp_;
 };

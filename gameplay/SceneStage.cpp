@@ -1,9 +1,12 @@
 #include "gameplay/SceneStage.hpp"
 
+#include <algorithm>
+
 #include "core/BlockPool.hpp"
 #include "core/GameDocument.hpp"
 #include "core/ObjectPoolManager.hpp"
 #include "core/PointPool.hpp"
+#include "core/ScoreRecord.hpp"
 #include "engine/audio/AudioManager.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Random.hpp"
@@ -26,6 +29,10 @@ constexpr int kPreloadPerFrame = 1;
 constexpr int kInterstitialPeriod = 3;
 constexpr float kOpeningHeight = 4.0f;
 constexpr int kOpeningFactor = 7;  // with a camera half-height of 7, 7 * W / H is its half-width
+// World units either side of the first point. The longest fling reaches about 18 to the side at
+// that height, with a perfect aim; at 9 about half as many release points catch as at 3 (the
+// default window's widest), so a wide window does not make the first catch a lottery.
+constexpr float kOpeningReach = 9.0f;
 
 void Play(const char* sound) {
     if (engine::AudioManager* audio = engine::AudioManager::Instance()) audio->Play(sound, 1.0f);
@@ -51,6 +58,7 @@ void SceneStage::Start() {
     doc._isActiveAlive = true;
     doc.StageCount = 0;
     doc.IsRevive = false;
+    ScoreRecord::RunResumed();
 
     // A recipe without the parents still gets a working stage: the pools hang under this object.
     if (!PointTr || !BlockTr)
@@ -70,6 +78,12 @@ void SceneStage::Start() {
 
 void SceneStage::OnDestroy() {
     engine::TouchGestures::Get().SetPicker(nullptr);
+}
+
+// Back key, window close or a signal on the revive offer or the result: the run is still the
+// player's, so it is recorded before the process goes.
+void SceneStage::OnApplicationQuit() {
+    ScoreRecord::RecordIfOwed();
 }
 
 void SceneStage::SetStage() {
@@ -113,15 +127,17 @@ void SceneStage::SetStage() {
 }
 
 SceneStage::Range SceneStage::OpeningRange(int width, int height, float cx) {
-    if (height <= 0) return {-cx, cx};  // no screen yet: nothing to spread over
+    auto inReach = [](float x) { return std::clamp(x, -kOpeningReach, kOpeningReach); };
+    if (height <= 0) return {inReach(cx), inReach(cx)};  // no screen yet: nothing to spread over
     const int qmin = (-kOpeningFactor * width) / height;
     const int qmax = (kOpeningFactor * width) / height;
-    return {static_cast<float>(qmin) - cx, cx + static_cast<float>(qmax)};
+    return {inReach(cx + static_cast<float>(qmin)), inReach(cx + static_cast<float>(qmax))};
 }
 
 void SceneStage::OnGameOver(bool value) {
     if (!value) return;
     GameDocument& doc = GameDocument::Instance();
+    ScoreRecord::RunEnded();
     Play("Death");
     if (engine::SceneObject* player = _player.Get()) Spawn(_deathParticle, player->GetTransform().Position());
     const bool videoReady =
@@ -143,6 +159,7 @@ void SceneStage::OnReward(bool value) {
 
 void SceneStage::OnRevive(bool value) {
     if (!value) return;
+    ScoreRecord::RunResumed();
     engine::TouchGestures::Get().SetEnabled(true);
     PointController* anchor = GameDocument::Instance()._prePoint.Get();
     if (!anchor) return;

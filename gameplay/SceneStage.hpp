@@ -21,6 +21,7 @@ class SceneStage : public SceneBase {
 public:
     void Start() override;
     void OnDestroy() override;
+    void OnApplicationQuit() override;
     // Opening stretch: the first two points, the player hanging from the first, and, once the
     // block pool is preloaded, the first block.
     void SetStage();
@@ -28,7 +29,8 @@ public:
     engine::SceneObject* Player() const { return _player.Get(); }
 
     // Where the opening stretch's next point may lie in x, for a W x H pixel screen and the main
-    // camera at x = cx: [qmin - cx, cx + qmax] with the integer quotients qmin = -7W/H, qmax = 7W/H.
+    // camera at x = cx: the screen's width, [cx + qmin, cx + qmax] with the integer quotients
+    // qmin = -7W/H and qmax = 7W/H, kept within one fling's comfortable reach of the first point.
     struct Range {
         float min, max;
     };

@@ -9,14 +9,18 @@ namespace Tarvel::Util::SceneController {
 void SceneController::SceneLoad(const std::string& previousScene, const std::string& currentScene) {
     // A second request before this one is through (a button clicked twice) would add a second
     // loading scene whose held load of the target outlives it and blocks every later load.
-    const bool underWay = requested_ && !(loading_ && loading_->IsDone());
-    if (underWay || engine::Runtime::Current().Scenes().IsLoaded("SceneLoading")) return;
+    if (SwitchUnderWay()) return;
     requested_ = true;
     engine::UIManager::ClearHistory();
     GameDocument& doc = GameDocument::Instance();
     doc._previousSceneName = previousScene;
     doc._currentSceneName = currentScene;
     StartTask(LoadSceneLoading());
+}
+
+bool SceneController::SwitchUnderWay() const {
+    const bool underWay = requested_ && !(loading_ && loading_->IsDone());
+    return underWay || engine::Runtime::Current().Scenes().IsLoaded("SceneLoading");
 }
 
 engine::Task SceneController::LoadSceneLoading() {

@@ -15,6 +15,8 @@ public:
     // Returns at once; the switch proceeds over the following frames. A request made while a
     // switch is under way is ignored.
     void SceneLoad(const std::string& previousScene, const std::string& currentScene);
+    // From an accepted SceneLoad until the loading scene has taken over.
+    bool SwitchUnderWay() const;
 
 protected:
     SceneController() = default;

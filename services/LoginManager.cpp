@@ -9,7 +9,7 @@ constexpr const char* kGamesScope = "https://www.googleapis.com/auth/games";
 constexpr const char* kPlusLoginScope = "https://www.googleapis.com/auth/plus.login";
 }  // namespace
 
-LoginManager::LoginManager() {
+LoginManager::LoginManager(Key key) : Singleton(key) {
     IsCompleteLogin.SetTraceName("IsCompleteLogin");
 }
 

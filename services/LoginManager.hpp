@@ -18,7 +18,7 @@ public:
     engine::BoolReactiveProperty IsCompleteLogin{false};
 
 protected:
-    LoginManager();
+    explicit LoginManager(Key key);
 
 private:
     engine::GameServicesClientConfiguration config;

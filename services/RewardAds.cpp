@@ -54,8 +54,12 @@ void RewardAds::Start() {
     RequestBanner();
 }
 
-void RewardAds::Show() {
-    if (rewardBasedVideo && rewardBasedVideo->IsLoaded()) rewardBasedVideo->Show();
+bool RewardAds::Show() {
+    if (!rewardBasedVideo || !rewardBasedVideo->IsLoaded()) return false;
+    rewardBasedVideo->Show();
+    // A shown video is no longer loaded; still loaded means it could not cover the screen.
+    awaitingReward = !rewardBasedVideo->IsLoaded();
+    return awaitingReward;
 }
 
 void RewardAds::ShowInterstitialAds() {
@@ -143,6 +147,17 @@ engine::Task RewardAds::_waitConnectInterstitialAds() {
     }
 }
 
+engine::Task RewardAds::_waitConnectBanner() {
+    for (;;) {
+        co_await engine::Wait(kRetrySeconds);
+        if (engine::Runtime::Current().NetworkReachable()) {
+            // The same view again: a show asked for earlier draws the strip once this load fills.
+            if (bannerView && !bannerView->Destroyed()) bannerView->LoadAd(CreateAdRequest());
+            co_return;
+        }
+    }
+}
+
 engine::Task RewardAds::_waitConnectReward() {
     for (;;) {
         co_await engine::Wait(kRetrySeconds);
@@ -164,11 +179,16 @@ void RewardAds::HandleRewardBasedVideoOpened() {}
 void RewardAds::HandleRewardBasedVideoStarted() {}
 
 void RewardAds::HandleRewardBasedVideoRewarded(const engine::Reward& /*reward*/) {
+    awaitingReward = false;
     RewardHandler = true;
     StartTask(_waitConnectReward());
 }
 
 void RewardAds::HandleRewardBasedVideoClosed() {
+    if (awaitingReward) {
+        awaitingReward = false;
+        RewardMissed.OnNext(engine::Unit{});
+    }
     if (rewardBasedVideo && !rewardBasedVideo->IsLoaded())
         rewardBasedVideo->LoadAd(adRequest, GameDocument::GetRewardAdUnitID());
 }
@@ -191,6 +211,8 @@ void RewardAds::InterstitialAd_OnAdLeavingApplication() {}
 
 void RewardAds::BannerView_OnAdLoaded() {}
 
-void RewardAds::BannerView_OnAdFailedToLoad(const engine::AdFailedToLoadEventArgs& /*args*/) {}
+void RewardAds::BannerView_OnAdFailedToLoad(const engine::AdFailedToLoadEventArgs& /*args*/) {
+    StartTask(_waitConnectBanner());
+}
 
 }  // namespace Tarvel

@@ -1,7 +1,7 @@
 #pragma once
 // The game's ads controller: one per process on the object "RewardAds", kept across scene loads.
-// It keeps a rewarded video and an interstitial loaded, retrying failed loads once the network is
-// back, holds the bottom banner, and raises RewardHandler when a video grants its reward.
+// It keeps a rewarded video, an interstitial and the bottom banner loaded, retrying failed loads
+// once the network is back, and raises RewardHandler when a video grants its reward.
 //
 // Set-up: a scene recipe calls CreateObject(&scene) in a scene that is loaded before the first
 // main-menu load (the start scene), so the controller has started and its banner view exists when
@@ -20,6 +20,7 @@
 #include "engine/core/Ref.hpp"
 #include "engine/core/Task.hpp"
 #include "engine/rx/ReactiveProperty.hpp"
+#include "engine/rx/Subject.hpp"
 
 namespace engine {
 class Scene;
@@ -41,8 +42,13 @@ public:
     // The current interstitial; replaced at every new request, null before the start.
     std::unique_ptr<engine::InterstitialAd> interstitialAd;
 
-    // Each shows its ad when one is loaded and otherwise does nothing.
-    void Show();
+    // Fires when a rewarded video shown by Show() ends without its reward (closed early, by its
+    // close button or the back key), so the offer that asked for it can move on.
+    engine::Subject<engine::Unit> RewardMissed;
+
+    // Each shows its ad when one is loaded and otherwise does nothing. Show() answers whether the
+    // video is now on screen.
+    bool Show();
     void ShowInterstitialAds();
     void ShowBanner();
 
@@ -65,6 +71,7 @@ private:
     void CreateAndLoadRewardedAd();
     engine::Task _waitConnectInterstitialAds();
     engine::Task _waitConnectReward();
+    engine::Task _waitConnectBanner();
 
     void HandleRewardBasedVideoLoaded();
     void HandleRewardBasedVideoFailedToLoad(const engine::AdFailedToLoadEventArgs& args);
@@ -94,6 +101,8 @@ private:
     std::vector<engine::Disposable> interstitialSubscriptions;
     std::vector<engine::Disposable> bannerSubscriptions;
     bool removedAsDuplicate = false;
+    // Between a Show() that put the video on screen and its closed event: no reward yet.
+    bool awaitingReward = false;
 };
 
 }  // namespace Tarvel

@@ -19,10 +19,22 @@ void ReviveCircleUI::Init() {
     if (engine::Button* button = _reviveBtn.Get()) {
         Keep(button->OnClick().Subscribe([this](const engine::Unit&) { OnRevive(); }));
     }
+    if (engine::Button* button = _declineBtn.Get()) {
+        Keep(button->OnClick().Subscribe([this](const engine::Unit&) {
+            StopAllTasks();
+            ToResult();
+        }));
+    }
+    if (RewardAds* ads = rewardAds.Get()) {
+        Keep(ads->RewardMissed.Subscribe([this](const engine::Unit&) {
+            if (_awaitingVideo) ToResult();
+        }));
+    }
 }
 
 void ReviveCircleUI::AfterShow() {
     UIBase::AfterShow();
+    _awaitingVideo = false;
     if (engine::Text* label = _countText.Get()) label->SetText(std::to_string(count + 1));
     StartTask(CoCount());
 }
@@ -35,16 +47,29 @@ engine::Task ReviveCircleUI::CoCount() {
         if (engine::Text* label = _countText.Get()) label->SetText(std::to_string(remaining));
         ++cnt;
         if (remaining <= 0) {
-            engine::UIManager::Hide("ReviveCircle", "SceneStage", false, false);
-            engine::UIManager::Show("Result", "SceneStage", false, false);
+            ToResult();
             co_return;
         }
     }
 }
 
 void ReviveCircleUI::OnRevive() {
+    if (_awaitingVideo) return;
     StopAllTasks();
-    if (RewardAds* ads = rewardAds.Get()) ads->Show();
+    RewardAds* ads = rewardAds.Get();
+    if (ads && ads->Show()) {
+        // The reward swaps this panel for "Revive" (the stage scene); anything else comes back
+        // through RewardMissed.
+        _awaitingVideo = true;
+        return;
+    }
+    ToResult();
+}
+
+void ReviveCircleUI::ToResult() {
+    _awaitingVideo = false;
+    engine::UIManager::Hide("ReviveCircle", "SceneStage", false, false);
+    engine::UIManager::Show("Result", "SceneStage", false, false);
 }
 
 }  // namespace Tarvel

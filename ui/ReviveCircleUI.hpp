@@ -1,6 +1,7 @@
 #pragma once
 // Panel "ReviveCircle": offers the rewarded video while a countdown of count + 1 seconds runs,
-// then hands over to "Result".
+// then hands over to "Result". Declining, or a video that ends without its reward or cannot be
+// shown, hands over at once: the offer never outlives its answer.
 #include <cstdint>
 
 #include "engine/core/Ref.hpp"
@@ -23,6 +24,7 @@ public:
     engine::Ref<RewardAds> rewardAds;
     engine::Ref<engine::Text> _countText;
     engine::Ref<engine::Button> _reviveBtn;
+    engine::Ref<engine::Button> _declineBtn;
 
     void Init() override;
     void AfterShow() override;
@@ -32,8 +34,12 @@ public:
 
 private:
     void OnRevive();
+    // Hides the offer and shows "Result", as the countdown does when it runs out.
+    void ToResult();
 
     std::int32_t count;
+    // The video asked for by the button is on screen and has not granted its reward yet.
+    bool _awaitingVideo = false;
 };
 
 }  // namespace Tarvel

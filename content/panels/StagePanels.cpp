@@ -8,7 +8,6 @@
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/RichText.hpp"
 #include "ui/CountdownRing.hpp"
-#include "ui/OnClickAction.hpp"
 #include "ui/ReviveCircleUI.hpp"
 #include "ui/SceneStage/ResultUI.hpp"
 #include "ui/SceneStage/ReviveUI.hpp"
@@ -96,25 +95,28 @@ void BuildReviveCircle(engine::Transform& master) {
     engine::SceneObject* panel = P::Panel("ReviveCircle", master, "ReviveCircle", kCategory, false);
     engine::Transform& root = panel->GetTransform();
     P::Shape(P::Fill("Dim", root), Shape::Rect, Faded(kNight, 0.45f));
-    engine::SceneObject* card = P::Card("Card", root, {0, 40}, {860, 1040}, kDusk);
+    engine::SceneObject* card = P::Card("Card", root, {0, 40}, {860, 1180}, kDusk);
     engine::Transform& c = card->GetTransform();
     P::Label(P::Box("Title", c, {0.5f, 1.0f}, {0, -110}, {800, 110}), "SECOND CHANCE?", 76, true, kSnow);
 
-    engine::SceneObject* dial = P::Box("Dial", c, kCentre, {0, 60}, {420, 420});
+    engine::SceneObject* dial = P::Box("Dial", c, kCentre, {0, 130}, {420, 420});
     engine::Image* track = P::Shape(P::Fill("Track", dial->GetTransform()), Shape::Ring, kSlateDark);
     track->ringThickness = 34;
     engine::Image* ring = P::Shape(P::Fill("Ring", dial->GetTransform()), Shape::Ring, kSun);
     ring->ringThickness = 34;
     engine::Text* count = P::Label(P::Fill("Count", dial->GetTransform()), "6", 200, true, kSnow);
 
-    engine::Button* button = P::MakeButton("ReviveCircleButton", c, {0.5f, 0.0f}, {0, 200}, {700, 160},
+    engine::Button* button = P::MakeButton("ReviveCircleButton", c, {0.5f, 0.0f}, {0, 340}, {700, 160},
                                            "\u25B6  WATCH & REVIVE", 50, P::kSecondary);
-    P::Label(P::Box("Note", c, {0.5f, 0.0f}, {0, 70}, {800, 60}), "a short video brings your ball back", 38,
+    P::Label(P::Box("Note", c, {0.5f, 0.0f}, {0, 220}, {800, 60}), "a short video brings your ball back", 38,
              false, kMist);
+    engine::Button* decline = P::MakeButton("ReviveDeclineButton", c, {0.5f, 0.0f}, {0, 105}, {460, 120},
+                                            "NO THANKS", 46, P::kQuiet);
 
     auto* ui = panel->AddComponent<Tarvel::ReviveCircleUI>();
     ui->_countText = count;
     ui->_reviveBtn = button;
+    ui->_declineBtn = decline;
     auto* drive = dial->AddComponent<Tarvel::CountdownRing>();
     drive->ring = ring;
     drive->label = count;
@@ -140,22 +142,25 @@ void BuildRevive(engine::Transform& master) {
 void BuildResult(engine::Transform& master) {
     engine::SceneObject* panel = P::Panel("Result", master, "Result", kCategory, false);
     engine::Transform& root = panel->GetTransform();
-    // Tapping outside the card is the back button.
-    engine::SceneObject* overlay = P::Fill("Overlay", root);
-    P::Shape(overlay, Shape::Rect, kScrim)->raycastTarget = true;
-    overlay->AddComponent<Tarvel::OnClickAction>();
+    // The dim area around the card, and the banner strip below it, take taps and do nothing: a
+    // stray tap must not end the game with the run unrecorded.
+    P::Shape(P::Fill("Overlay", root), Shape::Rect, kScrim)->raycastTarget = true;
 
-    engine::SceneObject* card = P::Card("Card", root, {0, 0}, {860, 900}, kDusk);
+    engine::SceneObject* card = P::Card("Card", root, {0, 0}, {860, 1040}, kDusk);
     engine::Transform& c = card->GetTransform();
-    // The card swallows taps so only the dimmed area around it acts as back.
     card->GetComponent<engine::Image>()->raycastTarget = true;
-    P::Label(P::Box("Title", c, {0.5f, 1.0f}, {0, -150}, {800, 150}), "GAME OVER", 110, true, kCoral);
-    P::Label(P::Box("Text", c, {0.5f, 1.0f}, {0, -270}, {780, 70}), "Your score is kept on the menu", 42,
-             false, kMist);
+    P::Label(P::Box("Title", c, {0.5f, 1.0f}, {0, -130}, {800, 130}), "GAME OVER", 104, true, kCoral);
+    P::Label(P::Box("ScoreCaption", c, {0.5f, 1.0f}, {0, -235}, {780, 50}), "YOUR SCORE", 38, true, kMist);
+    engine::Text* score =
+        P::Label(P::Box("ResultScore", c, {0.5f, 1.0f}, {0, -335}, {780, 160}), "0", 130, true, kSnow);
+    engine::Text* best =
+        P::Label(P::Box("ResultBest", c, {0.5f, 1.0f}, {0, -435}, {780, 64}), "", 46, true, kSun);
     auto* ui = panel->AddComponent<Tarvel::UI::SceneStage::ResultUI>();
+    ui->_scoreText = score;
+    ui->_bestText = best;
     ui->_restartBtn =
-        P::MakeButton("RestartButton", c, kCentre, {0, -40}, {620, 170}, "PLAY AGAIN", 72, P::kPrimary);
-    ui->_backBtn = P::MakeButton("BackButton", c, kCentre, {0, -260}, {620, 140}, "MENU", 60, P::kQuiet);
+        P::MakeButton("RestartButton", c, kCentre, {0, -120}, {620, 170}, "PLAY AGAIN", 72, P::kPrimary);
+    ui->_backBtn = P::MakeButton("BackButton", c, kCentre, {0, -330}, {620, 140}, "MENU", 60, P::kQuiet);
     Bind(panel, *ui);
 }
 

@@ -4,9 +4,17 @@
 
 #include "engine/ads/AdNetwork.hpp"
 #include "engine/ads/AdOverlay.hpp"
+#include "engine/automation/Trace.hpp"
 #include "engine/core/Log.hpp"
 
 namespace engine {
+
+namespace {
+// `drawn`: whether the strip is on screen after this event (a show before the load draws nothing).
+void TraceDrawn(const char* what, bool drawn) {
+    if (Trace::Active()) Trace::Emit("ad", {{"kind", "banner"}, {"what", what}, {"drawn", drawn}});
+}
+}  // namespace
 
 struct BannerView::Core {
     bool loaded = false;
@@ -57,7 +65,7 @@ void BannerView::LoadAd(const AdRequest& /*request*/) {
         if (filled) {
             core->loaded = true;
             core->UpdateStrip();
-            AdNetwork::Trace(AdKind::Banner, "loaded");
+            TraceDrawn("loaded", core->shown);
             core->loadedEvent.OnNext(Unit{});
         } else {
             AdNetwork::Trace(AdKind::Banner, "failed");
@@ -71,7 +79,7 @@ void BannerView::Show() {
     if (core_->destroyed) return;
     core_->shown = true;
     core_->UpdateStrip();
-    AdNetwork::Trace(AdKind::Banner, "show");
+    TraceDrawn("show", core_->loaded);
 }
 
 void BannerView::Hide() {

@@ -31,7 +31,11 @@ Vec2 Input::ToBottomLeft(Vec2 p) {
 }
 
 Vec2 Input::PointerPosition() const {
-    return ToBottomLeft(FingerPosition(0));
+    return PointerPosition(0);
+}
+
+Vec2 Input::PointerPosition(int finger) const {
+    return ToBottomLeft(FingerPosition(finger));
 }
 
 bool Input::FingerPressed(int finger) const {

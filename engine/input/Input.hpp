@@ -45,6 +45,8 @@ public:
 
     // Primary pointer (finger 0), bottom-left pixels.
     Vec2 PointerPosition() const;
+    // Any finger's last known position, bottom-left pixels.
+    Vec2 PointerPosition(int finger) const;
     bool PointerPressed() const { return FingerPressed(0); }
     bool PointerWentDown() const { return wentDown_; }
     bool PointerWentUp() const { return wentUp_; }
@@ -94,7 +96,7 @@ private:
     std::vector<Raw> work_;  // the queue being applied
     std::vector<PointerEvent> events_;
     std::vector<WheelEvent> wheel_;
-    Vec2 mousePx_{};  // top-left pixels, the mouse's last position pressed or not
+    Vec2 mousePx_{};                 // top-left pixels, the mouse's last position pressed or not
     std::map<int, Vec2> positions_;  // top-left pixels, last known per finger
     std::map<int, bool> pressed_;
     std::map<std::int64_t, int> touchFingers_;

@@ -18,12 +18,7 @@ public:
     static inline int constructed = 0;
 
 protected:
-    Counted() { ++constructed; }
-};
-
-class Open : public Singleton<Open> {
-public:
-    Open() = default;
+    explicit Counted(Key key) : Singleton(key) { ++constructed; }
 };
 
 }  // namespace Tarvel
@@ -40,18 +35,6 @@ TEST(Singleton, FirstAccessConstructsExactlyOnceEvenFromManyThreads) {
     EXPECT_EQ(Tarvel::Counted::constructed, 1);
     for (auto* p : seen) EXPECT_EQ(p, seen[0]);
     EXPECT_EQ(&Tarvel::Counted::Instance(), seen[0]);
-}
-
-TEST(Singleton, PubliclyConstructibleClassIsRefusedOnEveryAccess) {
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        try {
-            Tarvel::Open::Instance();
-            FAIL() << "expected the refusal";
-        } catch (const std::logic_error& e) {
-            EXPECT_STREQ(e.what(),
-                         "Open has at least one accesible ctor making it impossible to enforce singleton behaviour");
-        }
-    }
 }
 
 class SingletonMonoTest : public ::testing::Test {

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The back key held down: twenty presses in one frame, or one a frame. The first press quits the
-# game, once and cleanly, wherever it lands, and the recorded score is still in the settings.
+# game, once and cleanly, wherever it lands, and the best score is still in the settings (a run of
+# 1 does not replace 42).
 set -u
 game=$1
 source "$(dirname "$0")/trace_lib.bash"
@@ -28,7 +29,7 @@ $lose
 wait 1
 click RestartButton
 until scene_loaded scene=SceneLoading within 3
-frames 5|1"
+frames 5|42"
 )
 for c in "${cases[@]}"; do
     IFS='|' read -r where script want <<<"$(tr '\n' '\a' <<<"$c")"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Buttons hammered: start, restart and back clicked five times in one frame, and once a frame for
 # five frames. Each burst makes one switch to one scene, the game carries on from there and the
-# settings keep the score of the last run.
+# settings keep the best score.
 set -u
 game=$1
 source "$(dirname "$0")/trace_lib.bash"

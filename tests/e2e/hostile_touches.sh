@@ -2,8 +2,8 @@
 # A storm of touches from several fingers: presses, moves and releases in one frame and over
 # frames, releases of fingers that were never down, a finger pressed twice, one left down, over
 # the loading bar, a run and its result. The run goes on to its result, whose buttons still
-# answer with a finger left down; a storm over the result leaves the game cleanly (a tap on a
-# panel's background is the back key); the scores are recorded.
+# answer with a finger left down; a storm over the result never quits the game (taps around the
+# card do nothing), though it may hit one of the card's buttons; the scores are recorded.
 set -u
 game=$1
 source "$(dirname "$0")/trace_lib.bash"
@@ -47,14 +47,17 @@ $lose
 wait 1
 $(storm 20)
 frames 30
-screenshot $tmp/never.png
-wait 5"
+screenshot $tmp/after.png
+quit"
 expect_rc 0
 ! grep -qiE 'error|sanitizer|terminate' "$tmp/storm.err" || fail "$(head -3 "$tmp/storm.err")"
-expect_count 2 scene_loaded scene=SceneStage mode=single
+# Two runs, and a third if the storm hit the restart button.
+stages=$(count scene_loaded scene=SceneStage mode=single)
+((stages == 2 || stages == 3)) || fail "$stages play scenes loaded"
 expect_count 2 panel_show name=Result category=SceneStage
-# Taps on the result's background are the back key, which leaves the game: once, at once.
+# The only quit is the script's own, after the storm.
 expect_count 1 quit
-[[ ! -e $tmp/never.png ]] || fail "the storm over the result did not leave the game"
+[[ -e $tmp/after.png ]] || fail "the storm over the result ended the game"
+[[ $(grep -c '"message":"CgkI8uWp3bIcEAIQAQ : ' "$trace") -ge 2 ]] || fail "a run went unrecorded"
 expect_score_kept
 echo ok

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The end of a run: with no video the result comes at once; with a video the countdown offers it,
 # the reward brings the revive panel and its button a new ball, and the next loss goes straight to
-# the result; a countdown left alone runs out into the result. Leaving records the stage count,
-# also when it is below the recorded score, and the menu shows it.
+# the result; a countdown left alone runs out into the result. Leaving records the stage count as
+# the best only when it beats it: a run below the recorded score leaves it, and the menu says so.
 set -u
 game=$1
 source "$(dirname "$0")/trace_lib.bash"
@@ -22,17 +22,19 @@ expect_count 1 panel_show name=Tutorial category=SceneStage
 expect_count 1 sound name=Death
 [[ $(first_t panel_show name=Result) == $(first_t value name=IsGameOver value=true) ]] ||
     fail "result not shown at the game over"
-# A lower run replaces the recorded 42, in the player data and the stored settings.
-expect_count 1 value name=score value=1
-expect_count 1 settings_write key=score value=1
+# A lower run is recorded (its line) but the best of 42 stays, in the player data and the stored
+# settings, and the result card said so.
+expect_count 0 value name=score value=1
+expect_count 0 settings_write key=score value=1
 expect_count 1 log level=debug "message=CgkI8uWp3bIcEAIQAQ : 1"
-less "$(first_line settings_write key=score)" "$(first_line log level=debug)" || fail "log line before the store"
-expect_some text object=BestScore "text=Best score\n1"
+expect_some text object=ResultScore text=1
+expect_some text object=ResultBest "text=Best 42"
+expect_some text object=BestScore "text=Best score\n42"
 # The second menu load resets the stage count but asks for no second banner.
 menu=$(lines scene_loaded scene=SceneMain | tail -1 | field t)
 [[ $(lines value name=StageCount value=0 | tail -1 | field t) == "$menu" ]] || fail "stage count not reset on the menu"
 expect_count 1 ad kind=banner what=show
-grep -A2 '"score"' "$data/settings.json" | grep -q '"1"' || fail "settings file: $(cat "$data/settings.json")"
+expect_file_score 42
 
 run revive 21 "$to_stage
 $lose
@@ -75,5 +77,7 @@ digits=$(lines text object=Count | field text | tr '\n' ' ')
 [[ $digits == *"6 5 4 3 2 1 0 "* ]] || fail "countdown showed: $digits"
 expect_count 0 ad kind=rewarded what=show
 expect_count 1 panel_hide name=ReviveCircle
-expect_count 0 log level=debug
+# Quitting on the result still records the run, on the way out.
+expect_count 1 log level=debug "message=CgkI8uWp3bIcEAIQAQ : 1"
+less "$(first_line log level=debug)" "$(first_line quit)" || fail "recorded after the quit"
 echo ok

@@ -102,13 +102,14 @@ expect_file_score() {
     tr -d ' \n' <"$data/settings.json" | grep -q "\"score\":{\"type\":\"int64\",\"value\":\"$1\"}" ||
         fail "${2:+$2: }the settings do not hold the last score $1: $(cat "$data/settings.json")"
 }
-# expect_score_kept [LABEL]: a run recorded a score in place of the 42 the settings began with, and
-# the file on disk holds it.
+# expect_score_kept [LABEL]: a run was recorded (its debug line) and the file on disk holds the best
+# of the 42 the settings began with and that run's stage count.
 expect_score_kept() {
-    local kept
-    kept=$(stored_score)
-    [[ -n $kept && $kept != 42 ]] || fail "${1:+$1: }the run's score was not recorded"
-    expect_file_score "$kept" "${1:-}"
+    local run best
+    run=$(lines log level=debug | grep -F 'CgkI8uWp3bIcEAIQAQ : ' | tail -1 | field message | sed 's/.* : //')
+    [[ -n $run ]] || fail "${1:+$1: }the run's score was not recorded"
+    best=$((run > 42 ? run : 42))
+    expect_file_score "$best" "${1:-}"
 }
 
 # Script pieces. From launch into a run; a run lost by letting the ball go without a swing.

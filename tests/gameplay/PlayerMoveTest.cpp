@@ -80,16 +80,47 @@ TEST_F(PlayerMoveTest, OnlyATouchOnTheHangingBallStartsADrag) {
     Frames();
 }
 
-TEST_F(PlayerMoveTest, LiftingAnotherFingerEndsTheDrag) {
-    Hang();
-    Grab();
-    input.InjectDown(1, ToScreen({3.0f, 3.0f, 0}));
-    Frames();
-    input.InjectUp(1);
-    Frames();
-    EXPECT_FALSE(Move()->IsMove);
-    EXPECT_FALSE(touch.Enabled());
-    EXPECT_EQ(Move()->RunningTaskCount(), 1) << "the release task runs";
+// A thumb resting on the screen, before or after the ball is grabbed: the drag follows the finger
+// on the ball, the other finger's moves and lift change nothing, and only the ball's finger lets go.
+TEST_F(PlayerMoveTest, TheDragFollowsTheFingerOnTheBallAloneUntilItLifts) {
+    for (const bool thumbFirst : {true, false}) {
+        SCOPED_TRACE(thumbFirst ? "thumb down before the grab" : "thumb down during the drag");
+        Hang();
+        const int ballFinger = thumbFirst ? 1 : 0, thumb = thumbFirst ? 0 : 1;
+        const engine::Vec2 thumbAt = ToScreen(PrePos() + Vec3(3.0f, 3.0f, 0));
+        if (thumbFirst) {
+            input.InjectDown(thumb, thumbAt);
+            Frames();
+        }
+        input.InjectDown(ballFinger, ToScreen(BallPos()));
+        Frames();
+        ASSERT_TRUE(Move()->IsMove);
+        if (!thumbFirst) {
+            input.InjectDown(thumb, thumbAt);
+            Frames();
+        }
+        const Vec3 target = PrePos() + Vec3(-1.0f, -2.0f, 0);
+        input.InjectMove(ballFinger, ToScreen(target));
+        input.InjectMove(thumb, ToScreen(PrePos() + Vec3(2.0f, 1.0f, 0)));
+        Frames(2);
+        EXPECT_NEAR(BallPos().x, target.x, 0.02f);
+        EXPECT_NEAR(BallPos().y, target.y, 0.02f);
+
+        input.InjectUp(thumb);
+        Frames(2);
+        EXPECT_TRUE(Move()->IsMove) << "the thumb let go, not the ball's finger";
+        EXPECT_TRUE(touch.Enabled());
+        EXPECT_NEAR(BallPos().y, target.y, 0.02f);
+
+        input.InjectUp(ballFinger);
+        Frames();
+        EXPECT_FALSE(Move()->IsMove);
+        EXPECT_FALSE(touch.Enabled());
+        EXPECT_EQ(Move()->RunningTaskCount(), 1) << "the release task runs";
+        rt.Destroy(Ball());
+        Frames();
+        touch.SetEnabled(true);
+    }
 }
 
 TEST_F(PlayerMoveTest, TheTutorialGoesAtTheFirstTouchWhereverItLands) {

@@ -14,7 +14,7 @@ namespace {
 using engine::Vec3;
 using stagetest::StageFixture;
 
-TEST(OpeningRange, FollowsTheScreenWithIntegerQuotientsAndTheCamera) {
+TEST(OpeningRange, FollowsTheScreenWithIntegerQuotientsAndTheCameraWithinReach) {
     struct Row {
         int w, h;
         float cx, min, max;
@@ -22,9 +22,12 @@ TEST(OpeningRange, FollowsTheScreenWithIntegerQuotientsAndTheCamera) {
     const Row rows[] = {
         {1080, 1920, 0.0f, -3.0f, 3.0f},  // 7 * 1080 / 1920 = 3.9375, rounded toward zero
         {1536, 2048, 0.0f, -5.0f, 5.0f},  // 5.25
-        {1080, 1920, 1.0f, -4.0f, 4.0f},  // the camera widens both ends
-        {540, 960, 0.0f, -3.0f, 3.0f},    // the default window
-        {2048, 1536, 0.0f, -9.0f, 9.0f},  // landscape: 9.33
+        {1080, 1920, 1.0f, -2.0f, 4.0f},  // the camera moves the range with it
+        {1080, 1920, -1.0f, -4.0f, 2.0f}, {540, 960, 0.0f, -3.0f, 3.0f},  // the default window
+        {2048, 1536, 0.0f, -9.0f, 9.0f},                                  // landscape: 9.33
+        {1920, 1080, 0.0f, -9.0f, 9.0f},  // 12.4: beyond a comfortable fling, held at 9
+        {5120, 1440, 0.0f, -9.0f, 9.0f},  // 32:9, 24.9
+        {5120, 1440, 3.0f, -9.0f, 9.0f},
     };
     for (const Row& r : rows) {
         const auto range = Tarvel::SceneStage::OpeningRange(r.w, r.h, r.cx);

@@ -34,7 +34,8 @@ TEST_F(RewardAdsRetry, StartSetsUpTheClientThenRequestsVideoInterstitialAndBanne
     EXPECT_EQ(ads->interstitialAd->AdUnitId(), GameDocument::GetFullAdUnitID());
 
     std::vector<std::string> order;
-    for (const auto& l : trace.Events("ad")) order.push_back(l["kind"].get<std::string>() + " " + l["what"].get<std::string>());
+    for (const auto& l : trace.Events("ad"))
+        order.push_back(l["kind"].get<std::string>() + " " + l["what"].get<std::string>());
     EXPECT_EQ(order, (Whats{"rewarded load", "interstitial load", "banner load"}));
     EXPECT_EQ(AdNetwork::PendingCount(), 3) << "nothing may answer inside the start";
     EXPECT_TRUE(RewardHandlerChanges().empty());
@@ -48,8 +49,9 @@ TEST_F(RewardAdsRetry, StartSetsUpTheClientThenRequestsVideoInterstitialAndBanne
     EXPECT_EQ(ads->RunningTaskCount(), 0) << "no waiting task without a failure";
 }
 
-// Offline at launch: both loads fail, each waiting task looks once a second, and the first look
-// after the network returns makes one new video load and one new interstitial object.
+// Offline at launch: all three loads fail, each waiting task looks once a second, and the first
+// look after the network returns makes one new video load, one new interstitial object and one new
+// banner load, whose strip then appears for the show asked for while it was failing.
 TEST_F(RewardAdsRetry, OfflineAtLaunchRetriesAtTheFirstOnceASecondCheckAfterTheNetworkReturns) {
     struct Case {
         double backAfterFailure;  // game seconds after the failed loads
@@ -66,15 +68,18 @@ TEST_F(RewardAdsRetry, OfflineAtLaunchRetriesAtTheFirstOnceASecondCheckAfterTheN
         const double failedAt = rt->Time();
         EXPECT_EQ(AdCount("rewarded", "failed"), 1);
         EXPECT_EQ(AdCount("banner", "failed"), 1);
-        EXPECT_EQ(ads->RunningTaskCount(), 2) << "one waiting task per failed video or interstitial";
+        EXPECT_EQ(ads->RunningTaskCount(), 3) << "one waiting task per failed video, interstitial and banner";
+        ads->ShowBanner();
 
         RunFor(c.backAfterFailure);
         EXPECT_EQ(AdCount("rewarded", "load"), 1) << "no request while offline";
         EXPECT_EQ(AdCount("interstitial", "load"), 1);
+        EXPECT_EQ(AdCount("banner", "load"), 1);
+        EXPECT_FALSE(AdOverlay::Get().BannerVisible());
         rt->SetNetworkReachable(true);
         RunFor(c.checksUntilRetry - c.backAfterFailure + 3 * adstest::kFrame);
 
-        for (const char* kind : {"rewarded", "interstitial"}) {
+        for (const char* kind : {"rewarded", "interstitial", "banner"}) {
             SCOPED_TRACE(kind);
             const auto loads = AdTimes(kind, "load");
             ASSERT_EQ(loads.size(), 2u);
@@ -83,14 +88,15 @@ TEST_F(RewardAdsRetry, OfflineAtLaunchRetriesAtTheFirstOnceASecondCheckAfterTheN
         }
         EXPECT_EQ(AdCount("interstitial", "destroy"), 1) << "the failed interstitial is destroyed";
         EXPECT_NE(ads->interstitialAd.get(), first);
-        EXPECT_EQ(AdCount("banner", "load"), 1) << "a failed banner is not retried";
         EXPECT_EQ(ads->RunningTaskCount(), 0) << "a task ends with its one request";
 
         RunFor(AdNetwork::kFillSeconds + 2 * adstest::kFrame);
         EXPECT_TRUE(ads->rewardBasedVideo->IsLoaded());
         EXPECT_TRUE(ads->interstitialAd->IsLoaded());
+        EXPECT_TRUE(AdOverlay::Get().BannerVisible()) << "the earlier show draws the strip once loaded";
         EXPECT_EQ(AdCount("rewarded", "load"), 2);
         EXPECT_EQ(AdCount("interstitial", "load"), 2);
+        EXPECT_EQ(AdCount("banner", "load"), 2);
     }
 }
 
@@ -101,9 +107,9 @@ TEST_F(RewardAdsRetry, ASourceThatKeepsFailingGetsOneNewRequestPerFailure) {
     RewardAds* ads = Launch();
     for (int i = 0; i < 500; ++i) {
         Frames(1);
-        ASSERT_LE(ads->RunningTaskCount(), 2) << "a task per failure, never more";
+        ASSERT_LE(ads->RunningTaskCount(), 3) << "a task per failure, never more";
     }
-    for (const char* kind : {"rewarded", "interstitial"}) {
+    for (const char* kind : {"rewarded", "interstitial", "banner"}) {
         SCOPED_TRACE(kind);
         const auto loads = AdTimes(kind, "load");
         const auto fails = AdTimes(kind, "failed");
@@ -118,16 +124,22 @@ TEST_F(RewardAdsRetry, ASourceThatKeepsFailingGetsOneNewRequestPerFailure) {
     }
     EXPECT_EQ(AdCount("interstitial", "destroy"), AdCount("interstitial", "load") - 1)
         << "each retry is a new interstitial object";
-    EXPECT_EQ(AdWhats("banner"), (Whats{"load", "failed"}));
 
     // Fill returns: the next retry of each kind fills and the retrying stops.
     AdNetwork::SetFill(true);
-    ASSERT_TRUE(RunUntil([&] { return ads->rewardBasedVideo->IsLoaded() && ads->interstitialAd->IsLoaded(); }, 4.0));
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            return ads->rewardBasedVideo->IsLoaded() && ads->interstitialAd->IsLoaded() &&
+                   AdCount("banner", "loaded") == 1;
+        },
+        4.0));
     const int videoLoads = AdCount("rewarded", "load");
     const int interstitialLoads = AdCount("interstitial", "load");
+    const int bannerLoads = AdCount("banner", "load");
     RunFor(5.0);
     EXPECT_EQ(AdCount("rewarded", "load"), videoLoads);
     EXPECT_EQ(AdCount("interstitial", "load"), interstitialLoads);
+    EXPECT_EQ(AdCount("banner", "load"), bannerLoads);
     EXPECT_EQ(ads->RunningTaskCount(), 0);
 }
 

@@ -49,9 +49,11 @@ struct Consumer {
 TEST_F(RewardAdsShow, AWatchedVideoRaisesRewardHandlerOnlyInsideTheAssignment) {
     RewardAds* ads = LaunchLoaded();
     Consumer stage(*ads);
+    int missed = 0;
+    Disposable missedSub = ads->RewardMissed.Subscribe([&](const engine::Unit&) { ++missed; });
     const double shownAt = rt->Time();
 
-    ads->Show();
+    EXPECT_TRUE(ads->Show());
     EXPECT_TRUE(AdOverlay::Get().Showing());
     EXPECT_FALSE(ads->rewardBasedVideo->IsLoaded()) << "a shown video is no longer loaded";
     EXPECT_TRUE(rt->TimePaused()) << "the start set the full-screen pause";
@@ -87,21 +89,28 @@ TEST_F(RewardAdsShow, AWatchedVideoRaisesRewardHandlerOnlyInsideTheAssignment) {
     RunFor(AdNetwork::kFillSeconds);
     EXPECT_TRUE(ads->rewardBasedVideo->IsLoaded());
     EXPECT_EQ(stage.seen, (Values{false, true, false})) << "one change per reward";
+    EXPECT_EQ(missed, 0) << "a full video is never missed";
 }
 
-TEST_F(RewardAdsShow, AVideoClosedBeforeItsRewardTellsTheGameNothing) {
+// No reward reaches the game; what does is that the video ended without one, once, after the close,
+// so the offer that asked for it can move on.
+TEST_F(RewardAdsShow, AVideoClosedBeforeItsRewardGrantsNothingAndIsReportedMissed) {
     for (double closeAfter : {0.0, 2.5, AdOverlay::kRewardSeconds - 0.1}) {
         SCOPED_TRACE(closeAfter);
         Restart();
         RewardAds* ads = LaunchLoaded();
         Consumer stage(*ads);
+        int missed = 0;
+        Disposable missedSub = ads->RewardMissed.Subscribe([&](const engine::Unit&) { ++missed; });
         ads->Show();
         Frames(1);
         // Paused game time: count the countdown in frames.
         Frames(static_cast<int>(closeAfter / adstest::kFrame));
         ASSERT_FALSE(AdOverlay::Get().RewardGranted());
+        EXPECT_EQ(missed, 0) << "not while it plays";
         AdOverlay::Get().Close();
         RunFor(AdOverlay::kRewardSeconds + 2.0);
+        EXPECT_EQ(missed, 1);
         EXPECT_EQ(stage.seen, (Values{false}));
         EXPECT_TRUE(RewardHandlerChanges().empty());
         EXPECT_EQ(AdCount("rewarded", "rewarded"), 0);
@@ -159,7 +168,7 @@ TEST_F(RewardAdsShow, ShowOperationsWithNothingLoadedDoNothing) {
         RewardAds* ads = Launch();
         Consumer stage(*ads);
         if (c.offline) RunFor(AdNetwork::kFailSeconds + 3 * adstest::kFrame);
-        ads->Show();
+        EXPECT_FALSE(ads->Show()) << "the caller learns that no video came";
         ads->ShowInterstitialAds();
         EXPECT_FALSE(AdOverlay::Get().Showing());
         EXPECT_FALSE(rt->TimePaused());
@@ -168,6 +177,22 @@ TEST_F(RewardAdsShow, ShowOperationsWithNothingLoadedDoNothing) {
         EXPECT_EQ(AdCount("interstitial", "show"), 0);
         EXPECT_EQ(stage.seen, (Values{false}));
     }
+}
+
+// A loaded video that cannot cover the screen (another full-screen ad is up) is not shown, and the
+// caller hears so at once rather than waiting for a close that never comes.
+TEST_F(RewardAdsShow, AVideoThatCannotCoverTheScreenReportsItself) {
+    RewardAds* ads = LaunchLoaded();
+    int missed = 0;
+    Disposable sub = ads->RewardMissed.Subscribe([&](const engine::Unit&) { ++missed; });
+    int other = 0;
+    ASSERT_TRUE(AdOverlay::Get().Open(engine::AdKind::Interstitial, &other, {}));
+    EXPECT_FALSE(ads->Show());
+    EXPECT_TRUE(ads->rewardBasedVideo->IsLoaded()) << "kept for the next offer";
+    AdOverlay::Get().Withdraw(&other);
+    Frames(3);
+    EXPECT_EQ(AdCount("rewarded", "show"), 0);
+    EXPECT_EQ(missed, 0) << "nothing was shown, so nothing is missed later";
 }
 
 TEST_F(RewardAdsShow, AnInterstitialClosedIsReloadedIntoTheSameObject) {

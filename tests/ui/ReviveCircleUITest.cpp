@@ -1,5 +1,3 @@
-#include "ui/ReviveCircleUI.hpp"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,7 +5,9 @@
 #include <vector>
 
 #include "PanelFixture.hpp"
+#include "engine/ads/AdOverlay.hpp"
 #include "engine/ui/Text.hpp"
+#include "ui/ReviveCircleUI.hpp"
 
 namespace {
 
@@ -72,35 +72,92 @@ TEST_F(ReviveCircleTest, DoingNothingCountsDownFromSixThenShowsTheResult) {
     EXPECT_TRUE(AdTrace("rewarded").empty()) << "no video was asked for";
 }
 
-TEST_F(ReviveCircleTest, TheButtonStopsTheCountAtTheNumberShownAndAsksForTheVideo) {
+// The offer never outlives its answer: a video that ends without its reward, one that cannot be
+// shown, and a press with nothing loaded all hand over to the result at once, as a countdown run
+// out would; the count stops at the number shown.
+TEST_F(ReviveCircleTest, ThePressStopsTheCountAndAVideoWithoutItsRewardGoesStraightToTheResult) {
+    enum class Ending { CloseButton, BackKey, NothingLoaded };
     struct Case {
+        const char* what;
         double pressAfter;  // seconds after the show
         const char* shownAtPress;
-        bool videoLoaded;
+        Ending ending;
     };
     const Case cases[] = {
-        {0.5, "6", true}, {2.5, "4", true}, {5.5, "1", true}, {0.5, "6", false}, {3.5, "3", false},
+        {"closed early by its button", 0.5, "6", Ending::CloseButton},
+        {"closed early by the back key", 2.5, "4", Ending::BackKey},
+        {"closed early, last second", 5.5, "1", Ending::CloseButton},
+        {"nothing loaded", 0.5, "6", Ending::NothingLoaded},
+        {"nothing loaded, later", 3.5, "3", Ending::NothingLoaded},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.pressAfter << "s, video " << c.videoLoaded);
-        LoadStage(c.videoLoaded);
+        SCOPED_TRACE(c.what);
+        LoadStage(c.ending != Ending::NothingLoaded);
         ShowCountdown();
         RunFor(c.pressAfter);
         ASSERT_EQ(Count(), c.shownAtPress);
         ASSERT_TRUE(TapOn("ReviveCircleButton"));
         EXPECT_EQ(panel->RunningTaskCount(), 0);
         const auto video = AdTrace("rewarded");
-        EXPECT_EQ(std::count(video.begin(), video.end(), "show"), c.videoLoaded ? 1 : 0);
-        if (c.videoLoaded) {
-            // The video covers the screen (game time stands still); the player closes it early.
+        const bool shown = c.ending == Ending::CloseButton || c.ending == Ending::BackKey;
+        EXPECT_EQ(std::count(video.begin(), video.end(), "show"), shown ? 1 : 0);
+        if (shown) {
+            // The video covers the screen (game time stands still); the player leaves it early.
             Frames(5);
-            ASSERT_TRUE(TapOn("AdCloseButton"));
-            Frames(2);
+            EXPECT_EQ(TimeOf("panel_show", "name", "Result"), -1.0) << "not while the video plays";
+            if (c.ending == Ending::CloseButton) {
+                ASSERT_TRUE(TapOn("AdCloseButton"));
+            } else {
+                input.InjectBack();
+            }
+            Frames(3);
+        } else {
+            Frames();
         }
-        RunFor(7.0);
         EXPECT_EQ(Count(), c.shownAtPress) << "the count never moves again";
-        EXPECT_EQ(TimeOf("panel_show", "name", "Result"), -1.0) << "no result without the countdown";
-        EXPECT_TRUE(engine::UIManager::IsVisible("ReviveCircle", "SceneStage"));
+        EXPECT_EQ(PanelTrace().back(), "panel_show:Result");
+        RunFor(7.0);
+        EXPECT_FALSE(engine::UIManager::IsVisible("ReviveCircle", "SceneStage"));
+        EXPECT_TRUE(engine::UIManager::IsVisible("Result", "SceneStage"));
+        EXPECT_EQ(trace.Count("value"), 0) << "no reward, no revive";
+        int results = 0;
+        for (const auto& e : trace.Events("panel_show")) results += e["name"] == "Result";
+        EXPECT_EQ(results, 1);
+    }
+}
+
+TEST_F(ReviveCircleTest, AFullVideoGrantsTheReviveOnceAndNoResult) {
+    LoadStage(true);
+    ShowCountdown();
+    RunFor(1.5);
+    ASSERT_TRUE(TapOn("ReviveCircleButton"));
+    // Game time stands still under the video; its countdown runs a fixed step per frame.
+    Frames(static_cast<int>(engine::AdOverlay::kRewardSeconds / kFrame) + 10);
+    ASSERT_TRUE(TapOn("AdCloseButton"));
+    Frames(3);
+    RunFor(7.0);
+    int rewards = 0;
+    for (const auto& e : trace.Events("value")) rewards += e["name"] == "RewardHandler" && e["value"] == true;
+    EXPECT_EQ(rewards, 1);
+    EXPECT_EQ(TimeOf("panel_show", "name", "Result"), -1.0);
+}
+
+TEST_F(ReviveCircleTest, NoThanksGoesToTheResultAtOnce) {
+    for (const double after : {0.2, 3.5}) {
+        SCOPED_TRACE(after);
+        LoadStage(true);
+        ShowCountdown();
+        RunFor(after);
+        const std::string count = Count();
+        ASSERT_TRUE(TapOn("ReviveDeclineButton"));
+        EXPECT_NEAR(TimeOf("panel_show", "name", "Result"), rt.Time(), 1e-6) << "in the frame of the tap";
+        EXPECT_EQ(Count(), count);
+        EXPECT_EQ(panel->RunningTaskCount(), 0);
+        const auto video = AdTrace("rewarded");
+        EXPECT_EQ(std::count(video.begin(), video.end(), "show"), 0);
+        RunFor(7.0);
+        EXPECT_FALSE(engine::UIManager::IsVisible("ReviveCircle", "SceneStage"));
+        EXPECT_TRUE(engine::UIManager::IsVisible("Result", "SceneStage"));
     }
 }
 

@@ -5,6 +5,7 @@
 #include "engine/audio/AudioManager.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/settings/Settings.hpp"
+#include "engine/social/GameServicesPlatform.hpp"
 #include "engine/social/Social.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/RichText.hpp"
@@ -23,10 +24,19 @@ engine::Text* FindLabel(engine::SceneObject& object) {
     return object.GetComponentInChildren<engine::Text>(false);
 }
 
+// Once PLAY has started the switch, the menu is on its way out: a tap in the frames before the
+// loading screen covers it must not open anything over the next scene.
+bool Leaving() {
+    auto* loader = Util::SceneController::SceneController::Instatnce();
+    return !loader || loader->SwitchUnderWay();
+}
+
 template <class Fn>
 void OnClick(engine::Component& owner, const engine::Ref<engine::Button>& button, Fn fn) {
     if (engine::Button* b = button.Get())
-        owner.Keep(b->OnClick().Subscribe([fn](const engine::Unit&) { fn(); }));
+        owner.Keep(b->OnClick().Subscribe([fn](const engine::Unit&) {
+            if (!Leaving()) fn();
+        }));
 }
 
 }  // namespace
@@ -61,20 +71,34 @@ void MainUI::OnStart() {
     loader->SceneLoad(engine::Runtime::Current().Scenes().ActiveSceneName(), "SceneStage");
 }
 
+// The board is to show the recorded score, so it is reported first. After a fresh sign-in the
+// screen opens only once the report went through; a signed-in player sees it either way (offline,
+// the board as it stood). The callbacks arrive frames later: nothing opens once the menu is gone.
 void MainUI::OnLeaderboard() {
+    const engine::Ref<MainUI> self(this);
+    auto reportThenShow = [self](bool showIfNotReported) {
+        const long long score = DataManager::Instance().USER->score.Value();
+        engine::Social::ReportScore(score, GameDocument::LeaderBoardID(),
+                                    [self, showIfNotReported](bool reported) {
+                                        if (self && (reported || showIfNotReported))
+                                            engine::Social::ShowLeaderboardUI();
+                                    });
+    };
     engine::LocalUser& user = engine::Social::LocalUser();
     if (user.Authenticated()) {
-        engine::Social::ShowLeaderboardUI();
+        reportThenShow(true);
         return;
     }
-    // The callbacks arrive frames later and may outlive this panel: they touch only singletons.
-    user.Authenticate([](bool ok) {
-        if (!ok) return;
-        const long long score = DataManager::Instance().USER->score.Value();
-        engine::Social::ReportScore(score, GameDocument::LeaderBoardID(), [](bool reported) {
-            if (reported) engine::Social::ShowLeaderboardUI();
-        });
+    user.Authenticate([self, reportThenShow](bool ok) {
+        if (ok && self) reportThenShow(false);
     });
+}
+
+// A sign-in dialog or a board opened from this menu goes with it.
+void MainUI::OnDestroy() {
+    engine::GameServicesPlatform& services = engine::GameServicesPlatform::Instance();
+    if (services.Dialog().Showing()) services.Dialog().Cancel();
+    if (services.Screen().Showing()) services.Screen().Close();
 }
 
 void MainUI::OnSound() {

@@ -28,6 +28,7 @@ public:
     engine::Ref<engine::RichText> _bestScore;
 
     void Init() override;
+    void OnDestroy() override;
 
     engine::Text* SoundButtonText() const { return _soundBtnText.Get(); }
     static std::string BestScoreText(long long score);

@@ -4,10 +4,11 @@
 
 #include "core/DataManager.hpp"
 #include "core/GameDocument.hpp"
+#include "core/ScoreRecord.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/ui/Button.hpp"
+#include "engine/ui/Text.hpp"
 #include "scenes/SceneController.hpp"
-#include "services/DebugX.hpp"
 
 namespace Tarvel::UI::SceneStage {
 
@@ -38,19 +39,33 @@ void ResultUI::Init() {
     }
 }
 
+void ResultUI::BeforeShow() {
+    UIBase::BeforeShow();
+    const long long stage = GameDocument::Instance().StageCount.Value();
+    const long long best = DataManager::Instance().USER->score.Value();
+    if (engine::Text* label = _scoreText.Get()) label->SetText(std::to_string(stage));
+    if (engine::Text* label = _bestText.Get()) label->SetText(BestText(stage, best));
+}
+
+std::string ResultUI::BestText(long long stage, long long best) {
+    if (stage > best) return "New best!";
+    return "Best " + std::to_string(best);
+}
+
 void ResultUI::RecordScore(const std::function<void()>& complete) {
-    GameDocument& doc = GameDocument::Instance();
-    DataManager::Instance().USER->score = doc.StageCount.Value();
-    DebugX::Log(GameDocument::LeaderBoardID() + " : " + std::to_string(doc.StageCount.Value()));
+    ScoreRecord::Record();
     if (complete) complete();
 }
 
+// Every run left through this panel counts, however the next one is started, so the set-up's
+// one-in-three interstitial stays one in three runs.
 void ResultUI::Restart() {
     GameDocument::Instance()._gameCount += 1;
     SwitchTo("SceneStage");
 }
 
 void ResultUI::Back() {
+    GameDocument::Instance()._gameCount += 1;
     SwitchTo("SceneMain");
 }
 

@@ -1,14 +1,16 @@
 #pragma once
-// Panel "Result": records the run's stage count as the player's score, then restarts the play
-// scene or returns to the main menu.
+// Panel "Result": shows the run's stage count beside the best score, records the run (the best
+// is kept), then restarts the play scene or returns to the main menu.
 #include <functional>
+#include <string>
 
 #include "engine/core/Ref.hpp"
 #include "ui/UIBase.hpp"
 
 namespace engine {
 class Button;
-}
+class Text;
+}  // namespace engine
 
 namespace Tarvel::UI::SceneStage {
 
@@ -16,11 +18,17 @@ class ResultUI : public Tarvel::UIBase {
 public:
     engine::Ref<engine::Button> _restartBtn;
     engine::Ref<engine::Button> _backBtn;
+    engine::Ref<engine::Text> _scoreText;
+    engine::Ref<engine::Text> _bestText;
 
     void Init() override;
+    void BeforeShow() override;
+
+    // What the best-score line says for a run of `stage` against the recorded `best`.
+    static std::string BestText(long long stage, long long best);
 
 private:
-    // Stores the stage count as the score, with no comparison, then calls `complete`.
+    // Records the stage count (kept only when it beats the best), then calls `complete`.
     void RecordScore(const std::function<void()>& complete);
     void Restart();
     void Back();

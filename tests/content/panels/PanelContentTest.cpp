@@ -7,8 +7,8 @@
 #include "engine/ads/AdOverlayView.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Fonts.hpp"
-#include "engine/ui/Text.hpp"
 #include "engine/ui/RectTransform.hpp"
+#include "engine/ui/Text.hpp"
 #include "ui/UIBase.hpp"
 
 namespace {
@@ -21,7 +21,8 @@ protected:
         LoadScene("SceneStage", [](engine::Transform& master) { content::panels::BuildStagePanels(master); });
     }
     void LoadMenu() {
-        LoadScene("SceneMain", [](engine::Transform& master) { content::panels::BuildMainMenuPanel(master); });
+        LoadScene("SceneMain",
+                  [](engine::Transform& master) { content::panels::BuildMainMenuPanel(master); });
     }
     // The first object named `name` under `under` (anywhere when empty).
     engine::SceneObject* FindObject(const std::string& name, const std::string& under = "") {
@@ -50,21 +51,18 @@ protected:
     }
 };
 
-TEST_F(PanelContentTest, ThePlaySceneHoldsTheFourNamedPanelsHiddenAndOnlyTheResultHasAnOverlay) {
+// No panel of the play scene turns a tap into the back button: the back button quits, and a stray
+// tap on the result must not end the game.
+TEST_F(PanelContentTest, ThePlaySceneHoldsTheFourNamedPanelsHiddenAndNoneHasABackOverlay) {
     LoadStage();
-    struct Case {
-        const char* name;
-        bool overlay;
-    };
-    for (const Case& c : {Case{"Tutorial", false}, Case{"ReviveCircle", false}, Case{"Revive", false},
-                          Case{"Result", true}}) {
-        SCOPED_TRACE(c.name);
-        const auto panels = engine::UIManager::GetPanels(c.name, "SceneStage");
+    for (const char* name : {"Tutorial", "ReviveCircle", "Revive", "Result"}) {
+        SCOPED_TRACE(name);
+        const auto panels = engine::UIManager::GetPanels(name, "SceneStage");
         ASSERT_EQ(panels.size(), 1u);
         EXPECT_FALSE(panels[0]->Visible()) << "hidden when the scene starts";
         auto* ui = panels[0]->Object().GetComponent<Tarvel::UIBase>();
         ASSERT_NE(ui, nullptr);
-        EXPECT_EQ(ui->Overlay() != nullptr, c.overlay);
+        EXPECT_EQ(ui->Overlay(), nullptr);
         EXPECT_EQ(ui->UiElement(), panels[0]);
     }
     EXPECT_TRUE(engine::UIManager::IsVisible("StageScore", "SceneStage"));
@@ -81,15 +79,20 @@ TEST_F(PanelContentTest, NothingOnTheTutorialOrTheScoreTakesTheFinger) {
     }
 }
 
-TEST_F(PanelContentTest, TappingAroundTheResultCardIsTheBackButtonOnTheCardItIsNot) {
+TEST_F(PanelContentTest, TapsAroundTheResultCardOnItAndOnTheBannerStripDoNothing) {
     LoadStage();
     ShowPanel("Result", "SceneStage");
-    EXPECT_EQ(CountBacks([&] { Tap({540, 60}); }), 1) << "the dimmed area above the card";
-    EXPECT_EQ(CountBacks([&] {
-                  const UiRect card = RectOf("Card", "Result");
-                  Tap({card.x + 40, card.y + 40});
-              }),
-              0);
+    const UiRect card = RectOf("Card", "Result");
+    const engine::Vec2 taps[] = {
+        {540, 60},                   // the dimmed area above the card
+        {20, 960},                   // beside it
+        {540, 1900},                 // the banner strip at the bottom
+        {card.x + 40, card.y + 40},  // the card itself
+    };
+    for (const engine::Vec2 p : taps) {
+        EXPECT_EQ(CountBacks([&] { Tap(p); }), 0) << p.x << ", " << p.y;
+        EXPECT_TRUE(engine::UIManager::IsVisible("Result", "SceneStage"));
+    }
 }
 
 // Every button a script or a player uses sits fully on screen, clear of the others and of the
@@ -105,7 +108,7 @@ TEST_F(PanelContentTest, ButtonsFitOnScreenWithoutOverlapping) {
     };
     const Scene scenes[] = {
         {"SceneMain", {"StartButton", "LeaderboardButton", "SoundButton", "RecommendButton"}, {}},
-        {"SceneStage", {"ReviveCircleButton"}, {"ReviveCircle"}},
+        {"SceneStage", {"ReviveCircleButton", "ReviveDeclineButton"}, {"ReviveCircle"}},
         {"SceneStage", {"ReviveButton"}, {"Revive"}},
         {"SceneStage", {"RestartButton", "BackButton"}, {"Result"}},
     };
@@ -129,7 +132,8 @@ TEST_F(PanelContentTest, ButtonsFitOnScreenWithoutOverlapping) {
                 EXPECT_LE(r.y + r.h, static_cast<float>(s.h) - banner) << name << " under the banner";
                 EXPECT_GE(r.h, 0.05f * static_cast<float>(s.h)) << name << " is big enough for a thumb";
                 for (const UiRect& o : rects) {
-                    const bool apart = r.x >= o.x + o.w || o.x >= r.x + r.w || r.y >= o.y + o.h || o.y >= r.y + r.h;
+                    const bool apart =
+                        r.x >= o.x + o.w || o.x >= r.x + r.w || r.y >= o.y + o.h || o.y >= r.y + r.h;
                     EXPECT_TRUE(apart) << name << " overlaps another button";
                 }
                 rects.push_back(r);
@@ -138,7 +142,8 @@ TEST_F(PanelContentTest, ButtonsFitOnScreenWithoutOverlapping) {
                 ASSERT_TRUE(engine::UISystem::ScreenCentreOf(*rt.Find(name), &centre));
                 engine::SceneObject* hit = ui.Raycast(centre);
                 ASSERT_NE(hit, nullptr) << name;
-                EXPECT_NE(hit->GetComponent<engine::Button>(), nullptr) << name << " is covered by " << hit->Name();
+                EXPECT_NE(hit->GetComponent<engine::Button>(), nullptr)
+                    << name << " is covered by " << hit->Name();
             }
         }
     }

@@ -1,5 +1,3 @@
-#include "ui/SceneMain/MainUI.hpp"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +10,7 @@
 #include "../PanelFixture.hpp"
 #include "engine/ui/RichText.hpp"
 #include "engine/ui/Text.hpp"
+#include "ui/SceneMain/MainUI.hpp"
 
 namespace {
 
@@ -135,7 +134,8 @@ TEST_F(MainMenuTest, StartAsksTheLoaderForTheStageFromTheActiveScene) {
     EXPECT_EQ(doc._previousSceneName, "SceneMain");
     EXPECT_EQ(doc._currentSceneName, "SceneStage");
     RunFor(0.2);
-    EXPECT_GE(TimeOf("scene_loaded", "scene", "SceneLoading"), 0.0) << "the switch goes through the loading scene";
+    EXPECT_GE(TimeOf("scene_loaded", "scene", "SceneLoading"), 0.0)
+        << "the switch goes through the loading scene";
 }
 
 TEST_F(MainMenuTest, LeaderboardFlow) {
@@ -143,13 +143,26 @@ TEST_F(MainMenuTest, LeaderboardFlow) {
         const char* what;
         bool signedInBefore;
         bool network;
-        const char* answer;       // the dialog button pressed, or "" when no dialog may come up
+        const char* answer;        // the dialog button pressed, or "" when no dialog may come up
         bool networkLostAtReport;  // the connection drops between sign-in and report
         SocialLines expected;
         bool screen;
     };
     const Case cases[] = {
-        {"already signed in: the screen, nothing reported", true, true, "", false, {{"leaderboard", true}}, true},
+        {"already signed in: the recorded score is reported, then the screen",
+         true,
+         true,
+         "",
+         false,
+         {{"report", true}, {"leaderboard", true}},
+         true},
+        {"already signed in, offline: the report fails, the board shows as it stood",
+         true,
+         false,
+         "",
+         false,
+         {{"report", false}, {"leaderboard", true}},
+         true},
         {"signs in here: report first, then the screen",
          false,
          true,
@@ -194,7 +207,7 @@ TEST_F(MainMenuTest, LeaderboardFlow) {
         Frames(3);
         EXPECT_EQ(Social(), c.expected);
         EXPECT_EQ(Platform().Screen().Showing(), c.screen);
-        if (c.screen && !c.signedInBefore) {
+        if (c.screen && c.network) {
             // The score reported is the recorded one, and the screen lists it for the player.
             ASSERT_FALSE(Platform().Screen().Rows().empty());
             EXPECT_EQ(Platform().Screen().BoardId(), Tarvel::GameDocument::LeaderBoardID());
@@ -208,14 +221,38 @@ TEST_F(MainMenuTest, LeaderboardFlow) {
     }
 }
 
+// A sign-in dialog or a leaderboard opened from the menu goes with the menu's scene, and an answer
+// that arrives after it opens nothing over the next scene.
+TEST_F(MainMenuTest, WhatTheMenuOpenedGoesWithIt) {
+    for (const bool signedIn : {false, true}) {
+        SCOPED_TRACE(signedIn ? "leaderboard screen" : "sign-in dialog");
+        Platform().Reset();
+        engine::GameServicesPlatform::Activate();
+        rt.SetNetworkReachable(true);
+        LoadMenu();
+        if (signedIn) {
+            engine::Social::LocalUser().Authenticate([](bool) {});
+            Platform().Dialog().SignIn();
+            Frames();
+        }
+        ASSERT_TRUE(TapOn("LeaderboardButton"));
+        Frames(3);
+        ASSERT_TRUE(signedIn ? Platform().Screen().Showing() : Platform().Dialog().Showing());
+        LoadScene("SceneStage", [](engine::Transform& master) { content::panels::BuildStagePanels(master); });
+        Frames(3);
+        EXPECT_FALSE(Platform().Dialog().Showing());
+        EXPECT_FALSE(Platform().Screen().Showing());
+    }
+}
+
 TEST_F(MainMenuTest, RecommendShowsAnInterstitialOnlyWhenOneIsLoaded) {
     struct Case {
         const char* what;
         double waitBeforeTap;
         bool shows;
     };
-    for (const Case& c : {Case{"not loaded yet", 0.0, false},
-                          Case{"loaded", engine::AdNetwork::kFillSeconds + 0.1, true}}) {
+    for (const Case& c :
+         {Case{"not loaded yet", 0.0, false}, Case{"loaded", engine::AdNetwork::kFillSeconds + 0.1, true}}) {
         SCOPED_TRACE(c.what);
         engine::AdNetwork::Reset();
         Tarvel::RewardAds::ResetForTests();

@@ -1,11 +1,12 @@
-#include "ui/SceneStage/ResultUI.hpp"
-
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "../PanelFixture.hpp"
+#include "engine/ui/Text.hpp"
+#include "ui/SceneStage/ResultUI.hpp"
 
 namespace {
 
@@ -30,14 +31,14 @@ protected:
     }
 };
 
-TEST_F(ResultPanelTest, EitherButtonRecordsTheStageCountWithNoComparisonThenLeaves) {
+TEST_F(ResultPanelTest, EitherButtonKeepsTheBestOfTheRecordedScoreAndTheRunThenLeaves) {
     struct Case {
         const char* what;
         long long recorded, stage;
         const char* button;
     };
     const Case cases[] = {
-        {"a lower run replaces a higher score", 20, 7, "RestartButton"},
+        {"a lower run keeps the best and stores nothing", 20, 7, "RestartButton"},
         {"a higher run", 3, 9, "BackButton"},
         {"the same count stores nothing", 5, 5, "RestartButton"},
         {"first run on a fresh install", 0, 1, "BackButton"},
@@ -52,9 +53,9 @@ TEST_F(ResultPanelTest, EitherButtonRecordsTheStageCountWithNoComparisonThenLeav
         trace.Clear();
 
         ASSERT_TRUE(TapOn(c.button));
-        EXPECT_EQ(user.score.Value(), c.stage);
+        EXPECT_EQ(user.score.Value(), std::max(c.stage, c.recorded));
         const auto writes = Positions("settings_write", "score");
-        if (c.stage == c.recorded) {
+        if (c.stage <= c.recorded) {
             EXPECT_TRUE(writes.empty());
         } else {
             ASSERT_EQ(writes.size(), 1u);
@@ -71,7 +72,7 @@ TEST_F(ResultPanelTest, EitherButtonRecordsTheStageCountWithNoComparisonThenLeav
         EXPECT_EQ(trace.Count("social"), 0) << "nothing goes to the online leaderboard from here";
 
         const bool restart = std::string(c.button) == "RestartButton";
-        EXPECT_EQ(doc._gameCount, restart ? 2 : 1);
+        EXPECT_EQ(doc._gameCount, 2) << "every run left through the result counts";
         EXPECT_EQ(doc._previousSceneName, "SceneStage");
         EXPECT_EQ(doc._currentSceneName, restart ? "SceneStage" : "SceneMain");
         RunFor(0.1);
@@ -90,7 +91,7 @@ TEST_F(ResultPanelTest, OnlyTheFirstTapLeaves) {
     };
     for (const Case& c : {Case{"RestartButton", "RestartButton", 2, "SceneStage"},
                           Case{"RestartButton", "BackButton", 2, "SceneStage"},
-                          Case{"BackButton", "RestartButton", 1, "SceneMain"}}) {
+                          Case{"BackButton", "RestartButton", 2, "SceneMain"}}) {
         SCOPED_TRACE(testing::Message() << c.first << " then " << c.second);
         doc._gameCount = 1;
         EndRunAt(6);
@@ -107,12 +108,35 @@ TEST_F(ResultPanelTest, OnlyTheFirstTapLeaves) {
     }
 }
 
-TEST_F(ResultPanelTest, OnlyRestartsCountRuns) {
-    for (const char* button : {"RestartButton", "RestartButton", "BackButton"}) {
+// The interstitial comes at set-ups where the count is a multiple of 3: a run that went back to
+// the menu counts as much as a restart, so starting from the menu cannot bring one every run.
+TEST_F(ResultPanelTest, EveryRunLeftThroughTheResultCountsWhicheverButton) {
+    for (const char* button : {"RestartButton", "BackButton", "BackButton"}) {
         EndRunAt(4);
         ASSERT_TRUE(TapOn(button));
     }
-    EXPECT_EQ(doc._gameCount, 3) << "two restarts from 1; going back leaves it";
+    EXPECT_EQ(doc._gameCount, 4);
+}
+
+TEST_F(ResultPanelTest, TheCardShowsTheRunAndTheBestAndSaysWhenTheRunBeatsIt) {
+    struct Case {
+        long long recorded, stage;
+        const char* best;
+    };
+    for (const Case& c :
+         {Case{0, 1, "New best!"}, Case{42, 7, "Best 42"}, Case{7, 7, "Best 7"}, Case{12, 13, "New best!"}}) {
+        SCOPED_TRACE(testing::Message() << c.stage << " after " << c.recorded);
+        user.score = c.recorded;
+        trace.Clear();
+        EndRunAt(c.stage);
+        EXPECT_EQ(PanelOf<engine::Text>("ResultScore")->GetText(), std::to_string(c.stage));
+        EXPECT_EQ(PanelOf<engine::Text>("ResultBest")->GetText(), c.best);
+        // Traced like every label, so a script can read what the player was shown.
+        bool traced = false;
+        for (const auto& e : trace.Events("text"))
+            traced |= e["object"] == "ResultBest" && e["text"] == c.best;
+        EXPECT_TRUE(traced);
+    }
 }
 
 }  // namespace

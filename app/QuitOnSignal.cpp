@@ -1,0 +1,33 @@
+#include "app/QuitOnSignal.hpp"
+
+#include "engine/core/Runtime.hpp"
+
+namespace app {
+
+namespace {
+volatile std::sig_atomic_t g_raised = 0;
+
+extern "C" void Raise(int) {
+    g_raised = 1;
+}
+}  // namespace
+
+QuitOnSignal::QuitOnSignal() {
+    g_raised = 0;
+    struct sigaction on {};
+    on.sa_handler = Raise;
+    sigemptyset(&on.sa_mask);
+    sigaction(SIGTERM, &on, &oldTerm_);
+    sigaction(SIGINT, &on, &oldInt_);
+}
+
+QuitOnSignal::~QuitOnSignal() {
+    sigaction(SIGTERM, &oldTerm_, nullptr);
+    sigaction(SIGINT, &oldInt_, nullptr);
+}
+
+void QuitOnSignal::BeginFrame() {
+    if (g_raised && engine::Runtime::Exists()) engine::Runtime::Current().Quit();
+}
+
+}  // namespace app

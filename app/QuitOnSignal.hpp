@@ -1,0 +1,26 @@
+#pragma once
+// SIGTERM (and SIGINT) end the game the way the back key or the window's close button does: the
+// next frame asks the runtime to quit, so components hear of it and a finished run is recorded
+// before the process exits. Without this, a system shutdown or a terminal's Ctrl-C in a headless
+// run would kill the process mid-frame. One per process; the old handlers come back on destruction.
+#include <csignal>
+
+#include "engine/core/System.hpp"
+
+namespace app {
+
+class QuitOnSignal : public engine::System {
+public:
+    QuitOnSignal();
+    ~QuitOnSignal() override;
+    QuitOnSignal(const QuitOnSignal&) = delete;
+    QuitOnSignal& operator=(const QuitOnSignal&) = delete;
+
+    void BeginFrame() override;
+
+private:
+    struct sigaction oldTerm_ {};
+    struct sigaction oldInt_ {};
+};
+
+}  // namespace app

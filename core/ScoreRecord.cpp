@@ -1,0 +1,20 @@
+#include "core/ScoreRecord.hpp"
+
+#include <string>
+
+#include "core/DataManager.hpp"
+#include "core/GameDocument.hpp"
+#include "services/DebugX.hpp"
+
+namespace Tarvel {
+
+void ScoreRecord::Record() {
+    owed_ = false;
+    const long long stage = GameDocument::Instance().StageCount.Value();
+    engine::LongReactiveProperty& best = DataManager::Instance().USER->score;
+    // An equal or lower run changes nothing, so nothing is written.
+    if (stage > best.Value()) best = stage;
+    DebugX::Log(GameDocument::LeaderBoardID() + " : " + std::to_string(stage));
+}
+
+}  // namespace Tarvel
