@@ -145,12 +145,12 @@ std::string ClimbedStage(bench::GameSession& session, long long stage, int frame
     // Frames of play only, until the run ends (the menus and the loading scene are another cost).
     for (int i = 0; i < frames && session.Stage() >= stage; ++i, ++tried) {
         const bench::FrameSample a = session.Frame(false);
-        if (a.inPlay && !a.caught) costs.AddWarm(a);
+        if (a.inPlay && !a.caught && !a.runEnded) costs.AddWarm(a);
     }
     for (int i = 0; i < frames / 2 && session.Stage() >= stage; ++i, tried += 2) {
         const bench::FrameSample a = session.Frame(false);
         const bench::FrameSample b = session.Frame(true);
-        if (a.inPlay && b.inPlay && !a.caught) costs.AddPair(a, b);
+        if (a.inPlay && b.inPlay && !a.caught && !a.runEnded) costs.AddPair(a, b);
     }
     if (costs.warm.empty() || costs.plain.empty()) return "the run ended before both measures had frames";
     costs.Report(f);
@@ -185,7 +185,7 @@ std::string ConstructedStage(bench::GameSession& session, long long stage, long 
         const bench::FrameSample a = late.Frame(false);
         const bench::FrameSample b = warm ? bench::FrameSample{} : late.Frame(true);
         tried += warm ? 1 : 2;
-        if (!a.inPlay || a.caught || (!warm && !b.inPlay) || !late.Holds()) continue;
+        if (!a.inPlay || a.caught || a.runEnded || (!warm && !b.inPlay) || !late.Holds()) continue;
         if (warm) {
             costs.AddWarm(a);
         } else {
@@ -221,7 +221,8 @@ void BM_FrameAtStage(benchmark::State& state) {
 BENCHMARK(BM_FrameAtStage)->Arg(1)->Arg(10)->Arg(50)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // Catch frames against the median frame of play, over many catches of a long climb (the autoplayer
-// restarts from the result panel): every frame without drawing, catches apart. The heaviest frame
+// restarts from the result panel): every frame of play without drawing (the frame a run ends in
+// left out), catches apart. The heaviest frame
 // that was not a catch is reported beside them, and the catches at stage 10 or later on their own.
 void BM_CatchFrame(benchmark::State& state) {
     const long long catchesWanted = Smoke() ? 3 : 120;
@@ -236,7 +237,7 @@ void BM_CatchFrame(benchmark::State& state) {
                 catches.push_back(s.gameNs);
                 if (s.stage >= 10) lateCatches.push_back(s.gameNs);
                 sinceCatch = 0;
-            } else if (s.inPlay) {
+            } else if (s.inPlay && !s.runEnded) {
                 frames.push_back(s.gameNs);
             }
             if (++sinceCatch > kFramesPerStage * 3) return "no catch for three minutes of play";
@@ -324,7 +325,8 @@ void BM_DrawWindow(benchmark::State& state) {
 }
 
 // Heap allocations per frame once the pools are warm: frames of play between catches (a ball on
-// the stage; menus and loading apart), and catch frames. The autoplayer's own are counted apart.
+// the stage; menus, loading and the frame a run ends in apart), and catch frames. The autoplayer's
+// own are counted apart.
 void BM_Allocations(benchmark::State& state) {
     const long long catchesWanted = Smoke() ? 2 : 12;
     Isolated(state, [catchesWanted](bench::GameSession& session, Figures& f) -> std::string {
@@ -339,7 +341,7 @@ void BM_Allocations(benchmark::State& state) {
             if (s.caught) {
                 ++catchFrames;
                 catchAllocations += s.allocations;
-            } else if (s.inPlay) {
+            } else if (s.inPlay && !s.runEnded) {
                 ++between;
                 betweenAllocations += s.allocations;
                 allocating += s.allocations > 0 ? 1 : 0;

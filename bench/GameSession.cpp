@@ -75,6 +75,7 @@ FrameSample GameSession::Frame(bool draw) {
     const long long steps = physics.StepCount();
     const long long stepNs = physics.StepNanoseconds();
     const long long before = Stage();
+    const bool overBefore = Tarvel::GameDocument::Instance().IsGameOver.Value();
     using Phase = Tarvel::Autoplay::Autoplayer::Phase;
     const bool ballBefore = player_->player.CurrentPhase() != Phase::Watching;
     const long long a0 = Allocations();
@@ -92,6 +93,7 @@ FrameSample GameSession::Frame(bool draw) {
     s.stage = Stage();
     s.inPlay = ballBefore && player_->player.CurrentPhase() != Phase::Watching;
     s.caught = before >= 1 && s.stage > before;
+    s.runEnded = !overBefore && Tarvel::GameDocument::Instance().IsGameOver.Value();
     if (s.caught) climbed_ += s.stage - before;
     if (AllocationTraceWanted()) {
         std::fprintf(stderr, "== frame %lld stage %lld caught %d in_play %d allocations %lld\n", frames_,

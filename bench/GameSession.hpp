@@ -18,9 +18,10 @@ struct FrameSample {
     double box2dNs = 0;         // inside Box2D's Step during the frame (0 when no step ran)
     long long allocations = 0;  // the frame's, without the autoplayer's
     long long playerAllocations = 0;
-    bool caught = false;  // StageCount went up in a run under way
-    bool inPlay = false;  // a ball was on the stage through the frame (no menu, no loading)
-    long long stage = 0;  // StageCount after the frame
+    bool caught = false;    // StageCount went up in a run under way
+    bool inPlay = false;    // a ball was on the stage through the frame (no menu, no loading)
+    bool runEnded = false;  // IsGameOver became true in the frame (the run's end, not play)
+    long long stage = 0;    // StageCount after the frame
 };
 
 class GameSession {

@@ -11,6 +11,8 @@ namespace Tarvel {
 
 namespace {
 constexpr float kRecycleBelow = 10.0f;  // world units under the camera's centre
+// More bursts than ever play at once: the scene's first block made makes them, so no burst allocates.
+constexpr int kBurstsKept = 6;
 
 void GiveBack(BlockController& block, const char* why) {
     TracePooled("block", why, block.GetTransform().Position());
@@ -21,6 +23,10 @@ void GiveBack(BlockController& block, const char* why) {
     }
 }
 }  // namespace
+
+void BlockController::Awake() {
+    ReserveEffects(_blokenParticle, kBurstsKept);
+}
 
 void BlockController::Start() {
     if (auto* stream = engine::Collider2D::TriggerEnterStream(Object())) {
@@ -42,7 +48,8 @@ void BlockController::Update() {
     if (!camera_) camera_ = engine::Camera::Main();
     const engine::Camera* cam = camera_.Get();
     if (!cam) return;
-    if (GetTransform().Position().y < cam->GetTransform().Position().y - kRecycleBelow) GiveBack(*this, "recycled");
+    if (GetTransform().Position().y < cam->GetTransform().Position().y - kRecycleBelow)
+        GiveBack(*this, "recycled");
 }
 
 }  // namespace Tarvel

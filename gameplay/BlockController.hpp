@@ -17,6 +17,7 @@ public:
     // The broken-block effect, created once per burst at the block's position.
     engine::Template _blokenParticle;
 
+    void Awake() override;
     void Start() override;
     void Update() override;
 

@@ -18,6 +18,8 @@ namespace {
 Renderer* g_current = nullptr;
 std::vector<SDL_Vertex> g_vertices;
 constexpr int kMaxTextureSide = 8192;
+// The middle of the atlas's white block, in texture coordinates.
+constexpr float kWhiteTexel = static_cast<float>(ShapeAtlas::kWhiteSide) * 0.5f / ShapeAtlas::kSide;
 
 Uint8 ToByte(float v) {
     return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
@@ -331,9 +333,15 @@ void Renderer::Submit(const ShapeMesh& mesh) {
         const auto& v = mesh.vertices[i];
         g_vertices[i].position = {v.x, v.y};
         g_vertices[i].color = {ToByte(v.color.r), ToByte(v.color.g), ToByte(v.color.b), ToByte(v.color.a)};
-        g_vertices[i].tex_coord = {0, 0};
+        g_vertices[i].tex_coord = {kWhiteTexel, kWhiteTexel};
     }
-    SDL_RenderGeometry(renderer_, nullptr, g_vertices.data(), static_cast<int>(g_vertices.size()),
+    // Textured with the atlas's white block when it can be: the same picture, blended in place.
+    SDL_Texture* white = UploadAtlas() ? atlasTexture_ : nullptr;
+    if (white) {
+        SDL_SetTextureColorMod(white, 255, 255, 255);
+        SDL_SetTextureAlphaMod(white, 255);
+    }
+    SDL_RenderGeometry(renderer_, white, g_vertices.data(), static_cast<int>(g_vertices.size()),
                        mesh.indices.data(), static_cast<int>(mesh.indices.size()));
 }
 
@@ -424,9 +432,13 @@ void Renderer::FillRoundedRect(float x, float y, float w, float h, float radius,
         const SDL_Rect b{bx, by, bw, bh};
         SDL_RenderFillRect(renderer_, &b);
     };
+    // An opaque band replaces what is under it: a plain fill, far cheaper than blending in software.
+    const bool opaque = ToByte(color.a) == 255;
+    if (opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     band(x0 + k, y0, iw - 2 * k, k);
     band(x0, y0 + k, iw, ih - 2 * k);
     band(x0 + k, y1 - k, iw - 2 * k, k);
+    if (opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     if (k == 0) return;
     SDL_SetTextureColorMod(atlasTexture_, ToByte(color.r), ToByte(color.g), ToByte(color.b));
     SDL_SetTextureAlphaMod(atlasTexture_, ToByte(color.a));

@@ -87,6 +87,12 @@ ShapeAtlas::ShapeAtlas()
       askedHash_(kSlots, 0),
       askedFrame_(kSlots, 0) {
     entries_.reserve(kMaxSprites);
+    for (int y = 0; y < kWhiteSide; ++y) {
+        std::fill_n(&pixels_[static_cast<size_t>(y) * kSide], kWhiteSide, kWhite);
+    }
+    dirty_ = {0, 0, kWhiteSide, kWhiteSide};
+    hasDirty_ = true;
+    shelfX_ = kWhiteSide + kGap;
 }
 
 const ShapeAtlas::Sprite* ShapeAtlas::Circle(float radius, std::uint32_t argb) {
@@ -230,7 +236,8 @@ bool ShapeAtlas::TakeDirty(Rect& out) {
 void ShapeAtlas::Reset() {
     entries_.clear();
     std::fill(slots_.begin(), slots_.end(), -1);
-    shelfX_ = shelfY_ = shelfH_ = 0;
+    shelfX_ = kWhiteSide + kGap;  // the white block stays
+    shelfY_ = shelfH_ = 0;
     ++resets_;
 }
 

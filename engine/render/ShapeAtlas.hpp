@@ -21,6 +21,10 @@ public:
     static constexpr int kMaxSprite = 512;  // pixels, the widest sprite baked
     static constexpr int kMaxSprites = 2048;
     static constexpr std::uint32_t kWhite = 0xffffffffu;
+    // An opaque white block at the top-left corner, always there: triangles sample it, so that
+    // SDL's software rasteriser blends them straight into the target (untextured blended triangles
+    // each take a scratch surface from the heap there).
+    static constexpr int kWhiteSide = 4;
 
     struct Sprite {
         int x = 0, y = 0;   // top-left in the atlas, pixels
