@@ -346,14 +346,16 @@ void Renderer::Submit(const ShapeMesh& mesh) {
 }
 
 bool Renderer::UploadAtlas() {
+    if (!atlas_.Pixels()) return false;
     ShapeAtlas::Rect dirty;
     if (!atlasTexture_) {
         atlasTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
                                           ShapeAtlas::kSide, ShapeAtlas::kSide);
         if (!atlasTexture_) return false;
         SDL_SetTextureBlendMode(atlasTexture_, SDL_BLENDMODE_BLEND);
+        // A new texture (a new renderer, or the first draw) takes every row baked so far.
         atlas_.TakeDirty(dirty);
-        dirty = {0, 0, ShapeAtlas::kSide, ShapeAtlas::kSide};
+        dirty = {0, 0, ShapeAtlas::kSide, std::min(atlas_.UsedRows(), ShapeAtlas::kSide)};
     } else if (!atlas_.TakeDirty(dirty)) {
         return true;
     }

@@ -82,11 +82,13 @@ struct ShapeAtlas::Shape {
 };
 
 ShapeAtlas::ShapeAtlas()
-    : pixels_(static_cast<size_t>(kSide) * kSide, 0u),
+    : pixels_(static_cast<std::uint32_t*>(
+          std::calloc(static_cast<size_t>(kSide) * kSide, sizeof(std::uint32_t)))),
       slots_(kSlots, -1),
       askedHash_(kSlots, 0),
       askedFrame_(kSlots, 0) {
     entries_.reserve(kMaxSprites);
+    if (!pixels_) return;  // no atlas: every shape is drawn as triangles
     for (int y = 0; y < kWhiteSide; ++y) {
         std::fill_n(&pixels_[static_cast<size_t>(y) * kSide], kWhiteSide, kWhite);
     }
@@ -133,7 +135,7 @@ const ShapeAtlas::Sprite* ShapeAtlas::RoundedBox(int w, int h, int radius, std::
 }
 
 const ShapeAtlas::Sprite* ShapeAtlas::Get(const Shape& shape, std::uint32_t argb) {
-    if (shape.Width() > kMaxSprite) return nullptr;
+    if (!pixels_ || shape.Width() > kMaxSprite) return nullptr;
     size_t slot = 0;
     if (const Sprite* s = Find(shape.key, argb, slot)) return s;
     if (argb != kWhite) {
@@ -234,6 +236,7 @@ bool ShapeAtlas::TakeDirty(Rect& out) {
 }
 
 void ShapeAtlas::Reset() {
+    usedRows_ = UsedRows();
     entries_.clear();
     std::fill(slots_.begin(), slots_.end(), -1);
     shelfX_ = kWhiteSide + kGap;  // the white block stays

@@ -9,8 +9,11 @@
 // pixel. Until then, and for a colour that changes every frame (a fading particle), the shape
 // comes white, to be tinted. When the atlas is full it starts afresh (the next draws bake again);
 // a shape larger than kMaxSprite pixels is not baked at all.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <vector>
 
 namespace engine {
@@ -49,7 +52,9 @@ public:
     void NextFrame() { ++frame_; }
 
     // ARGB pixels, kSide per row.
-    const std::uint32_t* Pixels() const { return pixels_.data(); }
+    const std::uint32_t* Pixels() const { return pixels_.get(); }
+    // Rows from the top that hold baked pixels (the rest has never been written).
+    int UsedRows() const { return std::max(usedRows_, shelfY_ + shelfH_); }
     // The pixels baked since the last call, as one rectangle; false when none were.
     bool TakeDirty(Rect& out);
     // Times the atlas filled up and started afresh.
@@ -69,7 +74,12 @@ private:
     bool Place(int w, int h, Sprite& out);
     void Reset();
 
-    std::vector<std::uint32_t> pixels_;
+    // Zeroed by calloc, so pages never baked into are never touched (a fresh atlas costs nothing).
+    struct Free {
+        void operator()(std::uint32_t* p) const { std::free(p); }
+    };
+    std::unique_ptr<std::uint32_t[], Free> pixels_;
+    int usedRows_ = kWhiteSide;  // the most rows used before a reset
     std::vector<Entry> entries_;
     std::vector<int> slots_;  // open-addressed index into entries_, -1 when empty
     // Colours asked for and not yet baked: (hash, frame first asked), one per slot, overwritten.
