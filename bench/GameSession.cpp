@@ -51,9 +51,13 @@ GameSession::GameSession(std::uint64_t seed, bool window) {
     options.driver = player_.get();
     options.window = window;
     game_ = std::make_unique<Tarvel::Autoplay::HeadlessGame>(options);
+    gameOver_ = Tarvel::GameDocument::Instance().IsGameOver.SubscribeChanges([this](const bool& over) {
+        if (over) runEnded_ = true;
+    });
 }
 
 GameSession::~GameSession() {
+    gameOver_.Dispose();
     game_.reset();
     player_.reset();
     std::error_code ec;
@@ -75,7 +79,7 @@ FrameSample GameSession::Frame(bool draw) {
     const long long steps = physics.StepCount();
     const long long stepNs = physics.StepNanoseconds();
     const long long before = Stage();
-    const bool overBefore = Tarvel::GameDocument::Instance().IsGameOver.Value();
+    runEnded_ = false;
     using Phase = Tarvel::Autoplay::Autoplayer::Phase;
     const bool ballBefore = player_->player.CurrentPhase() != Phase::Watching;
     const long long a0 = Allocations();
@@ -93,7 +97,7 @@ FrameSample GameSession::Frame(bool draw) {
     s.stage = Stage();
     s.inPlay = ballBefore && player_->player.CurrentPhase() != Phase::Watching;
     s.caught = before >= 1 && s.stage > before;
-    s.runEnded = !overBefore && Tarvel::GameDocument::Instance().IsGameOver.Value();
+    s.runEnded = runEnded_;
     if (s.caught) climbed_ += s.stage - before;
     if (AllocationTraceWanted()) {
         std::fprintf(stderr, "== frame %lld stage %lld caught %d in_play %d allocations %lld\n", frames_,

@@ -9,6 +9,7 @@
 
 #include "autoplay/Autoplayer.hpp"
 #include "autoplay/HeadlessGame.hpp"
+#include "engine/core/Disposable.hpp"
 
 namespace bench {
 
@@ -20,7 +21,7 @@ struct FrameSample {
     long long playerAllocations = 0;
     bool caught = false;    // StageCount went up in a run under way
     bool inPlay = false;    // a ball was on the stage through the frame (no menu, no loading)
-    bool runEnded = false;  // IsGameOver became true in the frame (the run's end, not play)
+    bool runEnded = false;  // IsGameOver turned true in the frame (the run's end, not play)
     long long stage = 0;    // StageCount after the frame
 };
 
@@ -48,6 +49,9 @@ private:
     std::unique_ptr<Tarvel::Autoplay::HeadlessGame> game_;
     long long climbed_ = 0;
     long long frames_ = 0;
+    // Set when IsGameOver turns true (the game puts it back to false in the same notification).
+    bool runEnded_ = false;
+    engine::Disposable gameOver_;
 };
 
 }  // namespace bench

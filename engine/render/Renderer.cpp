@@ -19,7 +19,8 @@ Renderer* g_current = nullptr;
 std::vector<SDL_Vertex> g_vertices;
 constexpr int kMaxTextureSide = 8192;
 // The middle of the atlas's white block, in texture coordinates.
-constexpr float kWhiteTexel = static_cast<float>(ShapeAtlas::kWhiteSide) * 0.5f / ShapeAtlas::kSide;
+constexpr float kWhiteU = static_cast<float>(ShapeAtlas::kWhiteSide) * 0.5f / ShapeAtlas::kWidth;
+constexpr float kWhiteV = static_cast<float>(ShapeAtlas::kWhiteSide) * 0.5f / ShapeAtlas::kHeight;
 
 Uint8 ToByte(float v) {
     return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
@@ -333,7 +334,7 @@ void Renderer::Submit(const ShapeMesh& mesh) {
         const auto& v = mesh.vertices[i];
         g_vertices[i].position = {v.x, v.y};
         g_vertices[i].color = {ToByte(v.color.r), ToByte(v.color.g), ToByte(v.color.b), ToByte(v.color.a)};
-        g_vertices[i].tex_coord = {kWhiteTexel, kWhiteTexel};
+        g_vertices[i].tex_coord = {kWhiteU, kWhiteV};
     }
     // Textured with the atlas's white block when it can be: the same picture, blended in place.
     SDL_Texture* white = UploadAtlas() ? atlasTexture_ : nullptr;
@@ -350,18 +351,18 @@ bool Renderer::UploadAtlas() {
     ShapeAtlas::Rect dirty;
     if (!atlasTexture_) {
         atlasTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                                          ShapeAtlas::kSide, ShapeAtlas::kSide);
+                                          ShapeAtlas::kWidth, ShapeAtlas::kHeight);
         if (!atlasTexture_) return false;
         SDL_SetTextureBlendMode(atlasTexture_, SDL_BLENDMODE_BLEND);
         // A new texture (a new renderer, or the first draw) takes every row baked so far.
         atlas_.TakeDirty(dirty);
-        dirty = {0, 0, ShapeAtlas::kSide, std::min(atlas_.UsedRows(), ShapeAtlas::kSide)};
+        dirty = {0, 0, ShapeAtlas::kWidth, std::min(atlas_.UsedRows(), ShapeAtlas::kHeight)};
     } else if (!atlas_.TakeDirty(dirty)) {
         return true;
     }
     const SDL_Rect r{dirty.x, dirty.y, dirty.w, dirty.h};
-    const std::uint32_t* from = atlas_.Pixels() + static_cast<size_t>(dirty.y) * ShapeAtlas::kSide + dirty.x;
-    return SDL_UpdateTexture(atlasTexture_, &r, from, ShapeAtlas::kSide * 4) == 0;
+    const std::uint32_t* from = atlas_.Pixels() + static_cast<size_t>(dirty.y) * ShapeAtlas::kWidth + dirty.x;
+    return SDL_UpdateTexture(atlasTexture_, &r, from, ShapeAtlas::kWidth * 4) == 0;
 }
 
 bool Renderer::DrawSprite(const ShapeAtlas::Sprite* sprite, Vec2 centre, Color color) {

@@ -83,14 +83,14 @@ struct ShapeAtlas::Shape {
 
 ShapeAtlas::ShapeAtlas()
     : pixels_(static_cast<std::uint32_t*>(
-          std::calloc(static_cast<size_t>(kSide) * kSide, sizeof(std::uint32_t)))),
+          std::calloc(static_cast<size_t>(kWidth) * kHeight, sizeof(std::uint32_t)))),
       slots_(kSlots, -1),
       askedHash_(kSlots, 0),
       askedFrame_(kSlots, 0) {
     entries_.reserve(kMaxSprites);
     if (!pixels_) return;  // no atlas: every shape is drawn as triangles
     for (int y = 0; y < kWhiteSide; ++y) {
-        std::fill_n(&pixels_[static_cast<size_t>(y) * kSide], kWhiteSide, kWhite);
+        std::fill_n(&pixels_[static_cast<size_t>(y) * kWidth], kWhiteSide, kWhite);
     }
     dirty_ = {0, 0, kWhiteSide, kWhiteSide};
     hasDirty_ = true;
@@ -179,7 +179,7 @@ const ShapeAtlas::Sprite* ShapeAtlas::Bake(const Shape& shape, std::uint32_t arg
     const float k = static_cast<float>(shape.corner);
     const float cw = static_cast<float>(w) * 0.5f, ch = static_cast<float>(h) * 0.5f;
     for (int y = 0; y < h; ++y) {
-        std::uint32_t* row = &pixels_[static_cast<size_t>(s.y + y) * kSide + static_cast<size_t>(s.x)];
+        std::uint32_t* row = &pixels_[static_cast<size_t>(s.y + y) * kWidth + static_cast<size_t>(s.x)];
         const float py = static_cast<float>(y) + 0.5f;
         for (int x = 0; x < w; ++x) {
             const float px = static_cast<float>(x) + 0.5f;
@@ -216,12 +216,12 @@ const ShapeAtlas::Sprite* ShapeAtlas::Bake(const Shape& shape, std::uint32_t arg
 }
 
 bool ShapeAtlas::Place(int w, int h, Sprite& out) {
-    if (shelfX_ + w > kSide) {
+    if (shelfX_ + w > kWidth) {
         shelfX_ = 0;
         shelfY_ += shelfH_ + kGap;
         shelfH_ = 0;
     }
-    if (shelfY_ + h > kSide) return false;
+    if (shelfY_ + h > kHeight) return false;
     out = {shelfX_, shelfY_, w, h, false};
     shelfX_ += w + kGap;
     shelfH_ = std::max(shelfH_, h);

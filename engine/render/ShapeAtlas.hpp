@@ -20,7 +20,10 @@ namespace engine {
 
 class ShapeAtlas {
 public:
-    static constexpr int kSide = 1024;      // pixels, square
+    // Pixels. Half a square: a frame's shapes take a small part of it, and its memory counts twice
+    // on the software target (these pixels and the texture's).
+    static constexpr int kWidth = 1024;
+    static constexpr int kHeight = 512;
     static constexpr int kMaxSprite = 512;  // pixels, the widest sprite baked
     static constexpr int kMaxSprites = 2048;
     static constexpr std::uint32_t kWhite = 0xffffffffu;
@@ -51,7 +54,7 @@ public:
     // Starts a frame: colours asked for before it may now be baked.
     void NextFrame() { ++frame_; }
 
-    // ARGB pixels, kSide per row.
+    // ARGB pixels, kWidth per row.
     const std::uint32_t* Pixels() const { return pixels_.get(); }
     // Rows from the top that hold baked pixels (the rest has never been written).
     int UsedRows() const { return std::max(usedRows_, shelfY_ + shelfH_); }

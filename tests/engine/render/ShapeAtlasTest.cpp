@@ -13,7 +13,8 @@ using engine::ShapeAtlas;
 
 // Coverage (0..255) of a sprite's pixel, counted from the sprite's top-left.
 int Alpha(const ShapeAtlas& atlas, const ShapeAtlas::Sprite& s, int x, int y) {
-    return static_cast<int>(atlas.Pixels()[static_cast<size_t>(s.y + y) * ShapeAtlas::kSide + s.x + x] >> 24);
+    return static_cast<int>(atlas.Pixels()[static_cast<size_t>(s.y + y) * ShapeAtlas::kWidth + s.x + x] >>
+                            24);
 }
 
 // The soft edge the triangle meshes draw: full a pixel inside the outline, clear a pixel outside,
@@ -100,7 +101,7 @@ TEST(ShapeAtlas, AColourIsBakedOnceItIsAskedForInALaterFrame) {
     ASSERT_NE(baked, nullptr);
     EXPECT_FALSE(baked->tint);
     const std::uint32_t centre =
-        atlas.Pixels()[static_cast<size_t>(baked->y + baked->h / 2) * ShapeAtlas::kSide + baked->x +
+        atlas.Pixels()[static_cast<size_t>(baked->y + baked->h / 2) * ShapeAtlas::kWidth + baked->x +
                        baked->w / 2];
     EXPECT_EQ(centre, coral);
     atlas.NextFrame();
@@ -130,13 +131,13 @@ TEST(ShapeAtlas, WhenFullItStartsAfreshAndKeepsTheWhiteBlock) {
     ASSERT_EQ(atlas.Resets(), 1) << "filled after " << asked << " discs";
     ASSERT_NE(s, nullptr);
     EXPECT_GE(s->x, ShapeAtlas::kWhiteSide);
-    EXPECT_LE(s->x + s->w, ShapeAtlas::kSide);
-    EXPECT_LE(s->y + s->h, ShapeAtlas::kSide);
+    EXPECT_LE(s->x + s->w, ShapeAtlas::kWidth);
+    EXPECT_LE(s->y + s->h, ShapeAtlas::kHeight);
     EXPECT_EQ(Alpha(atlas, *s, s->w / 2, s->h / 2), 255);
     EXPECT_EQ(Alpha(atlas, *s, 0, 0), 0);
     for (int y = 0; y < ShapeAtlas::kWhiteSide; ++y) {
         for (int x = 0; x < ShapeAtlas::kWhiteSide; ++x) {
-            EXPECT_EQ(atlas.Pixels()[static_cast<size_t>(y) * ShapeAtlas::kSide + x], ShapeAtlas::kWhite);
+            EXPECT_EQ(atlas.Pixels()[static_cast<size_t>(y) * ShapeAtlas::kWidth + x], ShapeAtlas::kWhite);
         }
     }
     ShapeAtlas::Rect dirty;
