@@ -37,8 +37,7 @@ void RegisterRenderCommands() {
             Renderer* r = Renderer::Current();
             const int w = static_cast<int>(std::stod(a[1])), h = static_cast<int>(std::stod(a[2]));
             if (!r || !r->Resize(w, h)) {
-                if (ScriptPlayer* s = ScriptPlayer::Running())
-                    s->Fail("resize: cannot resize to " + a[1] + "x" + a[2]);
+                if (ScriptPlayer* s = ScriptPlayer::Running()) s->Fail("resize: cannot resize to " + a[1] + "x" + a[2]);
                 return nullptr;
             }
             // The size asked for: a window takes its new size when the window system says so.
