@@ -222,8 +222,9 @@ BENCHMARK(BM_FrameAtStage)->Arg(1)->Arg(10)->Arg(50)->Iterations(1)->Unit(benchm
 
 // Catch frames against the median frame of play, over many catches of a long climb (the autoplayer
 // restarts from the result panel): every frame of play without drawing (the frame a run ends in
-// left out), catches apart. The heaviest frame
-// that was not a catch is reported beside them, and the catches at stage 10 or later on their own.
+// left out), catches apart. The heaviest frame that was not a catch is reported beside them (on a
+// busy machine a frame the scheduler interrupted), with the 99.9th percentile, which such
+// interruptions barely move; and the catches at stage 10 or later on their own.
 void BM_CatchFrame(benchmark::State& state) {
     const long long catchesWanted = Smoke() ? 3 : 120;
     Isolated(state, [catchesWanted](bench::GameSession& session, Figures& f) -> std::string {
@@ -249,8 +250,9 @@ void BM_CatchFrame(benchmark::State& state) {
         f["catch_median_us"] = Median(catches) / 1e3;
         f["catch_per_median"] = Median(catches) / median;
         f["catch_max_per_median"] = *std::max_element(catches.begin(), catches.end()) / median;
-        f["other_max_per_median"] =
-            frames.empty() ? 0 : *std::max_element(frames.begin(), frames.end()) / median;
+        std::sort(frames.begin(), frames.end());
+        f["other_max_per_median"] = frames.back() / median;
+        f["other_p999_per_median"] = frames[frames.size() * 999 / 1000] / median;
         f["catches_stage10_up"] = static_cast<double>(lateCatches.size());
         f["catch10_per_median"] = lateCatches.empty() ? 0 : Median(lateCatches) / median;
         f["frames"] = static_cast<double>(frames.size());
