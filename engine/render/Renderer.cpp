@@ -46,7 +46,7 @@ Renderer::Renderer(RendererOptions options)
     IMG_Init(IMG_INIT_PNG);
     if (!headless_) {
         // SDL stops batching draw calls when a render driver is named (SDL_RENDER_DRIVER); we only
-        // draw through SDL, so its batches are always safe and save a GL call per shape.
+        // draw through SDL, so letting it queue a frame's draws and set GL state once is always safe.
         SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
         window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w,
                                    h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
