@@ -14,7 +14,8 @@ namespace Tarvel {
 
 class BlockController : public engine::Component {
 public:
-    // The broken-block effect, created once per burst at the block's position.
+    // The broken-block effect, fired at the block's position when it bursts; the scene's first block
+    // makes the idle ones that the bursts fire.
     engine::Template _blokenParticle;
 
     void Awake() override;
