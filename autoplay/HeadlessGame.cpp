@@ -24,7 +24,8 @@ HeadlessGame::HeadlessGame(HeadlessGameOptions options) : options_(std::move(opt
     runtime_ = std::make_unique<engine::Runtime>();
 
     engine::RendererOptions ro;
-    ro.headless = true;
+    ro.headless = !options_.window;
+    ro.vsync = false;
     ro.width = options_.width;
     ro.height = options_.height;
     renderer_ = std::make_unique<engine::Renderer>(ro);

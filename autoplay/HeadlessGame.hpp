@@ -27,6 +27,9 @@ struct HeadlessGameOptions {
     int width = 540;      // pixels
     int height = 960;
     bool drawing = false;  // draw every frame to the software target
+    // A real window (SDL's accelerated renderer, presents not held to the display) instead of the
+    // software target; it falls back to the software target when no window can be made.
+    bool window = false;
     bool autoplay = true;
     AutoplayerOptions player;
     // A system of the caller's, run where the autoplayer runs (before input); not owned.

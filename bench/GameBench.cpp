@@ -22,6 +22,7 @@
 #include "bench/GameSession.hpp"
 #include "bench/LateStage.hpp"
 #include "engine/input/TouchGestures.hpp"
+#include "engine/render/Renderer.hpp"
 
 namespace {
 
@@ -41,12 +42,6 @@ double Median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
-double Mean(const std::vector<double>& v) {
-    double sum = 0;
-    for (double x : v) sum += x;
-    return v.empty() ? 0 : sum / static_cast<double>(v.size());
-}
-
 // Resident and peak resident memory of this process, kB.
 double StatusKb(const char* key) {
     std::ifstream in("/proc/self/status");
@@ -60,7 +55,8 @@ double StatusKb(const char* key) {
 
 // Runs `measure` on a fresh game in a child process and turns its figures into counters. A figure
 // named "error" (its text in "error_text") fails the benchmark.
-void Isolated(benchmark::State& state, const std::function<std::string(bench::GameSession&, Figures&)>& measure) {
+void Isolated(benchmark::State& state,
+              const std::function<std::string(bench::GameSession&, Figures&)>& measure, bool window = false) {
     for (auto _ : state) {
         int fds[2];
         if (pipe(fds) != 0) return state.SkipWithError("no pipe");
@@ -70,7 +66,7 @@ void Isolated(benchmark::State& state, const std::function<std::string(bench::Ga
             std::string error;
             Figures figures;
             {
-                bench::GameSession session(kSeed);
+                bench::GameSession session(kSeed, window);
                 error = session.Ok() ? measure(session, figures) : "the game could not start";
             }
             std::ostringstream out;
@@ -84,11 +80,13 @@ void Isolated(benchmark::State& state, const std::function<std::string(bench::Ga
         close(fds[1]);
         std::string text;
         char buffer[4096];
-        for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<size_t>(n));
+        for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;)
+            text.append(buffer, static_cast<size_t>(n));
         close(fds[0]);
         int status = 0;
         waitpid(pid, &status, 0);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return state.SkipWithError("the measuring child failed");
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            return state.SkipWithError("the measuring child failed");
         std::istringstream in(text);
         std::string line;
         while (std::getline(in, line)) {
@@ -106,51 +104,61 @@ void Isolated(benchmark::State& state, const std::function<std::string(bench::Ga
     }
 }
 
-// Frame costs at a stage of one run: frames without and with drawing alternate, so both are
-// measured side by side on the same stretch of play, with Box2D's Step of each frame beside them;
-// and the catch frames against the median frame.
+// Frame costs at a stage of one run, side by side on one stretch of play, in two named measures:
+//   warm         frames without drawing, one after another (what a frame of game logic costs);
+//   alternating  frames without drawing, each after a frame drawn to the software target (so with
+//                the caches the drawing left behind), and the drawn frames themselves.
+// Each frame's time inside Box2D's Step is taken beside it; the ratios are medians of one run.
 struct FrameCosts {
-    std::vector<double> plain, drawn, steps, catches;
-    void Add(const bench::FrameSample& a, const bench::FrameSample& b) {
+    std::vector<double> warm, warmSteps, plain, plainSteps, drawn;
+    void AddWarm(const bench::FrameSample& a) {
+        warm.push_back(a.gameNs);
+        if (a.box2dNs > 0) warmSteps.push_back(a.box2dNs);
+    }
+    void AddPair(const bench::FrameSample& a, const bench::FrameSample& b) {
         plain.push_back(a.gameNs);
+        if (a.box2dNs > 0) plainSteps.push_back(a.box2dNs);
         drawn.push_back(b.gameNs);
-        if (a.box2dNs > 0) steps.push_back(a.box2dNs);
-        if (b.box2dNs > 0) steps.push_back(b.box2dNs);
-        if (a.caught) catches.push_back(a.gameNs);
     }
     void Report(Figures& f) const {
-        const double frame = Median(plain), draw = Median(drawn), step = Median(steps);
-        f["frame_us"] = frame / 1e3;
-        f["draw_frame_us"] = draw / 1e3;
-        f["box2d_step_us"] = step / 1e3;
-        // Box2D times its Step to the whole microsecond; the mean of many steps is finer than that.
-        f["box2d_step_mean_us"] = Mean(steps) / 1e3;
-        f["frame_per_step"] = step > 0 ? frame / step : 0;
-        f["draw_per_frame"] = frame > 0 ? draw / frame : 0;
-        f["catches"] = static_cast<double>(catches.size());
-        f["catch_per_median"] = catches.empty() || frame <= 0 ? 0 : Mean(catches) / frame;
-        f["frames"] = static_cast<double>(plain.size() + drawn.size());
+        const double frame = Median(warm), step = Median(warmSteps);
+        const double alt = Median(plain), altStep = Median(plainSteps), draw = Median(drawn);
+        f["warm_frame_us"] = frame / 1e3;
+        f["warm_step_us"] = step / 1e3;
+        f["warm_frame_per_step"] = step > 0 ? frame / step : 0;
+        f["alt_frame_us"] = alt / 1e3;
+        f["alt_step_us"] = altStep / 1e3;
+        f["alt_frame_per_step"] = altStep > 0 ? alt / altStep : 0;
+        f["drawn_frame_us"] = draw / 1e3;
+        f["drawn_per_warm"] = frame > 0 ? draw / frame : 0;
+        f["frames"] = static_cast<double>(warm.size() + plain.size() + drawn.size());
     }
 };
 
 // A stage the autoplayer climbs to: played for real, and measured until the run ends.
-std::string ClimbedStage(bench::GameSession& session, long long stage, int pairs, Figures& f) {
-    if (!session.PlayTo(stage, kFramesPerStage * (stage + 2))) return "the autoplayer did not reach the stage in one run";
+std::string ClimbedStage(bench::GameSession& session, long long stage, int frames, Figures& f) {
+    if (!session.PlayTo(stage, kFramesPerStage * (stage + 2)))
+        return "the autoplayer did not reach the stage in one run";
     FrameCosts costs;
     f["ball_scale"] = bench::LateStage::BallScale();
     int tried = 0;
     // Frames of play only, until the run ends (the menus and the loading scene are another cost).
-    for (; tried < pairs && session.Stage() >= stage; ++tried) {
+    for (int i = 0; i < frames && session.Stage() >= stage; ++i, ++tried) {
+        const bench::FrameSample a = session.Frame(false);
+        if (a.inPlay && !a.caught && !a.runEnded) costs.AddWarm(a);
+    }
+    for (int i = 0; i < frames / 2 && session.Stage() >= stage; ++i, tried += 2) {
         const bench::FrameSample a = session.Frame(false);
         const bench::FrameSample b = session.Frame(true);
-        if (a.inPlay && b.inPlay) costs.Add(a, b);
+        if (a.inPlay && b.inPlay && !a.caught && !a.runEnded) costs.AddPair(a, b);
     }
+    if (costs.warm.empty() || costs.plain.empty()) return "the run ended before both measures had frames";
     costs.Report(f);
     f["constructed"] = 0;
     f["set_ups"] = 0;
     f["regrown"] = 0;
     f["frames_regrown_ball"] = 0;
-    f["pairs_tried"] = tried;
+    f["frames_tried"] = tried;
     f["stage_end"] = static_cast<double>(session.Stage());
     return {};
 }
@@ -159,32 +167,39 @@ std::string ClimbedStage(bench::GameSession& session, long long stage, int pairs
 // to `climbed` for real, the stage count and the ball's size are set, and the game's next catch
 // makes the stage. Only frames of that state count: a ball of its stage's climbed size at the
 // stage or beyond. When it ends (the run lost, or a revive's fresh ball) a new one is set up.
-std::string ConstructedStage(bench::GameSession& session, long long stage, long long climbed, int pairs, Figures& f) {
+std::string ConstructedStage(bench::GameSession& session, long long stage, long long climbed, int frames,
+                             Figures& f) {
     constexpr int kMaxSetUps = 12;
     bench::LateStage late(session, stage, climbed);
     FrameCosts costs;
     int tried = 0;
     long long regrownFrames = 0;
-    while (tried < pairs) {
+    // Warm frames first, then alternating ones, each measure `frames` frames long.
+    while (tried < 2 * frames) {
         if (!late.Holds()) {
             if (late.Constructions() + late.Regrown() >= kMaxSetUps) break;
             if (!late.Reach(kFramesPerStage * (climbed + 2))) break;
             if (f.count("ball_scale") == 0) f["ball_scale"] = bench::LateStage::BallScale();
         }
+        const bool warm = tried < frames;
         const bench::FrameSample a = late.Frame(false);
-        const bench::FrameSample b = late.Frame(true);
-        ++tried;
-        if (!a.inPlay || !b.inPlay || !late.Holds()) continue;
-        costs.Add(a, b);
-        if (late.BallRegrown()) regrownFrames += 2;
+        const bench::FrameSample b = warm ? bench::FrameSample{} : late.Frame(true);
+        tried += warm ? 1 : 2;
+        if (!a.inPlay || a.caught || a.runEnded || (!warm && !b.inPlay) || !late.Holds()) continue;
+        if (warm) {
+            costs.AddWarm(a);
+        } else {
+            costs.AddPair(a, b);
+        }
+        if (late.BallRegrown()) regrownFrames += warm ? 1 : 2;
     }
-    if (costs.plain.empty()) return "the late stage could not be set up";
+    if (costs.warm.empty() || costs.plain.empty()) return "the late stage could not be set up";
     costs.Report(f);
     f["constructed"] = 1;
     f["set_ups"] = static_cast<double>(late.Constructions());
     f["regrown"] = static_cast<double>(late.Regrown());
     f["frames_regrown_ball"] = static_cast<double>(regrownFrames);
-    f["pairs_tried"] = tried;
+    f["frames_tried"] = tried;
     f["stage_end"] = static_cast<double>(session.Stage());
     return {};
 }
@@ -197,15 +212,123 @@ void BM_FrameAtStage(benchmark::State& state) {
     // The smoke run sets up a late stage too, from a short climb.
     const long long climbed = Smoke() ? 2 : bench::LateStage::kClimbed;
     const long long stage = !Smoke() ? wanted : late ? 5 : std::min<long long>(wanted, 2);
-    const int pairs = Smoke() ? 60 : 900;
+    const int frames = Smoke() ? 120 : 1800;
     Isolated(state, [=](bench::GameSession& session, Figures& f) -> std::string {
-        return late ? ConstructedStage(session, stage, climbed, pairs, f) : ClimbedStage(session, stage, pairs, f);
+        return late ? ConstructedStage(session, stage, climbed, frames, f)
+                    : ClimbedStage(session, stage, frames, f);
     });
 }
 BENCHMARK(BM_FrameAtStage)->Arg(1)->Arg(10)->Arg(50)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// Catch frames against the median frame of play, over many catches of a long climb (the autoplayer
+// restarts from the result panel): every frame of play without drawing (the frame a run ends in
+// left out), catches apart. The heaviest frame that was not a catch is reported beside them (on a
+// busy machine a frame the scheduler interrupted), with the 99.9th percentile, which such
+// interruptions barely move; and the catches at stage 10 or later on their own.
+void BM_CatchFrame(benchmark::State& state) {
+    const long long catchesWanted = Smoke() ? 3 : 120;
+    Isolated(state, [catchesWanted](bench::GameSession& session, Figures& f) -> std::string {
+        if (!session.PlayTo(1, kFramesPerStage)) return "no run began";
+        std::vector<double> frames, catches, lateCatches;
+        const long long start = session.Climbed();
+        long long sinceCatch = 0;
+        while (session.Climbed() - start < catchesWanted) {
+            const bench::FrameSample s = session.Frame(false);
+            if (s.caught) {
+                catches.push_back(s.gameNs);
+                if (s.stage >= 10) lateCatches.push_back(s.gameNs);
+                sinceCatch = 0;
+            } else if (s.inPlay && !s.runEnded) {
+                frames.push_back(s.gameNs);
+            }
+            if (++sinceCatch > kFramesPerStage * 3) return "no catch for three minutes of play";
+        }
+        const double median = Median(frames);
+        if (median <= 0) return "no frame of play";
+        f["median_frame_us"] = median / 1e3;
+        f["catches"] = static_cast<double>(catches.size());
+        f["catch_median_us"] = Median(catches) / 1e3;
+        f["catch_per_median"] = Median(catches) / median;
+        f["catch_max_per_median"] = *std::max_element(catches.begin(), catches.end()) / median;
+        std::sort(frames.begin(), frames.end());
+        f["other_max_per_median"] = frames.back() / median;
+        f["other_p999_per_median"] = frames[frames.size() * 999 / 1000] / median;
+        f["catches_stage10_up"] = static_cast<double>(lateCatches.size());
+        f["catch10_per_median"] = lateCatches.empty() ? 0 : Median(lateCatches) / median;
+        f["frames"] = static_cast<double>(frames.size());
+        return {};
+    });
+}
+BENCHMARK(BM_CatchFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Drawing a frame of play at stage 10 (540x960) against an empty frame (the target cleared, nothing
+// drawn), both presented, alternating on one stretch of play; a frame of the game (not drawn) runs
+// between samples so the picture moves. `window`: into a real window through SDL's accelerated
+// renderer (set SDL_RENDER_DRIVER to choose one); otherwise the headless software target.
+void Draw(benchmark::State& state, bool window) {
+    const long long stage = Smoke() ? 2 : 10;
+    const int samples = Smoke() ? 20 : 600;
+    Isolated(
+        state,
+        [=](bench::GameSession& session, Figures& f) -> std::string {
+            engine::Renderer& r = session.Game().Renderer();
+            if (window && r.Headless()) return "no window could be made";
+            if (!session.PlayTo(stage, kFramesPerStage * (stage + 2)))
+                return "the autoplayer did not reach the stage";
+            using Clock = std::chrono::steady_clock;
+            auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
+            std::vector<double> drawn, empty;
+            double sprites = 0, meshes = 0, triangles = 0, culled = 0;
+            for (int i = 0; i < samples && session.Stage() >= stage; ++i) {
+                session.Frame(false);
+                for (int k = 0; k < 2; ++k) {
+                    const bool scene = (k == 0) == (i % 2 == 0);  // which goes first alternates
+                    const auto t0 = Clock::now();
+                    if (scene) {
+                        r.RenderScene(0.0f);
+                    } else {
+                        r.RenderEmpty();
+                    }
+                    r.Present();
+                    (scene ? drawn : empty).push_back(ms(Clock::now() - t0));
+                    if (!scene) continue;
+                    const engine::DrawStats& st = r.LastDrawStats();
+                    sprites += st.sprites;
+                    meshes += st.meshes;
+                    triangles += st.triangles;
+                    culled += st.culled;
+                }
+            }
+            if (drawn.empty()) return "no frame drawn";
+            const double n = static_cast<double>(drawn.size());
+            const double d = Median(drawn), e = Median(empty);
+            f["draw_ms"] = d;
+            f["draw_min_ms"] = *std::min_element(drawn.begin(), drawn.end());
+            f["empty_ms"] = e;
+            f["draw_per_empty"] = e > 0 ? d / e : 0;
+            f["draw_over_empty_ms"] = d - e;
+            f["samples"] = n;
+            f["sprites"] = sprites / n;
+            f["meshes"] = meshes / n;
+            f["triangles"] = triangles / n;
+            f["culled"] = culled / n;
+            f["opengl"] = r.DriverName() == "opengl" ? 1 : 0;
+            return {};
+        },
+        window);
+}
+void BM_DrawSoftware(benchmark::State& state) {
+    Draw(state, false);
+}
+BENCHMARK(BM_DrawSoftware)->Iterations(1)->Unit(benchmark::kMillisecond);
+// Registered in main() only when there is a display to open a window on.
+void BM_DrawWindow(benchmark::State& state) {
+    Draw(state, true);
+}
+
 // Heap allocations per frame once the pools are warm: frames of play between catches (a ball on
-// the stage; menus and loading apart), and catch frames. The autoplayer's own are counted apart.
+// the stage; menus, loading and the frame a run ends in apart), and catch frames. The autoplayer's
+// own are counted apart.
 void BM_Allocations(benchmark::State& state) {
     const long long catchesWanted = Smoke() ? 2 : 12;
     Isolated(state, [catchesWanted](bench::GameSession& session, Figures& f) -> std::string {
@@ -213,13 +336,14 @@ void BM_Allocations(benchmark::State& state) {
         long long between = 0, betweenAllocations = 0, allocating = 0, catchFrames = 0, catchAllocations = 0,
                   playerAllocations = 0, maxBetween = 0;
         const long long start = session.Climbed();
-        for (long long i = 0; i < kFramesPerStage * catchesWanted && session.Climbed() - start < catchesWanted; ++i) {
+        for (long long i = 0;
+             i < kFramesPerStage * catchesWanted && session.Climbed() - start < catchesWanted; ++i) {
             const bench::FrameSample s = session.Frame(false);
             playerAllocations += s.playerAllocations;
             if (s.caught) {
                 ++catchFrames;
                 catchAllocations += s.allocations;
-            } else if (s.inPlay) {
+            } else if (s.inPlay && !s.runEnded) {
                 ++between;
                 betweenAllocations += s.allocations;
                 allocating += s.allocations > 0 ? 1 : 0;
@@ -227,7 +351,8 @@ void BM_Allocations(benchmark::State& state) {
             }
         }
         if (catchFrames == 0) return "no catch while measuring";
-        f["per_frame_between_catches"] = static_cast<double>(betweenAllocations) / static_cast<double>(between);
+        f["per_frame_between_catches"] =
+            static_cast<double>(betweenAllocations) / static_cast<double>(between);
         f["frames_allocating_pct"] = 100.0 * static_cast<double>(allocating) / static_cast<double>(between);
         f["max_in_a_frame_between"] = static_cast<double>(maxBetween);
         f["per_catch"] = static_cast<double>(catchAllocations) / static_cast<double>(catchFrames);
@@ -271,7 +396,8 @@ void BM_LongClimb(benchmark::State& state) {
         f["touch_switched_on"] = static_cast<double>(touchFixes);
         f["stages"] = static_cast<double>(session.Climbed());
         f["frames"] = static_cast<double>(frames);
-        f["allocations_per_stage"] = static_cast<double>(allocations) / static_cast<double>(session.Climbed());
+        f["allocations_per_stage"] =
+            static_cast<double>(allocations) / static_cast<double>(session.Climbed());
         f["rss_tenth_kb"] = rssTenth;
         f["rss_end_kb"] = StatusKb("VmRSS");
         f["peak_rss_kb"] = StatusKb("VmHWM");
@@ -292,14 +418,16 @@ void BM_StartUp(benchmark::State& state) {
             const auto t0 = std::chrono::steady_clock::now();
             const pid_t pid = fork();
             if (pid == 0) {
-                execl(UPSWING_BINARY, UPSWING_BINARY, "--headless", "--seed", "1", "--max-frames", "1", "--data-dir",
-                      dir, static_cast<char*>(nullptr));
+                execl(UPSWING_BINARY, UPSWING_BINARY, "--headless", "--seed", "1", "--max-frames", "1",
+                      "--data-dir", dir, static_cast<char*>(nullptr));
                 _exit(127);
             }
             int status = 0;
             waitpid(pid, &status, 0);
-            if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return state.SkipWithError("the game did not start");
-            ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+            if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+                return state.SkipWithError("the game did not start");
+            ms.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
         }
     }
     state.counters["median_ms"] = Median(ms);
@@ -326,6 +454,11 @@ private:
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
+    const char* display = std::getenv("DISPLAY");
+    if (display && *display)
+        benchmark::RegisterBenchmark("BM_DrawWindow", BM_DrawWindow)
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
     CheckingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

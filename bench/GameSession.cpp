@@ -15,7 +15,9 @@ namespace bench {
 
 namespace {
 using Clock = std::chrono::steady_clock;
-double Ns(Clock::duration d) { return std::chrono::duration<double, std::nano>(d).count(); }
+double Ns(Clock::duration d) {
+    return std::chrono::duration<double, std::nano>(d).count();
+}
 }  // namespace
 
 // The autoplayer with a stopwatch and an allocation count around its turn.
@@ -36,7 +38,7 @@ public:
     long long allocations = 0;
 };
 
-GameSession::GameSession(std::uint64_t seed) {
+GameSession::GameSession(std::uint64_t seed, bool window) {
     char dir[] = "/tmp/upswing-bench-XXXXXX";
     if (mkdtemp(dir)) dir_ = dir;
     Tarvel::Autoplay::AutoplayerOptions playerOptions;
@@ -47,26 +49,37 @@ GameSession::GameSession(std::uint64_t seed) {
     options.dataDir = dir_;
     options.autoplay = false;
     options.driver = player_.get();
+    options.window = window;
     game_ = std::make_unique<Tarvel::Autoplay::HeadlessGame>(options);
+    gameOver_ = Tarvel::GameDocument::Instance().IsGameOver.SubscribeChanges([this](const bool& over) {
+        if (over) runEnded_ = true;
+    });
 }
 
 GameSession::~GameSession() {
+    gameOver_.Dispose();
     game_.reset();
     player_.reset();
     std::error_code ec;
     if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
 }
 
-bool GameSession::Ok() const { return game_ && game_->Ok(); }
+bool GameSession::Ok() const {
+    return game_ && game_->Ok();
+}
 
-long long GameSession::Stage() const { return Tarvel::GameDocument::Instance().StageCount.Value(); }
+long long GameSession::Stage() const {
+    return Tarvel::GameDocument::Instance().StageCount.Value();
+}
 
 FrameSample GameSession::Frame(bool draw) {
     FrameSample s;
     game_->SetDrawing(draw);
     engine::PhysicsWorld& physics = game_->Physics();
     const long long steps = physics.StepCount();
+    const long long stepNs = physics.StepNanoseconds();
     const long long before = Stage();
+    runEnded_ = false;
     using Phase = Tarvel::Autoplay::Autoplayer::Phase;
     const bool ballBefore = player_->player.CurrentPhase() != Phase::Watching;
     const long long a0 = Allocations();
@@ -80,14 +93,15 @@ FrameSample GameSession::Frame(bool draw) {
     s.playerAllocations = player_->allocations;
     s.gameNs = total - s.playerNs;
     s.allocations = allocations - s.playerAllocations;
-    if (physics.StepCount() != steps) s.box2dNs = physics.LastNativeStepMilliseconds() * 1e6;
+    if (physics.StepCount() != steps) s.box2dNs = static_cast<double>(physics.StepNanoseconds() - stepNs);
     s.stage = Stage();
     s.inPlay = ballBefore && player_->player.CurrentPhase() != Phase::Watching;
     s.caught = before >= 1 && s.stage > before;
+    s.runEnded = runEnded_;
     if (s.caught) climbed_ += s.stage - before;
     if (AllocationTraceWanted()) {
-        std::fprintf(stderr, "== frame %lld stage %lld caught %d in_play %d allocations %lld\n", frames_, s.stage,
-                     s.caught ? 1 : 0, s.inPlay ? 1 : 0, s.allocations);
+        std::fprintf(stderr, "== frame %lld stage %lld caught %d in_play %d allocations %lld\n", frames_,
+                     s.stage, s.caught ? 1 : 0, s.inPlay ? 1 : 0, s.allocations);
     }
     ++frames_;
     return s;

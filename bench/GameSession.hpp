@@ -1,31 +1,34 @@
 #pragma once
 // One headless game under the autoplayer, measured frame by frame: the whole frame's time with the
-// autoplayer's own share taken out (it is the instrument, not the game), Box2D's own Step time on
-// the same world (its profile), the heap allocations of the frame (the autoplayer's apart), and
-// whether a point caught the ball in it.
+// autoplayer's own share taken out (it is the instrument, not the game), the time inside Box2D's
+// Step during the frame (timed by the physics world around the call), the heap allocations of the frame (the
+// autoplayer's apart), and whether a point caught the ball in it.
 #include <cstdint>
 #include <memory>
 #include <string>
 
 #include "autoplay/Autoplayer.hpp"
 #include "autoplay/HeadlessGame.hpp"
+#include "engine/core/Disposable.hpp"
 
 namespace bench {
 
 struct FrameSample {
-    double gameNs = 0;      // the frame without the autoplayer
-    double playerNs = 0;    // the autoplayer's share
-    double box2dNs = 0;     // Box2D's Step during the frame (0 when no step ran)
-    long long allocations = 0;        // the frame's, without the autoplayer's
+    double gameNs = 0;          // the frame without the autoplayer
+    double playerNs = 0;        // the autoplayer's share
+    double box2dNs = 0;         // inside Box2D's Step during the frame (0 when no step ran)
+    long long allocations = 0;  // the frame's, without the autoplayer's
     long long playerAllocations = 0;
     bool caught = false;    // StageCount went up in a run under way
     bool inPlay = false;    // a ball was on the stage through the frame (no menu, no loading)
+    bool runEnded = false;  // IsGameOver turned true in the frame (the run's end, not play)
     long long stage = 0;    // StageCount after the frame
 };
 
 class GameSession {
 public:
-    explicit GameSession(std::uint64_t seed);
+    // `window`: draw into a real window (SDL's accelerated renderer) rather than the software target.
+    explicit GameSession(std::uint64_t seed, bool window = false);
     ~GameSession();
     bool Ok() const;
 
@@ -46,6 +49,9 @@ private:
     std::unique_ptr<Tarvel::Autoplay::HeadlessGame> game_;
     long long climbed_ = 0;
     long long frames_ = 0;
+    // Set when IsGameOver turns true (the game puts it back to false in the same notification).
+    bool runEnded_ = false;
+    engine::Disposable gameOver_;
 };
 
 }  // namespace bench

@@ -12,6 +12,8 @@ namespace Tarvel {
 
 namespace {
 constexpr float kRecycleBelow = 10.0f;  // world units under the camera's centre
+// More bursts than ever play at once: the scene's first block made makes them, so no burst allocates.
+constexpr int kBurstsKept = 6;
 
 void GiveBack(BlockController& block, const char* why) {
     TracePooled("block", why, block.GetTransform().Position());
@@ -22,6 +24,10 @@ void GiveBack(BlockController& block, const char* why) {
     }
 }
 }  // namespace
+
+void BlockController::Awake() {
+    ReserveEffects(_blokenParticle, kBurstsKept);
+}
 
 void BlockController::Start() {
     if (auto* stream = engine::Collider2D::TriggerEnterStream(Object())) {

@@ -14,13 +14,15 @@ namespace Tarvel {
 
 class BlockController : public engine::Component {
 public:
-    // The broken-block effect, created once per burst at the block's position.
+    // The broken-block effect, fired at the block's position when it bursts; the scene's first block
+    // makes the idle ones that the bursts fire.
     engine::Template _blokenParticle;
     // A burst shakes the main camera (through its CameraShaker, if it has one) by this much:
     // degrees, and the shaker's decaying measure. 0 leaves the camera alone.
     float shakeAmount = 0.0f;
     float shakeDuration = 0.0f;
 
+    void Awake() override;
     void Start() override;
     void Update() override;
 

@@ -25,6 +25,10 @@ std::vector<KeptEffect>& KeptEffects() {
     static std::vector<KeptEffect> kept;
     return kept;
 }
+
+void ForgetGone(std::vector<KeptEffect>& kept) {
+    std::erase_if(kept, [](const KeptEffect& k) { return !k.burst || k.burst->Object().PendingDestroy(); });
+}
 }  // namespace
 
 engine::SceneObject* Spawn(const engine::Template& tpl, engine::Vec3 position, engine::Transform* parent) {
@@ -35,10 +39,27 @@ engine::SceneObject* Spawn(const engine::Template& tpl, engine::Vec3 position, e
     return o;
 }
 
+void ReserveEffects(const engine::Template& tpl, int count) {
+    if (!tpl) return;
+    std::vector<KeptEffect>& kept = KeptEffects();
+    ForgetGone(kept);
+    int have = 0;
+    for (const KeptEffect& k : kept) have += k.name == tpl.name ? 1 : 0;
+    for (; have < count; ++have) {
+        engine::SceneObject* o =
+            engine::Runtime::Current().Instantiate(tpl, {}, engine::Quat::Identity(), nullptr);
+        auto* burst = o ? o->GetComponent<engine::ParticleBurst>() : nullptr;
+        if (!burst) return;
+        burst->emitOnStart = false;
+        burst->destroyWhenDone = false;
+        kept.push_back({tpl.name, burst});
+    }
+}
+
 engine::SceneObject* SpawnEffect(const engine::Template& tpl, engine::Vec3 position) {
     if (!tpl) return nullptr;
     std::vector<KeptEffect>& kept = KeptEffects();
-    std::erase_if(kept, [](const KeptEffect& k) { return !k.burst || k.burst->Object().PendingDestroy(); });
+    ForgetGone(kept);
     for (const KeptEffect& k : kept) {
         engine::ParticleBurst* burst = k.burst.Get();
         if (k.name != tpl.name || !burst->Finished() || !burst->Object().ActiveInHierarchy()) continue;

@@ -18,6 +18,10 @@ engine::SceneObject* Spawn(const engine::Template& tpl, engine::Vec3 position,
 // Kept effects stay in their scene, idle, and go with it.
 engine::SceneObject* SpawnEffect(const engine::Template& tpl, engine::Vec3 position);
 
+// Makes idle effects of the template, untraced, until `count` are kept in the scene, so that its
+// first bursts fire one of them too instead of making an object.
+void ReserveEffects(const engine::Template& tpl, int count);
+
 // `point` / `block` trace lines: what happened to a pooled object and where it stands.
 void TracePooled(const char* event, const char* what, engine::Vec3 position);
 

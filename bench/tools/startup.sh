@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Start-up time: from process start to the first presented frame, median of RUNS runs.
-# Usage: bench/tools/startup.sh GAME [RUNS]   (RUNS default 20; build GAME in Release)
+# Usage: bench/tools/startup.sh GAME [RUNS [FLOOR]]   (RUNS default 20; build GAME in Release)
+# FLOOR (build/release/bench/startup_floor) is the game's libraries started and one empty frame
+# presented; given, its runs alternate with the game's and the game's median is divided by its.
 # The game has no "frame presented" line of its own, so first_present.cpp is preloaded: it stamps
 # the wall clock when the first SDL_RenderPresent returns. The clock starts just before bash forks
 # the game, so exec, dynamic loading, SDL, fonts, sound and the start scene's first frame all count.
@@ -14,6 +16,7 @@
 set -euo pipefail
 game=$1
 runs=${2:-20}
+floor=${3:-}
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -25,13 +28,15 @@ shim=$work/first_present.so
 # us STAMP: an $EPOCHREALTIME stamp (seconds.microseconds) in microseconds.
 us() { local s=${1%.*} f=${1#*.}; echo $((10#$s * 1000000 + 10#$f)); }
 
-# one [OPTION...]: "µs to the first present (or -) and µs to exit" for one run.
+# one PROGRAM [OPTION...]: "µs to the first present (or -) and µs to exit" for one run.
 one() {
-    local stamp=$work/stamp t0 t1 present=-
+    local stamp=$work/stamp t0 t1 present=- program=$1
+    shift
+    [[ $program == "$game" ]] && set -- "$@" --seed 1 --data-dir "$work/data" --max-frames 2
     rm -f "$stamp"
     t0=$EPOCHREALTIME
-    UPSWING_STAMP_FILE=$stamp LD_PRELOAD=$shim "$game" "$@" --seed 1 --data-dir "$work/data" \
-        --max-frames 2 >/dev/null 2>"$work/err" || { echo "startup: the game failed: $(cat "$work/err")" >&2; exit 1; }
+    UPSWING_STAMP_FILE=$stamp LD_PRELOAD=$shim "$program" "$@" >/dev/null 2>"$work/err" ||
+        { echo "startup: $program failed: $(cat "$work/err")" >&2; exit 1; }
     t1=$EPOCHREALTIME
     [[ -s $stamp ]] && present=$(($(cat "$stamp") - $(us "$t0")))
     echo "$present $(($(us "$t1") - $(us "$t0")))"
@@ -45,12 +50,30 @@ median() {
         printf "%.1f ms (min %.1f, max %.1f, %d runs)", m / 1000, v[1] / 1000, v[NR] / 1000, NR }'
 }
 
+# mid FILE COLUMN: the median alone, in µs.
+mid() { awk -v c="$2" '$c != "-" { print $c }' "$1" | sort -n | awk '{ v[NR] = $1 } END {
+        if (NR) print NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
 for mode in headless window; do
     opts=()
     [[ $mode == headless ]] && opts=(--headless)
-    one "${opts[@]}" >/dev/null
-    for ((i = 0; i < runs; ++i)); do one "${opts[@]}"; done >"$work/$mode"
+    one "$game" "${opts[@]}" >/dev/null
+    [[ -n $floor ]] && one "$floor" "${opts[@]}" >/dev/null
+    : >"$work/$mode.floor"
+    for ((i = 0; i < runs; ++i)); do
+        one "$game" "${opts[@]}" >>"$work/$mode"
+        [[ -n $floor ]] && one "$floor" "${opts[@]}" >>"$work/$mode.floor"
+    done
     shown=$(median "$work/$mode" 1)
     printf '%-8s first presented frame: %s\n' "$mode" "${shown:-none presented}"
     printf '%-8s whole run to exit:     %s\n' "$mode" "$(median "$work/$mode" 2)"
+    [[ -n $floor ]] || continue
+    printf '%-8s floor, first frame:    %s\n' "$mode" "$(median "$work/$mode.floor" 1)"
+    printf '%-8s floor, run to exit:    %s\n' "$mode" "$(median "$work/$mode.floor" 2)"
+    for c in 1 2; do
+        g=$(mid "$work/$mode" $c) f=$(mid "$work/$mode.floor" $c)
+        [[ -n $g && -n $f ]] || continue
+        awk -v g="$g" -v f="$f" -v m="$mode" -v c="$c" 'BEGIN {
+            printf "%-8s game / floor, %s: %.2f\n", m, c == 1 ? "first frame" : "run to exit ", g / f }'
+    done
 done

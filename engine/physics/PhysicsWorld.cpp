@@ -3,6 +3,7 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <chrono>
 
 #include "engine/core/Runtime.hpp"
 #include "engine/core/Transform.hpp"
@@ -159,10 +160,6 @@ void PhysicsWorld::SyncFromTransforms() {
     }
 }
 
-float PhysicsWorld::LastNativeStepMilliseconds() const {
-    return world_->GetProfile().step;
-}
-
 void PhysicsWorld::FixedStep(float dt) {
     SyncFromTransforms();
     for (size_t i = 0; i < joints_.size(); ++i) {
@@ -177,7 +174,10 @@ void PhysicsWorld::FixedStep(float dt) {
         rb->pendingForce_ = {};
     }
 
+    const auto t0 = std::chrono::steady_clock::now();
     world_->Step(dt, kVelocityIterations, kPositionIterations);
+    stepNs_ +=
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - t0).count();
     ++steps_;
 
     for (Rigidbody2D* rb : bodies_) {

@@ -44,8 +44,9 @@ public:
 
     void FixedStep(float dt) override;
     long long StepCount() const { return steps_; }
-    // Milliseconds Box2D's own Step took in the last step (its profile), the floor under a frame.
-    float LastNativeStepMilliseconds() const;
+    // Nanoseconds spent inside Box2D's Step over all steps so far, timed around the call with a
+    // steady clock (Box2D's own profile counts whole microseconds): the floor under a frame.
+    long long StepNanoseconds() const { return stepNs_; }
 
     // Colliders (triggers too) of active objects under a world point, top-most first. Top-most is the
     // most recently created collider component: later objects are drawn and picked over earlier ones.
@@ -101,6 +102,7 @@ private:
     bool UnmarkEntered(SerialPair pair);
     std::uint64_t fixtureSerial_ = 0;
     long long steps_ = 0;
+    long long stepNs_ = 0;
 };
 
 }  // namespace engine

@@ -29,6 +29,10 @@ Color Mix(Color a, Color b, float t) {
 }  // namespace
 
 void ParticleBurst::Start() {
+    if (!emitOnStart) {
+        if (static_cast<int>(pool_.size()) < count) pool_.resize(static_cast<size_t>(count));
+        return;
+    }
     if (!emitted_) Emit();
 }
 

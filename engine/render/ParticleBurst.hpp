@@ -18,6 +18,9 @@ public:
     Color startColor{};
     Color endColor{1, 1, 1, 0};
     bool destroyWhenDone = true;
+    // False: the effect starts idle, its particles' pool sized, and fires only on Emit (effects
+    // made ahead of time, so that firing one later allocates nothing).
+    bool emitOnStart = true;
 
     void Start() override;
     void Update() override;
@@ -26,8 +29,8 @@ public:
     // Fires again (reusing the pool); Start fires once by itself.
     void Emit();
     int AliveCount() const { return alive_; }
-    // Fired and every particle gone: free to fire again.
-    bool Finished() const { return emitted_ && alive_ == 0; }
+    // Fired and every particle gone, or idle and never fired: free to fire.
+    bool Finished() const { return alive_ == 0 && (emitted_ || !emitOnStart); }
 
 private:
     struct Particle {

@@ -25,6 +25,9 @@ namespace {
 Renderer* g_current = nullptr;
 std::vector<SDL_Vertex> g_vertices;
 constexpr int kMaxTextureSide = 8192;
+// The middle of the atlas's white block, in texture coordinates.
+constexpr float kWhiteU = static_cast<float>(ShapeAtlas::kWhiteSide) * 0.5f / ShapeAtlas::kWidth;
+constexpr float kWhiteV = static_cast<float>(ShapeAtlas::kWhiteSide) * 0.5f / ShapeAtlas::kHeight;
 
 // The PNG is made in memory and written by us: SDL's own file output does not report a write
 // that fails on close, so a full disk would leave an empty file and a success.
@@ -85,6 +88,10 @@ bool WriteWholeFile(const std::string& path, const std::vector<unsigned char>& b
 Uint8 ToByte(float v) {
     return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
 }
+std::uint32_t ToArgb(Color c) {
+    return static_cast<std::uint32_t>(ToByte(c.a)) << 24 | static_cast<std::uint32_t>(ToByte(c.r)) << 16 |
+           static_cast<std::uint32_t>(ToByte(c.g)) << 8 | ToByte(c.b);
+}
 }  // namespace
 
 Renderer::Renderer(RendererOptions options)
@@ -115,10 +122,15 @@ Renderer::Renderer(RendererOptions options)
     }
     IMG_Init(IMG_INIT_PNG);
     if (!headless_) {
+        // SDL stops batching draw calls when a render driver is named (SDL_RENDER_DRIVER); we only
+        // draw through SDL, so letting it queue a frame's draws and set GL state once is always safe.
+        SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
         window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w,
                                    h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (window_) {
-            renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+            const Uint32 flags =
+                SDL_RENDERER_ACCELERATED | (options.vsync ? Uint32{SDL_RENDERER_PRESENTVSYNC} : 0u);
+            renderer_ = SDL_CreateRenderer(window_, -1, flags);
             if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
             SDL_RendererInfo info;
             if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0) {
@@ -145,6 +157,7 @@ Renderer::Renderer(RendererOptions options)
 }
 
 Renderer::~Renderer() {
+    if (atlasTexture_) SDL_DestroyTexture(atlasTexture_);
     for (auto& [id, tex] : textures_) SDL_DestroyTexture(tex.texture);
     textures_.clear();
     if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -253,6 +266,8 @@ bool Renderer::Resize(int width, int height) {
         SDL_DestroyTexture(tex.texture);
         tex.texture = made[id];
     }
+    if (atlasTexture_) SDL_DestroyTexture(atlasTexture_);
+    atlasTexture_ = nullptr;  // made again from the atlas's pixels on the next draw
     SDL_DestroyRenderer(renderer_);
     SDL_FreeSurface(surface_);
     renderer_ = renderer;
@@ -286,9 +301,34 @@ void Renderer::PaceFrame() {
     lastPresent_ = SDL_GetPerformanceCounter();
 }
 
+void Renderer::RenderEmpty() {
+    if (!renderer_) return;
+    RefreshSize();
+    ClearClipRect();
+    stats_ = {};
+    const Camera* cam = Camera::Main();
+    const Color bg = cam ? cam->backgroundColor : Color{0, 0, 0, 1};
+    SDL_SetRenderDrawColor(renderer_, ToByte(bg.r), ToByte(bg.g), ToByte(bg.b), 255);
+    SDL_RenderClear(renderer_);
+}
+
+void Renderer::Present() {
+    if (renderer_) SDL_RenderPresent(renderer_);
+}
+
+std::string Renderer::DriverName() const {
+    SDL_RendererInfo info;
+    if (!renderer_ || SDL_GetRendererInfo(renderer_, &info) != 0 || !info.name) return "none";
+    return info.name;
+}
+
 void Renderer::RenderScene(float alpha) {
     if (!renderer_) return;
     lastAlpha_ = alpha;
+    if (renderDepth_ == 0) {
+        stats_ = {};
+        atlas_.NextFrame();
+    }
     RefreshSize();
     ClearClipRect();
     ++renderDepth_;
@@ -350,41 +390,146 @@ void Renderer::DrawWorld(float alpha) {
     for (const Ranked& r : ranked) r.drawable->DrawWorld(*this, *cam, alpha);
 }
 
+bool Renderer::Culled(float x0, float y0, float x1, float y1) {
+    const bool off = x1 < 0 || y1 < 0 || x0 > static_cast<float>(width_) || y0 > static_cast<float>(height_);
+    if (off) ++stats_.culled;
+    return off;
+}
+
 void Renderer::Submit(const ShapeMesh& mesh) {
     if (!renderer_ || mesh.indices.empty()) return;
+    float x0 = mesh.vertices[0].x, y0 = mesh.vertices[0].y, x1 = x0, y1 = y0;
+    for (const auto& v : mesh.vertices) {
+        x0 = std::min(x0, v.x);
+        x1 = std::max(x1, v.x);
+        y0 = std::min(y0, v.y);
+        y1 = std::max(y1, v.y);
+    }
+    if (Culled(x0, y0, x1, y1)) return;
+    ++stats_.meshes;
+    stats_.triangles += static_cast<int>(mesh.indices.size() / 3);
     g_vertices.resize(mesh.vertices.size());
     for (size_t i = 0; i < mesh.vertices.size(); ++i) {
         const auto& v = mesh.vertices[i];
         g_vertices[i].position = {v.x, v.y};
         g_vertices[i].color = {ToByte(v.color.r), ToByte(v.color.g), ToByte(v.color.b), ToByte(v.color.a)};
-        g_vertices[i].tex_coord = {0, 0};
+        g_vertices[i].tex_coord = {kWhiteU, kWhiteV};
     }
-    SDL_RenderGeometry(renderer_, nullptr, g_vertices.data(), static_cast<int>(g_vertices.size()),
+    // Textured with the atlas's white block when it can be: the same picture, blended in place.
+    SDL_Texture* white = UploadAtlas() ? atlasTexture_ : nullptr;
+    if (white) {
+        SDL_SetTextureColorMod(white, 255, 255, 255);
+        SDL_SetTextureAlphaMod(white, 255);
+    }
+    SDL_RenderGeometry(renderer_, white, g_vertices.data(), static_cast<int>(g_vertices.size()),
                        mesh.indices.data(), static_cast<int>(mesh.indices.size()));
 }
 
+bool Renderer::UploadAtlas() {
+    if (!atlas_.Pixels()) return false;
+    ShapeAtlas::Rect dirty;
+    if (!atlasTexture_) {
+        atlasTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                          ShapeAtlas::kWidth, ShapeAtlas::kHeight);
+        if (!atlasTexture_) return false;
+        SDL_SetTextureBlendMode(atlasTexture_, SDL_BLENDMODE_BLEND);
+        // A new texture (a new renderer, or the first draw) takes every row baked so far.
+        atlas_.TakeDirty(dirty);
+        dirty = {0, 0, ShapeAtlas::kWidth, std::min(atlas_.UsedRows(), ShapeAtlas::kHeight)};
+    } else if (!atlas_.TakeDirty(dirty)) {
+        return true;
+    }
+    const SDL_Rect r{dirty.x, dirty.y, dirty.w, dirty.h};
+    const std::uint32_t* from = atlas_.Pixels() + static_cast<size_t>(dirty.y) * ShapeAtlas::kWidth + dirty.x;
+    return SDL_UpdateTexture(atlasTexture_, &r, from, ShapeAtlas::kWidth * 4) == 0;
+}
+
+bool Renderer::DrawSprite(const ShapeAtlas::Sprite* sprite, Vec2 centre, Color color) {
+    if (!sprite || !UploadAtlas()) return false;
+    const SDL_Rect src{sprite->x, sprite->y, sprite->w, sprite->h};
+    const SDL_Rect dst{static_cast<int>(std::lround(centre.x)) - sprite->w / 2,
+                       static_cast<int>(std::lround(centre.y)) - sprite->h / 2, sprite->w, sprite->h};
+    const Color tint = sprite->tint ? color : Color{1, 1, 1, 1};
+    SDL_SetTextureColorMod(atlasTexture_, ToByte(tint.r), ToByte(tint.g), ToByte(tint.b));
+    SDL_SetTextureAlphaMod(atlasTexture_, ToByte(tint.a));
+    SDL_RenderCopy(renderer_, atlasTexture_, &src, &dst);
+    ++stats_.sprites;
+    return true;
+}
+
 void Renderer::FillCircle(Vec2 centre, float radius, Color color) {
+    if (!renderer_ || !(radius > 0)) return;
+    const float e = radius + 1.0f;
+    if (Culled(centre.x - e, centre.y - e, centre.x + e, centre.y + e)) return;
+    if (DrawSprite(atlas_.Circle(radius, ToArgb(color)), centre, color)) return;
     mesh_.Clear();
     mesh_.AddCircle(centre, radius, color);
     Submit(mesh_);
 }
 
 void Renderer::Ring(Vec2 centre, float radius, float thickness, Color color) {
+    if (!renderer_) return;
+    const float e = radius + thickness * 0.5f + 1.0f;
+    if (Culled(centre.x - e, centre.y - e, centre.x + e, centre.y + e)) return;
+    if (DrawSprite(atlas_.Ring(radius, thickness, ToArgb(color)), centre, color)) return;
     mesh_.Clear();
     mesh_.AddArc(centre, radius, thickness, 0.0f, 360.0f, color);
     Submit(mesh_);
 }
 
 void Renderer::Arc(Vec2 centre, float radius, float thickness, float startDeg, float sweepDeg, Color color) {
+    if (std::abs(sweepDeg) >= 360.0f) return Ring(centre, radius, thickness, color);
     mesh_.Clear();
     mesh_.AddArc(centre, radius, thickness, startDeg, sweepDeg, color);
     Submit(mesh_);
 }
 
+// On whole pixels: one baked box, or for a box too large to bake, three flat bands and four
+// corners, the quarters of a baked disc, none of them overlapping (a translucent box blends once
+// everywhere). Boxes under two pixels across keep their triangles, whose soft edges still show them.
 void Renderer::FillRoundedRect(float x, float y, float w, float h, float radius, Color color) {
-    mesh_.Clear();
-    mesh_.AddRoundedRect(x, y, w, h, radius, color);
-    Submit(mesh_);
+    if (!renderer_ || !(w > 0) || !(h > 0)) return;
+    if (Culled(x - 1, y - 1, x + w + 1, y + h + 1)) return;
+    const int x0 = static_cast<int>(std::lround(x)), y0 = static_cast<int>(std::lround(y));
+    const int x1 = static_cast<int>(std::lround(x + w)), y1 = static_cast<int>(std::lround(y + h));
+    const int iw = x1 - x0, ih = y1 - y0;
+    const float r = std::clamp(radius, 0.0f, std::min(w, h) * 0.5f);
+    const int k = std::min({static_cast<int>(std::lround(r)), iw / 2, ih / 2});
+    if (iw >= 2 && ih >= 2) {
+        const ShapeAtlas::Sprite* box = atlas_.RoundedBox(iw, ih, k, ToArgb(color));
+        if (DrawSprite(box, {static_cast<float>(x0 + iw / 2), static_cast<float>(y0 + ih / 2)}, color))
+            return;
+    }
+    const ShapeAtlas::Sprite* disc = k > 0 ? atlas_.Circle(static_cast<float>(k)) : nullptr;
+    if (iw < 2 || ih < 2 || (k > 0 && (!disc || !UploadAtlas()))) {
+        mesh_.Clear();
+        mesh_.AddRoundedRect(x, y, w, h, radius, color);
+        Submit(mesh_);
+        return;
+    }
+    ++stats_.sprites;
+    SDL_SetRenderDrawColor(renderer_, ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a));
+    auto band = [this](int bx, int by, int bw, int bh) {
+        if (bw <= 0 || bh <= 0) return;
+        const SDL_Rect b{bx, by, bw, bh};
+        SDL_RenderFillRect(renderer_, &b);
+    };
+    // An opaque band replaces what is under it: a plain fill, far cheaper than blending in software.
+    const bool opaque = ToByte(color.a) == 255;
+    if (opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    band(x0 + k, y0, iw - 2 * k, k);
+    band(x0, y0 + k, iw, ih - 2 * k);
+    band(x0 + k, y1 - k, iw - 2 * k, k);
+    if (opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    if (k == 0) return;
+    SDL_SetTextureColorMod(atlasTexture_, ToByte(color.r), ToByte(color.g), ToByte(color.b));
+    SDL_SetTextureAlphaMod(atlasTexture_, ToByte(color.a));
+    const int cx = disc->x + disc->w / 2, cy = disc->y + disc->h / 2;
+    const SDL_Rect quarters[4][2] = {{{cx - k, cy - k, k, k}, {x0, y0, k, k}},
+                                     {{cx, cy - k, k, k}, {x1 - k, y0, k, k}},
+                                     {{cx - k, cy, k, k}, {x0, y1 - k, k, k}},
+                                     {{cx, cy, k, k}, {x1 - k, y1 - k, k, k}}};
+    for (const auto& q : quarters) SDL_RenderCopy(renderer_, atlasTexture_, &q[0], &q[1]);
 }
 
 void Renderer::FillConvex(const std::vector<Vec2>& points, Color color) {

@@ -13,6 +13,7 @@
 
 #include "engine/core/Math.hpp"
 #include "engine/core/System.hpp"
+#include "engine/render/ShapeAtlas.hpp"
 #include "engine/render/ShapeMesh.hpp"
 
 struct SDL_Window;
@@ -33,6 +34,17 @@ struct RendererOptions {
     // False: frames are not drawn in the loop, only on demand (screenshots, pixel reads). For
     // headless runs that nobody watches, where drawing is nearly all of a frame's cost.
     bool drawEveryFrame = true;
+    // A window's presents wait for the display when it can; benchmarks turn that off.
+    bool vsync = true;
+};
+
+// What the last frame drew: shapes copied from the atlas, shapes drawn as triangles (with their
+// count), and shapes skipped because they lay wholly off the target.
+struct DrawStats {
+    int sprites = 0;
+    int meshes = 0;
+    int triangles = 0;
+    int culled = 0;
 };
 
 class Renderer : public System {
@@ -60,6 +72,14 @@ public:
     void Draw(float alpha) override;
     // Draws the frame into the target without presenting it (screenshots, tests).
     void RenderScene(float alpha);
+    // Clears the target to the main camera's background and draws nothing else: the floor under a
+    // frame's drawing, for benchmarks.
+    void RenderEmpty();
+    // Presents what was drawn, without holding the frame rate (benchmarks).
+    void Present();
+    const DrawStats& LastDrawStats() const { return stats_; }
+    // SDL's name for the renderer in use ("software", "opengl", ...).
+    std::string DriverName() const;
 
     // Window events, F11 and resizes; Input forwards them from its event loop.
     void HandleEvent(const SDL_Event& event);
@@ -71,7 +91,9 @@ public:
     bool Resize(int width, int height);
 
     // Shapes; anti-aliased with a one-pixel alpha feather. Ring and arc radii are the stroke's centre line;
-    // angles in degrees, 0 = +x, positive sweeps clockwise on screen.
+    // angles in degrees, 0 = +x, positive sweeps clockwise on screen. Discs, full rings and rounded
+    // rects are copies from the shape atlas, placed on whole pixels (a rounded rect's edges too);
+    // partial arcs, polygons and lines are triangles. What lies wholly off the target is skipped.
     void FillCircle(Vec2 centre, float radius, Color color);
     void Ring(Vec2 centre, float radius, float thickness, Color color);
     void Arc(Vec2 centre, float radius, float thickness, float startDeg, float sweepDeg, Color color);
@@ -123,6 +145,11 @@ private:
     };
     SDL_Texture* MakeTexture(SDL_Renderer* renderer, int w, int h, const std::uint32_t* rgba);
     void Submit(const ShapeMesh& mesh);
+    // False when the atlas texture cannot be made or updated (the caller then draws triangles).
+    bool UploadAtlas();
+    bool DrawSprite(const ShapeAtlas::Sprite* sprite, Vec2 centre, Color color);
+    // Counts a cull when the box (pixels) lies wholly off the target.
+    bool Culled(float x0, float y0, float x1, float y1);
     void RefreshSize();
     void DrawWorld(float alpha);
     void PaceFrame();
@@ -153,6 +180,9 @@ private:
     std::vector<Ranked> ranked_;
     int renderDepth_ = 0;
     ShapeMesh mesh_;
+    ShapeAtlas atlas_;
+    SDL_Texture* atlasTexture_ = nullptr;  // made on first use, for the renderer of the moment
+    DrawStats stats_;
 };
 
 }  // namespace engine

@@ -32,9 +32,7 @@ State& S() {
 }
 
 // The file fontconfig picks for a pattern such as "DejaVu Sans:bold"; empty when none.
-std::string Match(const char* pattern) {
-    // A private configuration, destroyed when done, so nothing of fontconfig outlives the lookup.
-    FcConfig* config = FcInitLoadConfigAndFonts();
+std::string Match(FcConfig* config, const char* pattern) {
     if (!config) return {};
     std::string path;
     if (FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(pattern))) {
@@ -49,7 +47,6 @@ std::string Match(const char* pattern) {
         if (found) FcPatternDestroy(found);
         FcPatternDestroy(pat);
     }
-    FcConfigDestroy(config);
     return path;
 }
 
@@ -116,8 +113,12 @@ bool Fonts::Init(std::string* error) {
         if (why.empty() && !CanOpen(s.regular))
             why = "'" + s.overridePath + "' given with --font is not a TrueType font";
     } else {
-        s.regular = Match("DejaVu Sans");
-        s.bold = Match("DejaVu Sans:bold");
+        // One private configuration for both faces (building it reads every font's file list, most
+        // of the lookup's cost), destroyed when done, so nothing of fontconfig outlives the lookup.
+        FcConfig* config = FcInitLoadConfigAndFonts();
+        s.regular = Match(config, "DejaVu Sans");
+        s.bold = Match(config, "DejaVu Sans:bold");
+        if (config) FcConfigDestroy(config);
         if (!CanOpen(s.regular)) {
             why = s.regular.empty() ? "fontconfig found no font" : "cannot open the font '" + s.regular + "'";
         } else if (!CanOpen(s.bold)) {

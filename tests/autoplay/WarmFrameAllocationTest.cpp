@@ -5,9 +5,11 @@
 // a process); its own turn is not counted, it is the instrument. A catch frame places the next
 // point and its blocks, and the frame the run ends in shows the result panel: neither is between
 // catches, both are counted apart and reported. The warm-up and the first half of the catches are
-// drawn to the software target, as a window would draw every frame; SDL's rasteriser takes scratch
-// buffers from malloc for the triangles it fills, so those frames are held to the C++ count (the
-// game's and the engine's own), the frames of the second half, not drawn, to every allocation.
+// drawn to the software target, as a window would draw every frame. SDL's blitter keeps a malloc'd
+// note of each source it copies from, made again when a texture is new (the score label's, just
+// after a catch) or a copy's colour modulation switches on or off, so drawn frames are held to the
+// C++ count (the game's and the engine's own); the frames of the second half, not drawn, to every
+// allocation.
 // (Drawn first: a label changed at a catch while nothing drew is painted anew in the next drawn
 // frame, which would charge the catch's work to a frame between catches.)
 #include <gtest/gtest.h>

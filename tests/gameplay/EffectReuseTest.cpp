@@ -2,6 +2,8 @@
 // is asked for; one still playing, or another template's, is left alone.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "StageFixture.hpp"
 #include "content/templates/StageTemplates.hpp"
 #include "engine/render/ParticleBurst.hpp"
@@ -13,7 +15,9 @@ using engine::Vec3;
 
 class EffectReuse : public stagetest::StageFixture {};
 
-engine::ParticleBurst* Burst(engine::SceneObject* o) { return o ? o->GetComponent<engine::ParticleBurst>() : nullptr; }
+engine::ParticleBurst* Burst(engine::SceneObject* o) {
+    return o ? o->GetComponent<engine::ParticleBurst>() : nullptr;
+}
 
 TEST_F(EffectReuse, AFinishedBurstFiresAgainWhereAskedAndABusyOneIsLeftAlone) {
     LoadStage();
@@ -52,6 +56,21 @@ TEST_F(EffectReuse, AFinishedBurstFiresAgainWhereAskedAndABusyOneIsLeftAlone) {
     ASSERT_EQ(spawns.size(), 4u);
     EXPECT_EQ(spawns[2]["x"].get<float>(), 4.0f);
     EXPECT_EQ(spawns[3]["y"].get<float>(), 6.0f);
+}
+
+// The stage makes its block bursts when it is set up: the first bursts of a run make no object.
+TEST_F(EffectReuse, TheFirstBurstsOfAStageMakeNoObject) {
+    LoadStage();
+    const int objects = rt.ObjectCount();
+    const engine::Template blockBurst = content::templates::BrokenBlockParticle();
+    std::vector<engine::SceneObject*> fired;
+    for (int i = 0; i < 3; ++i) fired.push_back(Tarvel::SpawnEffect(blockBurst, {float(i), 2, 0}));
+    EXPECT_EQ(rt.ObjectCount(), objects);
+    for (engine::SceneObject* o : fired) {
+        ASSERT_NE(Burst(o), nullptr);
+        EXPECT_GT(Burst(o)->AliveCount(), 0) << "fired at once";
+    }
+    EXPECT_EQ(Where("spawn", "BrokenBlockParticle").size(), 3u) << "traced as any burst, the kept ones never";
 }
 
 }  // namespace

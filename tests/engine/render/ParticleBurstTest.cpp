@@ -60,6 +60,26 @@ TEST(ParticleBurst, KeepsItsObjectWhenAskedAndCanFireAgain) {
     EXPECT_EQ(burst->AliveCount(), 8);
 }
 
+// Made ahead of time: it shows nothing and keeps its object until fired, then plays like any burst.
+TEST(ParticleBurst, AnIdleOneWaitsForItsFirstEmit) {
+    Runtime rt;
+    auto* o = rt.CreateObject("Kept");
+    auto* burst = o->AddComponent<ParticleBurst>();
+    burst->count = 5;
+    burst->lifetime = 0.2f;
+    burst->emitOnStart = false;
+    burst->destroyWhenDone = false;
+    for (int i = 0; i < 30; ++i) rt.RunFrame(Runtime::kFixedDelta);
+    EXPECT_EQ(burst->AliveCount(), 0);
+    EXPECT_TRUE(burst->Finished()) << "free to fire";
+    burst->Emit();
+    EXPECT_EQ(burst->AliveCount(), 5);
+    EXPECT_FALSE(burst->Finished());
+    for (int i = 0; i < 30; ++i) rt.RunFrame(Runtime::kFixedDelta);
+    EXPECT_TRUE(burst->Finished());
+    EXPECT_TRUE(Ref<SceneObject>(o));
+}
+
 TEST(TrailRenderer, KeepsOnlyTheLastStretchOfPositions) {
     Runtime rt;
     auto* o = rt.CreateObject("Ball");

@@ -271,3 +271,49 @@ TEST(RendererHeadless, ResizeKeepsTexturesAndChangesTheCameraScreen) {
     s.rt.RunFrame(Runtime::kFixedDelta);
     EXPECT_TRUE(Near(s.renderer.ReadPixel(30, 30), kBackground));
 }
+
+// A translucent box blends once everywhere: a box too wide for the atlas is pieced together from
+// bands and corners, which must not overlap; a small one is one baked copy. Either way the colour
+// inside is even, and the first frame (tinted white) draws what later ones (baked in its colour) do.
+TEST(RendererHeadless, TranslucentBoxesBlendOnceAndLookTheSameFromFrameToFrame) {
+    Scene s;
+    s.cam->backgroundColor = Color{0, 0, 0};
+    const Color half{1, 0.5f, 0.25f, 0.5f};
+    s.renderer.AddOverlay(0, [&](Renderer& r) {
+        r.FillRoundedRect(10.3f, 100.2f, 520, 80, 12, half);  // wider than any baked sprite
+        r.FillRoundedRect(40, 300, 60, 40, 8, half);
+    });
+    std::vector<Color> frames[2];
+    const std::vector<std::pair<int, int>> inside = {{30, 140},  {100, 105}, {270, 140}, {270, 112},
+                                                     {510, 175}, {23, 125},  {18, 108},  {523, 172},
+                                                     {70, 320},  {42, 320}};
+    for (auto& seen : frames) {
+        s.rt.RunFrame(Runtime::kFixedDelta);
+        for (auto [x, y] : inside) seen.push_back(s.renderer.ReadPixel(x, y));
+    }
+    const Color once{0.5f, 0.25f, 0.125f};
+    for (size_t i = 0; i < inside.size(); ++i) {
+        EXPECT_TRUE(Near(frames[0][i], once))
+            << inside[i].first << "," << inside[i].second << ": " << Str(frames[0][i]);
+        EXPECT_TRUE(Near(frames[1][i], frames[0][i], 1.5f / 255)) << "frame 2 at " << inside[i].first;
+    }
+    EXPECT_TRUE(Near(s.renderer.ReadPixel(11, 101), Color{0, 0, 0})) << "the big box's corner is round";
+}
+
+// What lies wholly off the target is skipped and counted; what crosses an edge is drawn.
+TEST(RendererHeadless, ShapesOffTheTargetAreCulled) {
+    Scene s;
+    s.renderer.AddOverlay(0, [](Renderer& r) {
+        r.FillCircle({-50, 100}, 20, kRed);
+        r.Ring({300, 2000}, 30, 4, kRed);
+        r.FillRoundedRect(600, 10, 40, 40, 5, kRed);
+        r.Line({-100, -100}, {-10, -50}, 3, kRed);
+        r.FillCircle({5, 500}, 20, kGreen);  // half on
+    });
+    s.rt.RunFrame(Runtime::kFixedDelta);
+    const engine::DrawStats& st = s.renderer.LastDrawStats();
+    EXPECT_EQ(st.culled, 4);
+    EXPECT_EQ(st.sprites, 1);
+    EXPECT_EQ(st.meshes, 0);
+    EXPECT_TRUE(Near(s.renderer.ReadPixel(2, 500), kGreen));
+}

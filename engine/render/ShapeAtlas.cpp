@@ -1,0 +1,247 @@
+#include "engine/render/ShapeAtlas.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+constexpr float kFeather = 0.5f;  // half the one-pixel soft edge
+constexpr float kStep = 4.0f;     // baked sizes per pixel
+constexpr int kSlots = 4096;      // a power of two, twice kMaxSprites
+constexpr int kGap = 1;           // clear pixels between sprites
+
+int Quantise(float v) {
+    return static_cast<int>(std::lround(v * kStep));
+}
+
+// A radial profile: coverage at distance d from the centre, linear between its points.
+struct Profile {
+    float r[4] = {};
+    float a[4] = {};
+    int n = 0;
+    void Add(float radius, float alpha) {
+        r[n] = radius;
+        a[n] = alpha;
+        ++n;
+    }
+    float At(float d) const {
+        if (d <= r[0]) return a[0];
+        for (int i = 1; i < n; ++i) {
+            if (d <= r[i]) {
+                const float span = r[i] - r[i - 1];
+                const float t = span > 1e-6f ? (d - r[i - 1]) / span : 1.0f;
+                return a[i - 1] + (a[i] - a[i - 1]) * t;
+            }
+        }
+        return 0.0f;
+    }
+    float Extent() const { return r[n - 1]; }
+};
+
+// The same profiles the triangle meshes draw: a disc's rim, and a band's inner and outer rims.
+Profile Make(float radius, float thickness) {
+    Profile p;
+    if (thickness <= 0) {
+        const float full = std::min(radius * 2.0f, 1.0f);
+        p.Add(std::max(radius - kFeather, 0.0f), full);
+        p.Add(radius + kFeather, 0.0f);
+    } else if (thickness < 1.0f) {
+        p.Add(std::max(radius - kFeather, 0.0f), 0.0f);
+        p.Add(radius, thickness);
+        p.Add(radius + kFeather, 0.0f);
+    } else {
+        const float ri = std::max(radius - thickness * 0.5f, 0.0f), ro = radius + thickness * 0.5f;
+        if (ri > 0) p.Add(std::max(ri - kFeather, 0.0f), 0.0f);
+        p.Add(ri + (ri > 0 ? kFeather : 0.0f), 1.0f);
+        p.Add(ro - kFeather, 1.0f);
+        p.Add(ro + kFeather, 0.0f);
+    }
+    return p;
+}
+
+std::uint64_t Hash(std::uint64_t k) {
+    k ^= k >> 33;
+    k *= 0xff51afd7ed558ccdULL;
+    k ^= k >> 33;
+    return k;
+}
+}  // namespace
+
+// What to bake: the low two bits of the key say the kind, the rest its quantised sizes.
+struct ShapeAtlas::Shape {
+    enum Kind { kDisc = 0, kRing = 1, kBox = 2 };
+    std::uint64_t key = 0;
+    Kind kind = kDisc;
+    float radius = 0, thickness = 0;  // pixels, disc and ring
+    int w = 0, h = 0, corner = 0;     // pixels, box
+    int Width() const {
+        return kind == kBox ? w : 2 * static_cast<int>(std::ceil(Make(radius, thickness).Extent())) + 2;
+    }
+    int Height() const { return kind == kBox ? h : Width(); }
+};
+
+ShapeAtlas::ShapeAtlas()
+    : pixels_(static_cast<std::uint32_t*>(
+          std::calloc(static_cast<size_t>(kWidth) * kHeight, sizeof(std::uint32_t)))),
+      slots_(kSlots, -1),
+      askedHash_(kSlots, 0),
+      askedFrame_(kSlots, 0) {
+    entries_.reserve(kMaxSprites);
+    if (!pixels_) return;  // no atlas: every shape is drawn as triangles
+    for (int y = 0; y < kWhiteSide; ++y) {
+        std::fill_n(&pixels_[static_cast<size_t>(y) * kWidth], kWhiteSide, kWhite);
+    }
+    dirty_ = {0, 0, kWhiteSide, kWhiteSide};
+    hasDirty_ = true;
+    shelfX_ = kWhiteSide + kGap;
+}
+
+const ShapeAtlas::Sprite* ShapeAtlas::Circle(float radius, std::uint32_t argb) {
+    if (!(radius > 0)) return nullptr;
+    const int q = Quantise(radius);
+    if (q <= 0 || q > (1 << 20)) return nullptr;
+    Shape s;
+    s.key = static_cast<std::uint64_t>(q) << 2 | Shape::kDisc;
+    s.kind = Shape::kDisc;
+    s.radius = static_cast<float>(q) / kStep;
+    return Get(s, argb);
+}
+
+const ShapeAtlas::Sprite* ShapeAtlas::Ring(float radius, float thickness, std::uint32_t argb) {
+    if (!(radius > 0) || !(thickness > 0)) return nullptr;
+    const int q = Quantise(radius), t = Quantise(thickness);
+    if (q <= 0 || t <= 0 || q > (1 << 20) || t > (1 << 20)) return nullptr;
+    Shape s;
+    s.key = (static_cast<std::uint64_t>(q) << 21 | static_cast<std::uint64_t>(t)) << 2 | Shape::kRing;
+    s.kind = Shape::kRing;
+    s.radius = static_cast<float>(q) / kStep;
+    s.thickness = static_cast<float>(t) / kStep;
+    return Get(s, argb);
+}
+
+const ShapeAtlas::Sprite* ShapeAtlas::RoundedBox(int w, int h, int radius, std::uint32_t argb) {
+    if (w <= 0 || h <= 0 || w > kMaxSprite || h > kMaxSprite) return nullptr;
+    Shape s;
+    s.kind = Shape::kBox;
+    s.w = w;
+    s.h = h;
+    s.corner = std::clamp(radius, 0, std::min(w, h) / 2);
+    s.key = (static_cast<std::uint64_t>(w) << 40 | static_cast<std::uint64_t>(h) << 20 |
+             static_cast<std::uint64_t>(s.corner))
+                << 2 |
+            Shape::kBox;
+    return Get(s, argb);
+}
+
+const ShapeAtlas::Sprite* ShapeAtlas::Get(const Shape& shape, std::uint32_t argb) {
+    if (!pixels_ || shape.Width() > kMaxSprite) return nullptr;
+    size_t slot = 0;
+    if (const Sprite* s = Find(shape.key, argb, slot)) return s;
+    if (argb != kWhite) {
+        const std::uint64_t h = Hash(shape.key * 31 + argb) | 1u;
+        const size_t at = h & (kSlots - 1);
+        if (askedHash_[at] == h && askedFrame_[at] < frame_) {
+            askedHash_[at] = 0;
+            return Bake(shape, argb, slot);
+        }
+        if (askedHash_[at] != h) {
+            askedHash_[at] = h;
+            askedFrame_[at] = frame_;
+        }
+        if (const Sprite* s = Find(shape.key, kWhite, slot)) return s;
+    }
+    return Bake(shape, kWhite, slot);
+}
+
+const ShapeAtlas::Sprite* ShapeAtlas::Find(std::uint64_t key, std::uint32_t argb, size_t& slot) const {
+    slot = Hash(key * 31 + argb) & (kSlots - 1);
+    for (; slots_[slot] >= 0; slot = (slot + 1) & (kSlots - 1)) {
+        const Entry& e = entries_[static_cast<size_t>(slots_[slot])];
+        if (e.key == key && e.argb == argb) return &e.sprite;
+    }
+    return nullptr;
+}
+
+const ShapeAtlas::Sprite* ShapeAtlas::Bake(const Shape& shape, std::uint32_t argb, size_t slot) {
+    const int w = shape.Width(), h = shape.Height();
+    Sprite s;
+    if (static_cast<int>(entries_.size()) >= kMaxSprites || !Place(w, h, s)) {
+        Reset();
+        Find(shape.key, argb, slot);
+        if (!Place(w, h, s)) return nullptr;
+    }
+    s.tint = argb == kWhite;
+    const Profile profile = shape.kind == Shape::kBox ? Make(static_cast<float>(shape.corner), 0)
+                                                      : Make(shape.radius, shape.thickness);
+    const float alpha = static_cast<float>(argb >> 24) / 255.0f;
+    const std::uint32_t rgb = argb & 0x00ffffffu;
+    const float k = static_cast<float>(shape.corner);
+    const float cw = static_cast<float>(w) * 0.5f, ch = static_cast<float>(h) * 0.5f;
+    for (int y = 0; y < h; ++y) {
+        std::uint32_t* row = &pixels_[static_cast<size_t>(s.y + y) * kWidth + static_cast<size_t>(s.x)];
+        const float py = static_cast<float>(y) + 0.5f;
+        for (int x = 0; x < w; ++x) {
+            const float px = static_cast<float>(x) + 0.5f;
+            float dx = px - cw, dy = py - ch, a = 1.0f;
+            if (shape.kind == Shape::kBox) {
+                // Full inside; each corner a quarter of a disc centred `corner` in from both edges.
+                dx = px < k                           ? px - k
+                     : px > static_cast<float>(w) - k ? px - (static_cast<float>(w) - k)
+                                                      : 0.0f;
+                dy = py < k                           ? py - k
+                     : py > static_cast<float>(h) - k ? py - (static_cast<float>(h) - k)
+                                                      : 0.0f;
+                if (shape.corner > 0 && dx != 0 && dy != 0) a = profile.At(std::sqrt(dx * dx + dy * dy));
+            } else {
+                a = profile.At(std::sqrt(dx * dx + dy * dy));
+            }
+            a = std::clamp(a, 0.0f, 1.0f) * alpha;
+            row[x] = static_cast<std::uint32_t>(std::lround(a * 255.0f)) << 24 | rgb;
+        }
+    }
+    const Rect r{s.x, s.y, w, h};
+    if (!hasDirty_) {
+        dirty_ = r;
+        hasDirty_ = true;
+    } else {
+        const int x0 = std::min(dirty_.x, r.x), y0 = std::min(dirty_.y, r.y);
+        const int x1 = std::max(dirty_.x + dirty_.w, r.x + r.w),
+                  y1 = std::max(dirty_.y + dirty_.h, r.y + r.h);
+        dirty_ = {x0, y0, x1 - x0, y1 - y0};
+    }
+    slots_[slot] = static_cast<int>(entries_.size());
+    entries_.push_back({shape.key, argb, s});
+    return &entries_.back().sprite;
+}
+
+bool ShapeAtlas::Place(int w, int h, Sprite& out) {
+    if (shelfX_ + w > kWidth) {
+        shelfX_ = 0;
+        shelfY_ += shelfH_ + kGap;
+        shelfH_ = 0;
+    }
+    if (shelfY_ + h > kHeight) return false;
+    out = {shelfX_, shelfY_, w, h, false};
+    shelfX_ += w + kGap;
+    shelfH_ = std::max(shelfH_, h);
+    return true;
+}
+
+bool ShapeAtlas::TakeDirty(Rect& out) {
+    if (!hasDirty_) return false;
+    out = dirty_;
+    hasDirty_ = false;
+    return true;
+}
+
+void ShapeAtlas::Reset() {
+    usedRows_ = UsedRows();
+    entries_.clear();
+    std::fill(slots_.begin(), slots_.end(), -1);
+    shelfX_ = kWhiteSide + kGap;  // the white block stays
+    shelfY_ = shelfH_ = 0;
+    ++resets_;
+}
+
+}  // namespace engine

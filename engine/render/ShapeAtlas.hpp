@@ -1,0 +1,98 @@
+#pragma once
+// Discs, rings and rounded boxes baked once into one texture's pixels, so the renderer draws a
+// shape as one copy of a rectangle instead of rasterising triangles. The soft edge is the one the
+// triangle meshes have: coverage falls linearly over one pixel around the outline. Disc and ring
+// sizes are baked in quarter-pixel steps, a shape's centre on the corner between the sprite's four
+// middle pixels; rounded boxes are baked whole, on whole pixels.
+// A shape is baked in its colour once it has been asked for in that colour in an earlier frame too:
+// such a copy needs no colour modulation, which SDL's software blitter does the slow way, pixel by
+// pixel. Until then, and for a colour that changes every frame (a fading particle), the shape
+// comes white, to be tinted. When the atlas is full it starts afresh (the next draws bake again);
+// a shape larger than kMaxSprite pixels is not baked at all.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+class ShapeAtlas {
+public:
+    // Pixels. Half a square: a frame's shapes take a small part of it, and its memory counts twice
+    // on the software target (these pixels and the texture's).
+    static constexpr int kWidth = 1024;
+    static constexpr int kHeight = 512;
+    static constexpr int kMaxSprite = 512;  // pixels, the widest sprite baked
+    static constexpr int kMaxSprites = 2048;
+    static constexpr std::uint32_t kWhite = 0xffffffffu;
+    // An opaque white block at the top-left corner, always there: triangles sample it, so that
+    // SDL's software rasteriser blends them straight into the target (untextured blended triangles
+    // each take a scratch surface from the heap there).
+    static constexpr int kWhiteSide = 4;
+
+    struct Sprite {
+        int x = 0, y = 0;   // top-left in the atlas, pixels
+        int w = 0, h = 0;   // pixels; a disc's or ring's are equal and even
+        bool tint = false;  // white: the copy takes the shape's colour as a modulation
+    };
+    struct Rect {
+        int x = 0, y = 0, w = 0, h = 0;
+    };
+
+    ShapeAtlas();
+
+    // `argb` is the colour wanted, 0xAARRGGBB. Each returns null when the shape is too large or empty.
+    // A filled disc of `radius` pixels.
+    const Sprite* Circle(float radius, std::uint32_t argb = kWhite);
+    // A band `thickness` pixels wide around the centre-line `radius`.
+    const Sprite* Ring(float radius, float thickness, std::uint32_t argb = kWhite);
+    // A box of whole pixels with corners of `radius` whole pixels (at most half its shorter side).
+    const Sprite* RoundedBox(int w, int h, int radius, std::uint32_t argb = kWhite);
+
+    // Starts a frame: colours asked for before it may now be baked.
+    void NextFrame() { ++frame_; }
+
+    // ARGB pixels, kWidth per row.
+    const std::uint32_t* Pixels() const { return pixels_.get(); }
+    // Rows from the top that hold baked pixels (the rest has never been written).
+    int UsedRows() const { return std::max(usedRows_, shelfY_ + shelfH_); }
+    // The pixels baked since the last call, as one rectangle; false when none were.
+    bool TakeDirty(Rect& out);
+    // Times the atlas filled up and started afresh.
+    int Resets() const { return resets_; }
+
+private:
+    struct Shape;
+    struct Entry {
+        std::uint64_t key = 0;
+        std::uint32_t argb = 0;
+        Sprite sprite;
+    };
+    const Sprite* Get(const Shape& shape, std::uint32_t argb);
+    const Sprite* Find(std::uint64_t key, std::uint32_t argb, std::size_t& slot) const;
+    // Places a w x h sprite (starting afresh when full), bakes and indexes it; null when it cannot fit.
+    const Sprite* Bake(const Shape& shape, std::uint32_t argb, std::size_t slot);
+    bool Place(int w, int h, Sprite& out);
+    void Reset();
+
+    // Zeroed by calloc, so pages never baked into are never touched (a fresh atlas costs nothing).
+    struct Free {
+        void operator()(std::uint32_t* p) const { std::free(p); }
+    };
+    std::unique_ptr<std::uint32_t[], Free> pixels_;
+    int usedRows_ = kWhiteSide;  // the most rows used before a reset
+    std::vector<Entry> entries_;
+    std::vector<int> slots_;  // open-addressed index into entries_, -1 when empty
+    // Colours asked for and not yet baked: (hash, frame first asked), one per slot, overwritten.
+    std::vector<std::uint64_t> askedHash_;
+    std::vector<long long> askedFrame_;
+    long long frame_ = 1;
+    int shelfX_ = 0, shelfY_ = 0, shelfH_ = 0;
+    Rect dirty_;
+    bool hasDirty_ = false;
+    int resets_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,73 @@
+// Drawing changes nothing the game does: the same seed played with every frame drawn to the
+// software target and with none drawn writes the same trace, byte for byte. Each run is a child
+// process of its own (the game's singletons live as long as a process).
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "autoplay/HeadlessGame.hpp"
+#include "core/GameDocument.hpp"
+#include "engine/automation/Trace.hpp"
+
+namespace {
+
+constexpr long long kFrames = 60LL * 40;  // past catches and block bursts (seed 11: the first at frame 2,098)
+
+// Plays in a child; true when it exited cleanly having reached `stage` 3 or more.
+bool PlayInChild(std::uint64_t seed, bool drawing, const std::string& dir, const std::string& trace) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        std::filesystem::create_directories(dir);
+        long long stage = 0;
+        {
+            if (!engine::Trace::Open(trace)) _exit(2);
+            Tarvel::Autoplay::HeadlessGameOptions options;
+            options.seed = seed;
+            options.dataDir = dir;
+            options.drawing = drawing;
+            Tarvel::Autoplay::HeadlessGame game(options);
+            if (!game.Ok()) _exit(3);
+            for (long long i = 0; i < kFrames; ++i) {
+                game.RunFrame();
+                stage = std::max(stage, Tarvel::GameDocument::Instance().StageCount.Value());
+            }
+            engine::Trace::Close();
+        }
+        _exit(stage >= 3 ? 0 : 4);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+std::string Read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+TEST(DrawingLeavesTrace, TheSameSeedDrawnOrNotWritesTheSameTrace) {
+    char base[] = "/tmp/upswing-draw-trace-XXXXXX";
+    ASSERT_NE(mkdtemp(base), nullptr);
+    const std::string dir = base;
+    for (std::uint64_t seed : {11u}) {
+        const std::string drawn = dir + "/drawn" + std::to_string(seed) + ".jsonl";
+        const std::string plain = dir + "/plain" + std::to_string(seed) + ".jsonl";
+        ASSERT_TRUE(PlayInChild(seed, true, dir + "/d" + std::to_string(seed), drawn)) << "seed " << seed;
+        ASSERT_TRUE(PlayInChild(seed, false, dir + "/p" + std::to_string(seed), plain)) << "seed " << seed;
+        const std::string a = Read(drawn), b = Read(plain);
+        EXPECT_NE(a.find("\"what\":\"burst\""), std::string::npos) << "seed " << seed << " burst no block";
+        EXPECT_TRUE(a == b) << "seed " << seed << ": the traces differ (" << a.size() << " and " << b.size()
+                            << " bytes)";
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+}
+
+}  // namespace
