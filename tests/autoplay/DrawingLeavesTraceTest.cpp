@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr long long kFrames = 60LL * 40;  // past catches and block bursts (seed 11: the first at frame 2,098)
+constexpr long long kFrames = 60LL * 70;  // past catches and block bursts (seed 4: the first at frame 3,787)
 
 // Plays in a child; true when it exited cleanly having reached `stage` 3 or more.
 bool PlayInChild(std::uint64_t seed, bool drawing, const std::string& dir, const std::string& trace) {
@@ -56,7 +56,7 @@ TEST(DrawingLeavesTrace, TheSameSeedDrawnOrNotWritesTheSameTrace) {
     char base[] = "/tmp/upswing-draw-trace-XXXXXX";
     ASSERT_NE(mkdtemp(base), nullptr);
     const std::string dir = base;
-    for (std::uint64_t seed : {11u}) {
+    for (std::uint64_t seed : {4u}) {
         const std::string drawn = dir + "/drawn" + std::to_string(seed) + ".jsonl";
         const std::string plain = dir + "/plain" + std::to_string(seed) + ".jsonl";
         ASSERT_TRUE(PlayInChild(seed, true, dir + "/d" + std::to_string(seed), drawn)) << "seed " << seed;
