@@ -9,14 +9,16 @@ tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
-# capture NAME FRAMES [settings file text]: plays seed 2 (bursts come early, often three at once) and leaves $tmp/NAME.raw and $tmp/NAME.jsonl.
+# capture NAME FRAMES [settings file text] [script]: plays seed 2 (catches, clicks and the music over each other; the mixer tests pile up bursts) and leaves $tmp/NAME.raw and $tmp/NAME.jsonl.
+# With a script as well, the run ends when the script does (FRAMES is then only a limit).
 capture() {
-    local name=$1 frames=$2
+    local name=$1 frames=$2 script=()
     mkdir -p "$tmp/$name.data"
     [[ -n ${3:-} ]] && printf '%s\n' "$3" >"$tmp/$name.data/settings.json"
+    if [[ -n ${4:-} ]]; then printf '%s\n' "$4" >"$tmp/$name.script"; script=(--script "$tmp/$name.script"); fi
     SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$tmp/$name.raw timeout 300 \
         "$game" --autoplay --seed 2 --max-frames "$frames" --window 270x480 --data-dir "$tmp/$name.data" \
-        --trace "$tmp/$name.jsonl" 2>"$tmp/$name.err" || fail "$name: the game exited $?: $(cat "$tmp/$name.err")"
+        "${script[@]}" --trace "$tmp/$name.jsonl" 2>"$tmp/$name.err" || fail "$name: the game exited $?: $(cat "$tmp/$name.err")"
     [[ -s $tmp/$name.raw ]] || fail "$name: nothing was captured: $(cat "$tmp/$name.err")"
 }
 
@@ -36,7 +38,8 @@ levels() {
 
 count() { grep -c "\"event\":\"sound\".*\"name\":\"$2\"" "$1"; }
 
-capture play 5000
+# Frames go by as fast as the machine draws them, so the run is measured in catches, not frames.
+capture play 100000 '' $'until value name=StageCount value=6 within 120\nwait 2'
 t=$tmp/play.jsonl
 # The run must have had sounds to pile up for the peak to mean anything.
 [[ $(count "$t" Click) -ge 1 ]] || fail "no button tick in the run"
@@ -53,8 +56,10 @@ awk -v p="$peak" 'BEGIN { exit !(p > -12.0) }' || fail "the mix peaked at only $
 [[ $frames -ge $((44100 * 5)) ]] || fail "only $frames frames were captured"
 [[ $quiet -ge 300 ]] || fail "the background fell silent (a quarter second peaked at $quiet)"
 
-# Stored sound off: the same play, not a sample above silence, music included.
-capture muted 900 '{"version":1,"values":{"soundplay":{"type":"int","value":1}}}'
+# Stored sound off: the same play, not a sample above silence, music included. Frames go by as
+# fast as the machine draws them, so the run is waited for by its music, as above.
+capture muted 20000 '{"version":1,"values":{"soundplay":{"type":"int","value":1}}}' \
+    $'until sound name=Background within 60\nwait 2'
 [[ $(count "$tmp/muted.jsonl" Background) -ge 1 ]] || fail "muted: the run never started"
 read -r peak frames quiet < <(levels "$tmp/muted.raw")
 [[ $peak == -999.00 ]] || fail "sound off still played (peak $peak dBFS)"
