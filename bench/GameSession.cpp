@@ -15,7 +15,9 @@ namespace bench {
 
 namespace {
 using Clock = std::chrono::steady_clock;
-double Ns(Clock::duration d) { return std::chrono::duration<double, std::nano>(d).count(); }
+double Ns(Clock::duration d) {
+    return std::chrono::duration<double, std::nano>(d).count();
+}
 }  // namespace
 
 // The autoplayer with a stopwatch and an allocation count around its turn.
@@ -57,9 +59,13 @@ GameSession::~GameSession() {
     if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
 }
 
-bool GameSession::Ok() const { return game_ && game_->Ok(); }
+bool GameSession::Ok() const {
+    return game_ && game_->Ok();
+}
 
-long long GameSession::Stage() const { return Tarvel::GameDocument::Instance().StageCount.Value(); }
+long long GameSession::Stage() const {
+    return Tarvel::GameDocument::Instance().StageCount.Value();
+}
 
 FrameSample GameSession::Frame(bool draw) {
     FrameSample s;
@@ -80,14 +86,14 @@ FrameSample GameSession::Frame(bool draw) {
     s.playerAllocations = player_->allocations;
     s.gameNs = total - s.playerNs;
     s.allocations = allocations - s.playerAllocations;
-    if (physics.StepCount() != steps) s.box2dNs = physics.LastNativeStepMilliseconds() * 1e6;
+    if (physics.StepCount() != steps) s.box2dNs = physics.LastStepNanoseconds();
     s.stage = Stage();
     s.inPlay = ballBefore && player_->player.CurrentPhase() != Phase::Watching;
     s.caught = before >= 1 && s.stage > before;
     if (s.caught) climbed_ += s.stage - before;
     if (AllocationTraceWanted()) {
-        std::fprintf(stderr, "== frame %lld stage %lld caught %d in_play %d allocations %lld\n", frames_, s.stage,
-                     s.caught ? 1 : 0, s.inPlay ? 1 : 0, s.allocations);
+        std::fprintf(stderr, "== frame %lld stage %lld caught %d in_play %d allocations %lld\n", frames_,
+                     s.stage, s.caught ? 1 : 0, s.inPlay ? 1 : 0, s.allocations);
     }
     ++frames_;
     return s;

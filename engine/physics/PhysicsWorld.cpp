@@ -3,6 +3,7 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <chrono>
 
 #include "engine/core/Runtime.hpp"
 #include "engine/core/Transform.hpp"
@@ -175,7 +176,9 @@ void PhysicsWorld::FixedStep(float dt) {
         rb->pendingForce_ = {};
     }
 
+    const auto t0 = std::chrono::steady_clock::now();
     world_->Step(dt, kVelocityIterations, kPositionIterations);
+    stepNs_ = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
     ++steps_;
 
     for (Rigidbody2D* rb : bodies_) {

@@ -46,6 +46,9 @@ public:
     long long StepCount() const { return steps_; }
     // Milliseconds Box2D's own Step took in the last step (its profile), the floor under a frame.
     float LastNativeStepMilliseconds() const;
+    // The same step timed from outside with a nanosecond clock (Box2D's own profile counts whole
+    // microseconds, coarser than the step itself).
+    double LastStepNanoseconds() const { return stepNs_; }
 
     // Colliders (triggers too) of active objects under a world point, top-most first. Top-most is the
     // most recently created collider component: later objects are drawn and picked over earlier ones.
@@ -101,6 +104,7 @@ private:
     bool UnmarkEntered(SerialPair pair);
     std::uint64_t fixtureSerial_ = 0;
     long long steps_ = 0;
+    double stepNs_ = 0;
 };
 
 }  // namespace engine
