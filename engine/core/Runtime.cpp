@@ -26,6 +26,8 @@ Runtime::~Runtime() {
     FlushDestroyed();
     tasks_.Clear();
     components_.clear();
+    toStart_.clear();
+    updating_.clear();
     if (g_current == this) g_current = nullptr;
 }
 
@@ -34,7 +36,9 @@ Runtime& Runtime::Current() {
     return *g_current;
 }
 
-bool Runtime::Exists() { return g_current != nullptr; }
+bool Runtime::Exists() {
+    return g_current != nullptr;
+}
 
 void Runtime::SetTimePaused(const std::string& reason, bool paused) {
     auto it = std::find(pauseReasons_.begin(), pauseReasons_.end(), reason);
@@ -62,7 +66,9 @@ void Runtime::DrainQueue() {
     if (queue_.empty()) queue_.swap(work);
 }
 
-void Runtime::SetNetworkReachable(bool on) { networkReachable_ = on; }
+void Runtime::SetNetworkReachable(bool on) {
+    networkReachable_ = on;
+}
 
 void Runtime::CollectMemory() {
     ++collections_;
@@ -112,7 +118,9 @@ void Runtime::RemoveSystem(System* system) {
     systems_.erase(std::remove(systems_.begin(), systems_.end(), system), systems_.end());
 }
 
-void Runtime::Quit() { quitRequested_ = true; }
+void Runtime::Quit() {
+    quitRequested_ = true;
+}
 
 void Runtime::RunFrame(double realDelta) {
     if (quitDone_) return;
@@ -134,21 +142,11 @@ void Runtime::RunFrame(double realDelta) {
     }
     if (accumulator_ < 0) accumulator_ = 0;
 
-    // Start runs before the first Update; components made during this pass start next frame.
-    const size_t n = components_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Entry e = components_[i];
-        if (!e.token->alive || e.component->pendingDestroy_ || e.component->started_) continue;
-        if (!e.component->awoken_ || !e.component->IsActiveAndEnabled()) continue;
-        e.component->started_ = true;
-        e.component->Start();
-    }
-    for (size_t i = 0; i < n; ++i) {
-        Entry e = components_[i];
-        if (!e.token->alive || e.component->pendingDestroy_ || !e.component->started_) continue;
-        if (!e.component->IsActiveAndEnabled()) continue;
-        e.component->Update();
-    }
+    // Start runs before the first Update; components made during this pass start next frame, and
+    // neither they nor those made by a Start update this frame.
+    const size_t updating = updating_.size();
+    StartComponents(toStart_.size());
+    UpdateComponents(updating);
     tasks_.Tick();
     RunFrameJobs();
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->LateUpdate();
@@ -164,6 +162,34 @@ void Runtime::RunFrame(double realDelta) {
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Draw(alpha);
 }
 
+void Runtime::StartComponents(size_t count) {
+    bool any = false;
+    for (size_t i = 0; i < count && i < toStart_.size(); ++i) {
+        const Slot s = toStart_[i];
+        Component* c = s.component;
+        if (!s.token->alive || c->pendingDestroy_ || c->started_) continue;
+        if (!c->awoken_ || !c->IsActiveAndEnabled()) continue;
+        c->started_ = true;
+        any = true;
+        c->Start();
+    }
+    if (any) std::erase_if(toStart_, [](const Slot& s) { return s.token->alive && s.component->started_; });
+}
+
+void Runtime::UpdateComponents(size_t count) {
+    bool idle = false;
+    for (size_t i = 0; i < count && i < updating_.size(); ++i) {
+        const Slot s = updating_[i];
+        Component* c = s.component;
+        if (!s.token->alive || c->pendingDestroy_ || !c->started_) continue;
+        if (!c->IsActiveAndEnabled()) continue;
+        c->Update();
+        idle = idle || (s.token->alive && !c->updates_);
+    }
+    if (idle)
+        std::erase_if(updating_, [](const Slot& s) { return s.token->alive && !s.component->updates_; });
+}
+
 void Runtime::DeliverQuit() {
     for (size_t i = 0; i < components_.size(); ++i) {
         Entry e = components_[i];
@@ -173,7 +199,18 @@ void Runtime::DeliverQuit() {
     quitDone_ = true;
 }
 
-void Runtime::RegisterComponent(Component* c) { components_.push_back({c, c->Token()}); }
+void Runtime::RegisterComponent(Component* c) {
+    components_.push_back({c, c->Token()});
+    const Slot slot{c, components_.back().token.get()};
+    toStart_.push_back(slot);
+    updating_.push_back(slot);
+}
+
+void Runtime::SweepDead() {
+    std::erase_if(components_, [](const Entry& e) { return !e.token->alive; });
+    std::erase_if(toStart_, [](const Slot& s) { return !s.token->alive; });
+    std::erase_if(updating_, [](const Slot& s) { return !s.token->alive; });
+}
 
 Scene* Runtime::TargetScene(Scene* requested) const {
     if (requested) return requested;
@@ -206,7 +243,9 @@ SceneObject* Runtime::Instantiate(const Template& tpl, Vec3 position, Quat rotat
     return obj;
 }
 
-void Runtime::BeginConstruction() { ++constructionDepth_; }
+void Runtime::BeginConstruction() {
+    ++constructionDepth_;
+}
 
 void Runtime::EndConstruction() {
     if (--constructionDepth_ > 0) return;
@@ -291,10 +330,11 @@ void Runtime::DestroySceneObjects(Scene& scene) {
         o->GetTransform().children_.clear();
     }
     objects.clear();
-    std::erase_if(components_, [](const Entry& e) { return !e.token->alive; });
+    SweepDead();
 }
 
 void Runtime::FlushDestroyed() {
+    if (toDestroyObjects_.empty() && toDestroyComponents_.empty()) return;
     while (!toDestroyObjects_.empty() || !toDestroyComponents_.empty()) {
         auto comps = std::move(toDestroyComponents_);
         toDestroyComponents_.clear();
@@ -311,7 +351,7 @@ void Runtime::FlushDestroyed() {
             if (SceneObject* o = ref.Get()) DestroyNow(*o);
         }
     }
-    std::erase_if(components_, [](const Entry& e) { return !e.token->alive; });
+    SweepDead();
 }
 
 std::vector<Scene*> Runtime::AllScenes() const {

@@ -120,12 +120,21 @@ private:
         Component* component;
         std::shared_ptr<LifeToken> token;
     };
+    // A component in a per-frame list. The token is the one its Entry holds: every list drops a
+    // component in the same sweep that drops its Entry, so the raw pointer never outlives it.
+    struct Slot {
+        Component* component;
+        const LifeToken* token;
+    };
 
     void RegisterComponent(Component* c);
     void Wake(SceneObject& object);
     void DestroyNow(SceneObject& object);
     void DestroySceneObjects(Scene& scene);
     void FlushDestroyed();
+    void SweepDead();
+    void StartComponents(size_t count);
+    void UpdateComponents(size_t count);
     void DeliverQuit();
     void DrainQueue();
     void RunFrameJobs();
@@ -136,6 +145,8 @@ private:
     TaskScheduler tasks_;
     std::vector<System*> systems_;
     std::vector<Entry> components_;
+    std::vector<Slot> toStart_;   // not started yet, in registration order
+    std::vector<Slot> updating_;  // may override Update, in registration order
     std::vector<Ref<SceneObject>> toDestroyObjects_;
     std::vector<Ref<Component>> toDestroyComponents_;
     std::vector<Ref<SceneObject>> toWake_;
