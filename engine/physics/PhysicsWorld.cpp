@@ -145,16 +145,24 @@ bool PhysicsWorld::PullPose(b2Body& body, const Transform& t, BodyPose& last) {
 }
 
 void PhysicsWorld::SyncFromTransforms() {
+    // Most colliders sit still: one whose transform (and parents) did not change since the last
+    // sync has nothing to pull, so its pose and scale are not worked out again.
     for (size_t i = 0; i < colliders_.size(); ++i) {
         Collider2D* c = colliders_[i];
+        const std::uint64_t stamp = c->GetTransform().WorldStamp();
+        if (stamp == c->synced_) continue;
         if (c->ownBody_) PullPose(*c->ownBody_, c->GetTransform(), c->pose_);
         c->RefreshShape();
+        c->synced_ = stamp;
     }
     for (size_t i = 0; i < bodies_.size(); ++i) {
         Rigidbody2D* rb = bodies_[i];
-        if (rb->body_ && PullPose(*rb->body_, rb->GetTransform(), rb->pose_)) {
+        if (!rb->body_) continue;
+        const std::uint64_t stamp = rb->GetTransform().WorldStamp();
+        if (stamp == rb->synced_) continue;
+        if (PullPose(*rb->body_, rb->GetTransform(), rb->pose_))
             rb->previous_ = rb->current_ = rb->pose_.position;
-        }
+        rb->synced_ = stamp;
     }
 }
 
