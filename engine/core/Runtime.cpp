@@ -168,7 +168,7 @@ void Runtime::StartComponents(size_t count) {
         const Slot s = toStart_[i];
         Component* c = s.component;
         if (!s.token->alive || c->pendingDestroy_ || c->started_) continue;
-        if (!c->awoken_ || !c->IsActiveAndEnabled()) continue;
+        if (!c->awoken_ || !c->enabled_ || !c->owner_->activeInHierarchy_) continue;
         c->started_ = true;
         any = true;
         c->Start();
@@ -182,7 +182,7 @@ void Runtime::UpdateComponents(size_t count) {
         const Slot s = updating_[i];
         Component* c = s.component;
         if (!s.token->alive || c->pendingDestroy_ || !c->started_) continue;
-        if (!c->IsActiveAndEnabled()) continue;
+        if (!c->enabled_ || !c->owner_->activeInHierarchy_) continue;
         c->Update();
         idle = idle || (s.token->alive && !c->updates_);
     }

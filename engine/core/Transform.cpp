@@ -28,7 +28,14 @@ Vec3 Transform::InverseTransformPoint(Vec3 world) const {
 }
 
 Vec3 Transform::Position() const {
-    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+    if (!parent_) return localPosition_;
+    // Read far more often than moved (every block checks itself against the camera each frame).
+    const std::uint64_t stamp = WorldStamp();
+    if (stamp != positionStamp_) {
+        position_ = parent_->TransformPoint(localPosition_);
+        positionStamp_ = stamp;
+    }
+    return position_;
 }
 
 void Transform::SetPosition(Vec3 world) {

@@ -68,6 +68,8 @@ private:
 
     inline static std::uint64_t lastStamp_ = 0;  // process-wide, so stamps never repeat
     std::uint64_t stamp_ = ++lastStamp_;
+    mutable std::uint64_t positionStamp_ = 0;  // the world stamp position_ was worked out at
+    mutable Vec3 position_{};
     SceneObject& owner_;
     Vec3 localPosition_{};
     Quat localRotation_{};
