@@ -80,6 +80,37 @@ int Runtime::AddMemoryHook(std::function<void()> hook) {
     return static_cast<int>(memoryHooks_.size());
 }
 
+int Runtime::AddCameraStep(std::function<void(float)> step) {
+    const int id = nextCameraStep_++;
+    cameraSteps_.emplace_back(id, std::move(step));
+    return id;
+}
+
+void Runtime::RemoveCameraStep(int id) {
+    if (id == runningCamera_) runningCameraRemoved_ = true;
+    for (auto& [sid, fn] : cameraSteps_) {
+        if (sid == id) fn = nullptr;
+    }
+}
+
+void Runtime::StepCameras() {
+    // Moved out while it runs, as frame jobs are: a step may add steps (moving the list) or remove itself.
+    bool removed = false;
+    for (size_t i = 0; i < cameraSteps_.size(); ++i) {
+        if (cameraSteps_[i].second) {
+            std::function<void(float)> fn = std::move(cameraSteps_[i].second);
+            cameraSteps_[i].second = nullptr;
+            runningCamera_ = cameraSteps_[i].first;
+            runningCameraRemoved_ = false;
+            fn(delta_);
+            runningCamera_ = 0;
+            if (!runningCameraRemoved_) cameraSteps_[i].second = std::move(fn);
+        }
+        removed = removed || !cameraSteps_[i].second;
+    }
+    if (removed) std::erase_if(cameraSteps_, [](const auto& s) { return !s.second; });
+}
+
 int Runtime::AddFrameJob(std::function<bool()> job) {
     const int id = nextFrameJob_++;
     frameJobs_.emplace_back(id, std::move(job));
@@ -130,27 +161,27 @@ void Runtime::RunFrame(double realDelta) {
     time_ += dt;
     Trace::SetClock(frame_, time_);
 
-    DrainQueue();
-    scenes_.Advance();
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->BeginFrame();
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->ProcessInput();
-
-    accumulator_ += dt;
+    // The frame, top to bottom; work enters it only here.
+    DrainQueue();       // 1. work posted from anywhere since the last frame
+    scenes_.Advance();  // 2. scene loads that are due activate
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->BeginFrame();    // 3. scripts
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->ProcessInput();  // 4. input, UI, touch
+    accumulator_ += dt;                                                        // 5. fixed steps: physics
     while (accumulator_ + kStepSlack >= kFixedDelta) {
         accumulator_ -= kFixedDelta;
         for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->FixedStep(kFixedDelta);
     }
     if (accumulator_ < 0) accumulator_ = 0;
-
-    // Start runs before the first Update; components made during this pass start next frame, and
-    // neither they nor those made by a Start update this frame.
+    // 6. Start, then 7. Update. Components made during these start next frame, and neither they
+    // nor those made by a Start update this frame.
     const size_t updating = updating_.size();
     StartComponents(toStart_.size());
     UpdateComponents(updating);
-    tasks_.Tick();
-    RunFrameJobs();
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->LateUpdate();
-    FlushDestroyed();
+    tasks_.Tick();   // 8. coroutines resume
+    StepCameras();   // 9. the camera follows what 6-8 moved
+    RunFrameJobs();  // 10. frame jobs (pool preloads, the ad network)
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->LateUpdate();  // 11. UI layout
+    FlushDestroyed();  // 12. what was destroyed this frame goes
     if (frame_ % kObjectsTracePeriod == 0 && Trace::Writing()) {
         Trace::Emit("objects", {{"count", ObjectCount()}, {"active", ActiveObjectCount()}});
     }
@@ -159,7 +190,7 @@ void Runtime::RunFrame(double realDelta) {
         return;
     }
     const float alpha = static_cast<float>(accumulator_ / kFixedDelta);
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Draw(alpha);
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Draw(alpha);  // 13. drawing
 }
 
 void Runtime::StartComponents(size_t count) {

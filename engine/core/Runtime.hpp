@@ -45,8 +45,7 @@ public:
     void SetTimePaused(const std::string& reason, bool paused);
     bool TimePaused() const { return !pauseReasons_.empty(); }
 
-    // One frame: queue, loads, input, fixed steps, updates, tasks, late updates,
-    // end-of-frame destruction, drawing. `realDelta` is clamped to kMaxDelta.
+    // One frame, in the order listed in RunFrame's body. `realDelta` is clamped to kMaxDelta.
     void RunFrame(double realDelta);
 
     void Quit();
@@ -64,7 +63,12 @@ public:
     int MemoryCollections() const { return collections_; }
     int AddMemoryHook(std::function<void()> hook);
 
-    // A job runs once per frame after the tasks until it returns false (or is removed).
+    // The camera's slot: once per frame after the tasks (so it sees where this frame's updates and
+    // tasks put what it follows) with the frame's delta, until removed. In the order added.
+    int AddCameraStep(std::function<void(float)> step);
+    void RemoveCameraStep(int id);
+
+    // A job runs once per frame after the camera until it returns false (or is removed).
     int AddFrameJob(std::function<bool()> job);
     void RemoveFrameJob(int id);
 
@@ -138,6 +142,7 @@ private:
     void DeliverQuit();
     void DrainQueue();
     void RunFrameJobs();
+    void StepCameras();
     Scene* TargetScene(Scene* requested) const;
     std::vector<Scene*> AllScenes() const;
 
@@ -165,7 +170,12 @@ private:
     int collections_ = 0;
     std::vector<std::function<void()>> memoryHooks_;
 
+    std::vector<std::pair<int, std::function<void(float)>>> cameraSteps_;
+    int nextCameraStep_ = 1;
+    int runningCamera_ = 0;  // the camera step being called, 0 between them
+    bool runningCameraRemoved_ = false;
     std::vector<std::pair<int, std::function<bool()>>> frameJobs_;
+
     int nextFrameJob_ = 1;
     int runningJob_ = 0;  // the frame job being called, 0 between them
     bool runningJobRemoved_ = false;

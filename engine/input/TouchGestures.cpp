@@ -4,12 +4,9 @@
 #include "engine/core/SceneObject.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/render/Camera.hpp"
-
-#if __has_include("engine/physics/PhysicsWorld.hpp")
+// Touch depends on physics: the object under a finger is the top-most collider there.
 #include "engine/physics/Collider2D.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
-#define UPSWING_HAS_PHYSICS 1
-#endif
 
 namespace engine {
 
@@ -43,7 +40,6 @@ void TouchGestures::SetEnabled(bool on) {
 }
 
 SceneObject* TouchGestures::PickWithPhysics(Vec2 screenPx) {
-#ifdef UPSWING_HAS_PHYSICS
     Camera* cam = Camera::Main();
     PhysicsWorld* world = PhysicsWorld::Current();
     if (!cam || !world) return nullptr;
@@ -51,11 +47,6 @@ SceneObject* TouchGestures::PickWithPhysics(Vec2 screenPx) {
     static std::vector<Collider2D*> hits;  // kept: a press allocates nothing once warm
     world->OverlapPoint(p.XY(), hits);
     return hits.empty() ? nullptr : &hits.front()->Object();
-#else
-    (void)screenPx;
-    (void)kPickDepth;
-    return nullptr;
-#endif
 }
 
 void TouchGestures::ProcessInput() {
