@@ -1,7 +1,7 @@
 #include "engine/core/Runtime.hpp"
 
 #include <algorithm>
-#include <cassert>
+#include <cstdlib>
 
 #include "engine/automation/Trace.hpp"
 #include "engine/core/Log.hpp"
@@ -16,7 +16,8 @@ constexpr double kStepSlack = 1e-9;
 Runtime::Runtime() : scenes_(*this) {
     static std::uint64_t lastId = 0;
     id_ = ++lastId;
-    assert(!g_current && "only one Runtime at a time");
+    // A second runtime would take every system and object from the first: never safe.
+    if (!ENGINE_CHECK(!g_current, "only one Runtime at a time")) std::abort();
     g_current = this;
     Trace::SetClock(0, 0.0);
 }
@@ -32,7 +33,8 @@ Runtime::~Runtime() {
 }
 
 Runtime& Runtime::Current() {
-    assert(g_current && "no Runtime");
+    if (!ENGINE_CHECK(g_current, "the Runtime was asked for before one was made or after it went"))
+        std::abort();
     return *g_current;
 }
 
@@ -142,7 +144,10 @@ void Runtime::RunFrameJobs() {
 }
 
 void Runtime::AddSystem(System* system) {
-    if (std::find(systems_.begin(), systems_.end(), system) == systems_.end()) systems_.push_back(system);
+    if (!ENGINE_CHECK(!inFrame_, "a system was added during a frame; add systems between frames")) return;
+    const bool known = std::find(systems_.begin(), systems_.end(), system) != systems_.end();
+    if (!ENGINE_CHECK(!known, "a system was added twice")) return;
+    systems_.push_back(system);
 }
 
 void Runtime::RemoveSystem(System* system) {
@@ -160,6 +165,7 @@ void Runtime::RunFrame(double realDelta) {
     delta_ = static_cast<float>(dt);
     time_ += dt;
     Trace::SetClock(frame_, time_);
+    inFrame_ = true;
 
     // The frame, top to bottom; work enters it only here.
     DrainQueue();       // 1. work posted from anywhere since the last frame
@@ -187,10 +193,12 @@ void Runtime::RunFrame(double realDelta) {
     }
     if (quitRequested_) {
         DeliverQuit();
+        inFrame_ = false;
         return;
     }
     const float alpha = static_cast<float>(accumulator_ / kFixedDelta);
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Draw(alpha);  // 13. drawing
+    inFrame_ = false;
 }
 
 void Runtime::StartComponents(size_t count) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Check.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/core/SceneManager.hpp"
@@ -72,8 +73,35 @@ public:
     int AddFrameJob(std::function<bool()> job);
     void RemoveFrameJob(int id);
 
+    // Systems run in the order added, each once; adding one twice or during a frame is a fault.
     void AddSystem(System* system);
     void RemoveSystem(System* system);
+
+    // The system of each kind (input, physics, UI...) that code reaches through the runtime: the
+    // latest one made provides its type until it goes, added to the frame or not. Find is null when
+    // there is none; Get is for code that cannot do without one, and a missing one is a fault.
+    template <class T>
+    void Provide(T* system) {
+        const size_t id = SystemId<T>();
+        if (provided_.size() <= id) provided_.resize(id + 1, nullptr);
+        provided_[id] = system;
+    }
+    template <class T>
+    void Withdraw(T* system) {
+        const size_t id = SystemId<T>();
+        if (id < provided_.size() && provided_[id] == system) provided_[id] = nullptr;
+    }
+    template <class T>
+    T* Find() const {
+        const size_t id = SystemId<T>();
+        return id < provided_.size() ? static_cast<T*>(provided_[id]) : nullptr;
+    }
+    template <class T>
+    T* Get() const {
+        T* system = Find<T>();
+        ENGINE_CHECK(system, "a system was asked for that this runtime does not have");
+        return system;
+    }
 
     // Objects. New objects go to the scene being built, else the active scene.
     SceneObject* CreateObject(const std::string& name, Scene* scene = nullptr);
@@ -116,6 +144,16 @@ public:
     void EndConstruction();
 
 private:
+    static size_t NextSystemId() {
+        static size_t next = 0;
+        return next++;
+    }
+    template <class T>
+    static size_t SystemId() {
+        static const size_t id = NextSystemId();
+        return id;
+    }
+
     std::uint64_t id_ = 0;
     friend class SceneObject;
     friend class Component;
@@ -149,6 +187,8 @@ private:
     SceneManager scenes_;
     TaskScheduler tasks_;
     std::vector<System*> systems_;
+    std::vector<void*> provided_;  // by SystemId
+    bool inFrame_ = false;
     std::vector<Entry> components_;
     std::vector<Slot> toStart_;   // not started yet, in registration order
     std::vector<Slot> updating_;  // may override Update, in registration order

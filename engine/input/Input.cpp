@@ -10,20 +10,16 @@
 
 namespace engine {
 
-namespace {
-Input* g_current = nullptr;
-}  // namespace
-
 Input::Input() {
-    g_current = this;
+    if (Runtime::Exists()) Runtime::Current().Provide(this);
 }
 
 Input::~Input() {
-    if (g_current == this) g_current = nullptr;
+    if (Runtime::Exists()) Runtime::Current().Withdraw(this);
 }
 
 Input* Input::Current() {
-    return g_current;
+    return Runtime::Exists() ? Runtime::Current().Find<Input>() : nullptr;
 }
 
 Vec2 Input::ToBottomLeft(Vec2 p) {

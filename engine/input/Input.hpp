@@ -94,7 +94,7 @@ private:
     std::vector<Raw> work_;  // the queue being applied
     std::vector<PointerEvent> events_;
     std::vector<WheelEvent> wheel_;
-    Vec2 mousePx_{};  // top-left pixels, the mouse's last position pressed or not
+    Vec2 mousePx_{};                 // top-left pixels, the mouse's last position pressed or not
     std::map<int, Vec2> positions_;  // top-left pixels, last known per finger
     std::map<int, bool> pressed_;
     std::map<std::int64_t, int> touchFingers_;

@@ -146,7 +146,8 @@ void RegisterInputCommands() {
         [](const Args& a) -> ScriptPlayer::Blocker {
             Input* in = RequireInput("finger");
             if (!in) return nullptr;
-            const int n = static_cast<int>(std::stod(a[1]));  // checked: a whole number 0-9, maybe written ".0" or "1e0"
+            const int n = static_cast<int>(
+                std::stod(a[1]));  // checked: a whole number 0-9, maybe written ".0" or "1e0"
             if (a[2] == "release") {
                 in->InjectUp(n);
                 if (n == 0) g_finger.pressed = false;

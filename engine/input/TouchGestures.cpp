@@ -1,6 +1,7 @@
 #include "engine/input/TouchGestures.hpp"
 
 #include "engine/automation/Trace.hpp"
+#include "engine/core/Runtime.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/render/Camera.hpp"
@@ -11,23 +12,24 @@
 namespace engine {
 
 namespace {
-TouchGestures* g_current = nullptr;
 constexpr float kPickDepth = 10.0f;  // world units in front of the camera: the z = 0 plane
 }  // namespace
 
 TouchGestures::TouchGestures() {
-    g_current = this;
+    if (Runtime::Exists()) Runtime::Current().Provide(this);
 }
 
 TouchGestures::~TouchGestures() {
-    if (g_current == this) g_current = nullptr;
+    if (Runtime::Exists()) Runtime::Current().Withdraw(this);
 }
 
 TouchGestures& TouchGestures::Get() {
-    if (g_current) return *g_current;
+    if (TouchGestures* live = Runtime::Exists() ? Runtime::Current().Get<TouchGestures>() : nullptr)
+        return *live;
+    // Out of the tests, a missing gesture system is logged (above) and code talks to a stand-in.
     static TouchGestures* detached = [] {
         auto* t = new TouchGestures();  // lives for the process; never fed by input
-        g_current = nullptr;
+        if (Runtime::Exists()) Runtime::Current().Withdraw(t);
         return t;
     }();
     return *detached;
@@ -44,9 +46,8 @@ SceneObject* TouchGestures::PickWithPhysics(Vec2 screenPx) {
     PhysicsWorld* world = PhysicsWorld::Current();
     if (!cam || !world) return nullptr;
     const Vec3 p = cam->ScreenToWorldPoint({screenPx.x, screenPx.y, kPickDepth});
-    static std::vector<Collider2D*> hits;  // kept: a press allocates nothing once warm
-    world->OverlapPoint(p.XY(), hits);
-    return hits.empty() ? nullptr : &hits.front()->Object();
+    Collider2D* top = world->TopmostAt(p.XY());
+    return top ? &top->Object() : nullptr;
 }
 
 void TouchGestures::ProcessInput() {

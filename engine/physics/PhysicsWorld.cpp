@@ -14,7 +14,6 @@
 namespace engine {
 
 namespace {
-PhysicsWorld* g_current = nullptr;
 constexpr float kDegToRad = 0.017453292519943295f;
 
 template <class T>
@@ -83,7 +82,7 @@ PhysicsWorld::PhysicsWorld()
     // Room for a busy step's contacts, so that play does not grow these lists a little at a time.
     pending_.reserve(64);
     entered_.reserve(64);
-    g_current = this;
+    if (Runtime::Exists()) Runtime::Current().Provide(this);
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -96,11 +95,11 @@ PhysicsWorld::~PhysicsWorld() {
     world_->SetContactListener(nullptr);
     world_->SetDestructionListener(nullptr);
     world_.reset();
-    if (g_current == this) g_current = nullptr;
+    if (Runtime::Exists()) Runtime::Current().Withdraw(this);
 }
 
 PhysicsWorld* PhysicsWorld::Current() {
-    return g_current;
+    return Runtime::Exists() ? Runtime::Current().Find<PhysicsWorld>() : nullptr;
 }
 
 void PhysicsWorld::SetGravity(Vec2 g) {
@@ -258,6 +257,11 @@ void PhysicsWorld::DispatchContacts() {
         }
     }
     pending_.clear();
+}
+
+Collider2D* PhysicsWorld::TopmostAt(Vec2 p) {
+    OverlapPoint(p, hits_);
+    return hits_.empty() ? nullptr : hits_.front();
 }
 
 std::vector<Collider2D*> PhysicsWorld::OverlapPoint(Vec2 p) {

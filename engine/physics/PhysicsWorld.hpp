@@ -55,6 +55,8 @@ public:
     std::vector<Collider2D*> OverlapPoint(Vec2 world);
     // The same into `hits` (cleared first): a buffer kept by the caller, so picking allocates nothing.
     void OverlapPoint(Vec2 world, std::vector<Collider2D*>& hits);
+    // The top-most of them, or null; into a buffer of the world's own, so picking allocates nothing.
+    Collider2D* TopmostAt(Vec2 world);
 
     // Position between the last two steps for drawing (alpha in [0, 1] from System::Draw); z from the
     // transform. An object moved by game code since the last step is drawn where it was put.
@@ -96,6 +98,7 @@ private:
     std::vector<Collider2D*> colliders_;
     std::vector<SpringJoint2D*> joints_;
     std::vector<PendingContact> pending_;
+    std::vector<Collider2D*> hits_;  // TopmostAt's
     // (receiver, other) fixture serials whose enter was delivered: only those hear the exit. A sorted
     // vector rather than a set, so that triggers coming and going allocate nothing once warm.
     using SerialPair = std::pair<std::uint64_t, std::uint64_t>;

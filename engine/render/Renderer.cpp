@@ -15,7 +15,6 @@
 namespace engine {
 
 namespace {
-Renderer* g_current = nullptr;
 std::vector<SDL_Vertex> g_vertices;
 constexpr int kMaxTextureSide = 8192;
 
@@ -24,8 +23,9 @@ Uint8 ToByte(float v) {
 }
 }  // namespace
 
-Renderer::Renderer(RendererOptions options) : headless_(options.headless), drawEveryFrame_(options.drawEveryFrame) {
-    g_current = this;
+Renderer::Renderer(RendererOptions options)
+    : headless_(options.headless), drawEveryFrame_(options.drawEveryFrame) {
+    if (Runtime::Exists()) Runtime::Current().Provide(this);
     const int w = std::clamp(options.width, 1, kMaxTextureSide);
     const int h = std::clamp(options.height, 1, kMaxTextureSide);
     if (headless_) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
@@ -71,11 +71,11 @@ Renderer::~Renderer() {
     if (surface_) SDL_FreeSurface(surface_);
     if (window_) SDL_DestroyWindow(window_);
     if (videoUp_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    if (g_current == this) g_current = nullptr;
+    if (Runtime::Exists()) Runtime::Current().Withdraw(this);
 }
 
 Renderer* Renderer::Current() {
-    return g_current;
+    return Runtime::Exists() ? Runtime::Current().Find<Renderer>() : nullptr;
 }
 
 void Renderer::RefreshSize() {
@@ -219,7 +219,8 @@ void Renderer::RenderScene(float alpha) {
     for (const Overlay& o : overlays_) order.emplace_back(o.order, o.id);
     std::sort(order.begin(), order.end());
     auto byId = [this](int id) {
-        return std::find_if(overlays_.begin(), overlays_.end(), [id](const Overlay& o) { return o.id == id; });
+        return std::find_if(overlays_.begin(), overlays_.end(),
+                            [id](const Overlay& o) { return o.id == id; });
     };
     for (const auto& entry : order) {
         const int id = entry.second;
