@@ -23,10 +23,6 @@ using P = PanelParts;
 constexpr engine::Vec2 kCentre{0.5f, 0.5f};
 constexpr const char* kCategory = "SceneStage";
 
-engine::Color Faded(engine::Color c, float a) {
-    return {c.r, c.g, c.b, a};
-}
-
 void Bind(engine::SceneObject* panel, Tarvel::UIBase& ui) {
     P::BindShowHooks(*panel->GetComponent<engine::PanelElement>(), ui);
 }
@@ -54,7 +50,7 @@ void BuildTutorial(engine::Transform& master) {
 
     for (int i = 0; i < 4; ++i) {
         P::Shape(P::Box("Dot", root, kCentre, {0, -80.0f - i * 45.0f}, {22, 22}), Shape::Circle,
-                 Faded(kSnow, 0.9f - i * 0.1f));
+                 kSnow.WithAlpha(0.9f - i * 0.1f));
     }
     P::Shape(P::Box("Tip", root, kCentre, {0, -265}, {28, 28}), Shape::Circle, kSun);
     for (int i = 1; i <= 2; ++i) {
@@ -67,15 +63,17 @@ void BuildTutorial(engine::Transform& master) {
     engine::SceneObject* hand = P::Box("TouchImage", root, kCentre, {0, -480}, {240, 360});
     engine::Transform& t = hand->GetTransform();
     const engine::Vec2 top{0.5f, 1.0f};
-    P::Shape(P::Box("Press", t, top, {0, -35}, {110, 110}), Shape::Ring, Faded(kSnow, 0.7f))->ringThickness = 10;
+    P::Shape(P::Box("Press", t, top, {0, -35}, {110, 110}), Shape::Ring, kSnow.WithAlpha(0.7f))
+        ->ringThickness = 10;
     P::Shape(P::Box("Finger", t, top, {0, -95}, {70, 190}), Shape::RoundedRect, kSnow, 35);
     P::Shape(P::Box("Knuckles", t, top, {62, -185}, {64, 110}), Shape::RoundedRect, kSnow, 32);
     P::Shape(P::Box("Thumb", t, top, {-62, -215}, {60, 110}), Shape::RoundedRect, kSnow, 30);
-    engine::Image* palm = P::Shape(P::Box("Palm", t, top, {18, -270}, {180, 150}), Shape::RoundedRect, kSnow, 56);
-    P::Shape(P::Box("Nail", t, top, {0, -28}, {40, 40}), Shape::RoundedRect, Faded(kMist, 0.6f), 20);
+    engine::Image* palm =
+        P::Shape(P::Box("Palm", t, top, {18, -270}, {180, 150}), Shape::RoundedRect, kSnow, 56);
+    P::Shape(P::Box("Nail", t, top, {0, -28}, {40, 40}), Shape::RoundedRect, kMist.WithAlpha(0.6f), 20);
 
     engine::SceneObject* pill = P::Box("Caption", root, kCentre, {0, -720}, {760, 110});
-    P::Shape(pill, Shape::RoundedRect, Faded(kNight, 0.65f), 55);
+    P::Shape(pill, Shape::RoundedRect, kNight.WithAlpha(0.65f), 55);
     P::Label(P::Fill("Label", pill->GetTransform()), "Drag the ball, let go to swing", 46, true, kSnow);
 
     auto* ui = panel->AddComponent<Tarvel::TutorialUI>();
@@ -86,7 +84,7 @@ void BuildTutorial(engine::Transform& master) {
 void BuildReviveCircle(engine::Transform& master) {
     engine::SceneObject* panel = P::Panel("ReviveCircle", master, "ReviveCircle", kCategory, false);
     engine::Transform& root = panel->GetTransform();
-    P::Shape(P::Fill("Dim", root), Shape::Rect, Faded(kNight, 0.45f));
+    P::Shape(P::Fill("Dim", root), Shape::Rect, kNight.WithAlpha(0.45f));
     engine::SceneObject* card = P::Card("Card", root, {0, 40}, {860, 1040}, kDusk);
     engine::Transform& c = card->GetTransform();
     P::Label(P::Box("Title", c, {0.5f, 1.0f}, {0, -110}, {800, 110}), "SECOND CHANCE?", 76, true, kSnow);
@@ -116,7 +114,7 @@ void BuildReviveCircle(engine::Transform& master) {
 void BuildRevive(engine::Transform& master) {
     engine::SceneObject* panel = P::Panel("Revive", master, "Revive", kCategory, false);
     engine::Transform& root = panel->GetTransform();
-    P::Shape(P::Fill("Dim", root), Shape::Rect, Faded(kNight, 0.45f));
+    P::Shape(P::Fill("Dim", root), Shape::Rect, kNight.WithAlpha(0.45f));
     engine::SceneObject* card = P::Card("Card", root, {0, 0}, {860, 640}, kDusk);
     engine::Transform& c = card->GetTransform();
     P::Label(P::Box("Title", c, {0.5f, 1.0f}, {0, -110}, {800, 110}), "YOU'RE BACK!", 84, true, kMint);
