@@ -48,9 +48,7 @@ void SceneStage::Start() {
     rewardAds = RewardAds::Find();
 
     GameDocument& doc = GameDocument::Instance();
-    doc._isActiveAlive = true;
-    doc.StageCount = 0;
-    doc.IsRevive = false;
+    doc.ResetRun();
 
     // A recipe without the parents still gets a working stage: the pools hang under this object.
     if (!PointTr || !BlockTr) engine::Log::Warn("SceneStage: no PointTr/BlockTr, pooling under the controller");

@@ -40,13 +40,8 @@ constexpr double kFrame = engine::Runtime::kFixedDelta;
 struct FreshRun {
     FreshRun() {
         Tarvel::GameDocument& doc = Tarvel::GameDocument::Instance();
-        doc.IsGameOver = false;
-        doc.StageCount = 0;
-        doc.IsRevive = false;
-        doc._isActiveAlive = false;
+        doc.ResetRun();
         doc._gameCount = 1;
-        doc._prePoint = nullptr;
-        doc._nxtPoint = nullptr;
         engine::Settings::OpenInMemory();
         engine::AdNetwork::Reset();
         engine::MobileAds::Reset();
