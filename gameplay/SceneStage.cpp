@@ -10,6 +10,7 @@
 #include "engine/input/TouchGestures.hpp"
 #include "engine/physics/SpringJoint2D.hpp"
 #include "engine/render/Camera.hpp"
+#include "engine/render/Screen.hpp"
 #include "engine/render/VirtualCamera.hpp"
 #include "engine/ui/UIManager.hpp"
 #include "gameplay/PlayerPicking.hpp"
@@ -51,7 +52,8 @@ void SceneStage::Start() {
     doc.ResetRun();
 
     // A recipe without the parents still gets a working stage: the pools hang under this object.
-    if (!PointTr || !BlockTr) engine::Log::Warn("SceneStage: no PointTr/BlockTr, pooling under the controller");
+    if (!PointTr || !BlockTr)
+        engine::Log::Warn("SceneStage: no PointTr/BlockTr, pooling under the controller");
     ObjectPoolManager& pools = ObjectPoolManager::Instance();
     pools._pointPool = std::make_shared<PointPool>(PointTr ? *PointTr : GetTransform(), Point);
     pools._blockPool = std::make_shared<BlockPool>(BlockTr ? *BlockTr : GetTransform(), Block);
@@ -87,7 +89,7 @@ void SceneStage::SetStage() {
     PointController* next = pools._pointPool->Rent();
     if (!next) return;
     const engine::Camera* cam = engine::Camera::Main();
-    const Range range = OpeningRange(engine::Camera::ScreenWidth(), engine::Camera::ScreenHeight(),
+    const Range range = OpeningRange(engine::Screen::Width(), engine::Screen::Height(),
                                      cam ? cam->GetTransform().Position().x : 0.0f);
     const float x = engine::Random::Range(range.min, range.max);
     next->GetTransform().SetPosition({x, kOpeningHeight, 0});
@@ -103,7 +105,8 @@ void SceneStage::SetStage() {
         ->PreloadAsync(kPreloadCount, kPreloadPerFrame,
                        [diffpoint, from, to] {
                            if (!from || !to) return;
-                           GameDocument::Instance().MakeBlock(diffpoint, from->GetTransform(), to->GetTransform());
+                           GameDocument::Instance().MakeBlock(diffpoint, from->GetTransform(),
+                                                              to->GetTransform());
                        })
         .Release();
 }
@@ -120,7 +123,8 @@ void SceneStage::OnGameOver(bool value) {
     GameDocument& doc = GameDocument::Instance();
     Play("Death");
     if (engine::SceneObject* player = _player.Get()) Spawn(_deathParticle, player->GetTransform().Position());
-    const bool videoReady = rewardAds && rewardAds->rewardBasedVideo && rewardAds->rewardBasedVideo->IsLoaded();
+    const bool videoReady =
+        rewardAds && rewardAds->rewardBasedVideo && rewardAds->rewardBasedVideo->IsLoaded();
     if (videoReady && doc._isActiveAlive) {
         engine::UIManager::Show("ReviveCircle", kCategory, false, false);
     } else {

@@ -7,6 +7,7 @@
 #include "engine/core/Runtime.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/Renderer.hpp"
+#include "engine/render/Screen.hpp"
 
 namespace engine {
 
@@ -23,7 +24,7 @@ Input* Input::Current() {
 }
 
 Vec2 Input::ToBottomLeft(Vec2 p) {
-    return {p.x, static_cast<float>(Camera::ScreenHeight()) - p.y};
+    return Screen::FlipY(p);
 }
 
 Vec2 Input::PointerPosition() const {
@@ -106,7 +107,7 @@ int Input::FingerFor(std::int64_t touchId, bool allocate) {
 void Input::Translate(const SDL_Event& e) {
     Renderer* renderer = Renderer::Current();
     const Vec2 scale = renderer ? renderer->WindowToPixelScale() : Vec2{1, 1};
-    const float w = static_cast<float>(Camera::ScreenWidth()), h = static_cast<float>(Camera::ScreenHeight());
+    const float w = static_cast<float>(Screen::Width()), h = static_cast<float>(Screen::Height());
     switch (e.type) {
         case SDL_QUIT:
             if (Runtime::Exists()) Runtime::Current().Quit();

@@ -9,6 +9,7 @@
 #include "engine/core/Runtime.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/render/Renderer.hpp"
+#include "engine/render/Screen.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/CanvasWalker.hpp"
 #include "engine/ui/Graphic.hpp"
@@ -16,7 +17,6 @@
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/RendererPainter.hpp"
 #include "engine/ui/UIManager.hpp"
-#include "engine/ui/UiScreen.hpp"
 
 namespace engine {
 
@@ -107,10 +107,6 @@ const bool g_clickRegistered = (RegisterClickCommand(), true);
 
 UISystem::UISystem() {
     if (Runtime::Exists()) Runtime::Current().Provide(this);
-    UiScreen::SetProvider([] {
-        Renderer* r = Renderer::Current();
-        return r ? Vec2(static_cast<float>(r->Width()), static_cast<float>(r->Height())) : Vec2{};
-    });
     (void)g_clickRegistered;
 }
 
@@ -245,7 +241,7 @@ PointerEventData UISystem::MakeEvent(int finger, const Finger& f, Vec2 pos) cons
     PointerEventData e;
     e.finger = finger;
     e.topLeftPx = pos;
-    e.bottomLeftPx = {pos.x, UiScreen::Size().y - pos.y};
+    e.bottomLeftPx = Screen::FlipY(pos);
     e.pressTopLeftPx = f.pressPos;
     e.deltaTopLeftPx = pos - f.lastPos;
     e.dragging = f.dragging;
@@ -348,7 +344,7 @@ void UISystem::HandleScroll(Vec2 pos, Vec2 steps) {
     if (!target) return;
     PointerEventData e;
     e.topLeftPx = e.pressTopLeftPx = pos;
-    e.bottomLeftPx = {pos.x, UiScreen::Size().y - pos.y};
+    e.bottomLeftPx = Screen::FlipY(pos);
     e.scrollDelta = steps;
     e.hit = target;
     Execute<IScrollHandler>(target, [&](IScrollHandler& h) { h.OnScroll(e); });

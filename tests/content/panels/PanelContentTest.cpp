@@ -5,10 +5,11 @@
 
 #include "../../ui/PanelFixture.hpp"
 #include "engine/ads/AdOverlayView.hpp"
+#include "engine/render/Screen.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Fonts.hpp"
-#include "engine/ui/Text.hpp"
 #include "engine/ui/RectTransform.hpp"
+#include "engine/ui/Text.hpp"
 #include "ui/UIBase.hpp"
 
 namespace {
@@ -21,7 +22,8 @@ protected:
         LoadScene("SceneStage", [](engine::Transform& master) { content::panels::BuildStagePanels(master); });
     }
     void LoadMenu() {
-        LoadScene("SceneMain", [](engine::Transform& master) { content::panels::BuildMainMenuPanel(master); });
+        LoadScene("SceneMain",
+                  [](engine::Transform& master) { content::panels::BuildMainMenuPanel(master); });
     }
     // The first object named `name` under `under` (anywhere when empty).
     engine::SceneObject* FindObject(const std::string& name, const std::string& under = "") {
@@ -110,7 +112,7 @@ TEST_F(PanelContentTest, ButtonsFitOnScreenWithoutOverlapping) {
         {"SceneStage", {"RestartButton", "BackButton"}, {"Result"}},
     };
     for (const Screen& s : {Screen{540, 960}, Screen{1080, 1920}}) {
-        engine::UiScreen::SetSize(s.w, s.h);
+        engine::Screen::SetSize(s.w, s.h);
         const float banner = engine::AdOverlayView::kBannerHeight * engine::Canvas::ScaleFactor();
         for (const Scene& scene : scenes) {
             SCOPED_TRACE(testing::Message() << s.w << "x" << s.h << " " << scene.buttons[0]);
@@ -129,7 +131,8 @@ TEST_F(PanelContentTest, ButtonsFitOnScreenWithoutOverlapping) {
                 EXPECT_LE(r.y + r.h, static_cast<float>(s.h) - banner) << name << " under the banner";
                 EXPECT_GE(r.h, 0.05f * static_cast<float>(s.h)) << name << " is big enough for a thumb";
                 for (const UiRect& o : rects) {
-                    const bool apart = r.x >= o.x + o.w || o.x >= r.x + r.w || r.y >= o.y + o.h || o.y >= r.y + r.h;
+                    const bool apart =
+                        r.x >= o.x + o.w || o.x >= r.x + r.w || r.y >= o.y + o.h || o.y >= r.y + r.h;
                     EXPECT_TRUE(apart) << name << " overlaps another button";
                 }
                 rects.push_back(r);
@@ -138,7 +141,8 @@ TEST_F(PanelContentTest, ButtonsFitOnScreenWithoutOverlapping) {
                 ASSERT_TRUE(engine::UISystem::ScreenCentreOf(*rt.Find(name), &centre));
                 engine::SceneObject* hit = ui.Raycast(centre);
                 ASSERT_NE(hit, nullptr) << name;
-                EXPECT_NE(hit->GetComponent<engine::Button>(), nullptr) << name << " is covered by " << hit->Name();
+                EXPECT_NE(hit->GetComponent<engine::Button>(), nullptr)
+                    << name << " is covered by " << hit->Name();
             }
         }
     }
@@ -155,7 +159,7 @@ TEST_F(PanelContentTest, EveryLabelFitsItsBox) {
         int w, h;
     };
     for (const Screen& s : {Screen{540, 960}, Screen{1080, 1920}}) {
-        engine::UiScreen::SetSize(s.w, s.h);
+        engine::Screen::SetSize(s.w, s.h);
         for (const char* scene : {"SceneMain", "SceneStage"}) {
             if (std::string(scene) == "SceneMain") {
                 LoadMenu();

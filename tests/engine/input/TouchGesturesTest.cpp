@@ -8,6 +8,7 @@
 #include "engine/core/Runtime.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/input/TouchGestures.hpp"
+#include "engine/render/Screen.hpp"
 
 namespace {
 
@@ -26,6 +27,7 @@ struct Rig {
     std::vector<TouchInfo> starts, ups;
     engine::Disposable s1, s2;
     Rig() {
+        engine::Screen::SetSize(540, 960);  // the expected pixels assume it
         input.SetPollSdl(false);
         rt.AddSystem(&input);
         rt.AddSystem(&gestures);
