@@ -30,20 +30,10 @@ void GameDocument::ResetRun() {
     _nxtPoint = nullptr;
 }
 
-std::string GameDocument::LeaderBoardID() {
-    return buildconfig::kLeaderboardId;
-}
-std::string GameDocument::GetAppID() {
-    return buildconfig::kAdAppId;
-}
-std::string GameDocument::GetAdUnitID() {
-    return buildconfig::kBannerAdUnitId;
-}
-std::string GameDocument::GetRewardAdUnitID() {
-    return buildconfig::kRewardedAdUnitId;
-}
-std::string GameDocument::GetFullAdUnitID() {
-    return buildconfig::kInterstitialAdUnitId;
-}
+std::string GameDocument::LeaderBoardID() { return buildconfig::kLeaderboardId; }
+std::string GameDocument::GetAppID() { return buildconfig::kAdAppId; }
+std::string GameDocument::GetAdUnitID() { return buildconfig::kBannerAdUnitId; }
+std::string GameDocument::GetRewardAdUnitID() { return buildconfig::kRewardedAdUnitId; }
+std::string GameDocument::GetFullAdUnitID() { return buildconfig::kInterstitialAdUnitId; }
 
 }  // namespace Tarvel

@@ -8,9 +8,7 @@
 namespace engine {
 
 namespace {
-Quat Inverse(Quat q) {
-    return {-q.x, -q.y, -q.z, q.w};
-}
+Quat Inverse(Quat q) { return {-q.x, -q.y, -q.z, q.w}; }
 Vec3 SafeDiv(Vec3 a, Vec3 s) {
     auto d = [](float v, float k) { return std::abs(k) > 1e-12f ? v / k : 0.0f; };
     return {d(a.x, s.x), d(a.y, s.y), d(a.z, s.z)};
@@ -43,9 +41,7 @@ void Transform::SetPosition(Vec3 world) {
     Touch();
 }
 
-Quat Transform::Rotation() const {
-    return parent_ ? parent_->Rotation() * localRotation_ : localRotation_;
-}
+Quat Transform::Rotation() const { return parent_ ? parent_->Rotation() * localRotation_ : localRotation_; }
 
 void Transform::SetRotation(Quat world) {
     localRotation_ = parent_ ? Inverse(parent_->Rotation()) * world : world;

@@ -23,8 +23,7 @@ Uint8 ToByte(float v) {
 }
 }  // namespace
 
-Renderer::Renderer(RendererOptions options)
-    : headless_(options.headless), drawEveryFrame_(options.drawEveryFrame) {
+Renderer::Renderer(RendererOptions options) : headless_(options.headless), drawEveryFrame_(options.drawEveryFrame) {
     if (Runtime::Exists()) Runtime::Current().Provide(this);
     const int w = std::clamp(options.width, 1, kMaxTextureSide);
     const int h = std::clamp(options.height, 1, kMaxTextureSide);
@@ -219,8 +218,7 @@ void Renderer::RenderScene(float alpha) {
     for (const Overlay& o : overlays_) order.emplace_back(o.order, o.id);
     std::sort(order.begin(), order.end());
     auto byId = [this](int id) {
-        return std::find_if(overlays_.begin(), overlays_.end(),
-                            [id](const Overlay& o) { return o.id == id; });
+        return std::find_if(overlays_.begin(), overlays_.end(), [id](const Overlay& o) { return o.id == id; });
     };
     for (const auto& entry : order) {
         const int id = entry.second;
