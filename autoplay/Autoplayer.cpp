@@ -13,6 +13,7 @@
 #include "engine/input/TouchGestures.hpp"
 #include "engine/physics/Rigidbody2D.hpp"
 #include "engine/render/Camera.hpp"
+#include "engine/render/Screen.hpp"
 
 namespace Tarvel::Autoplay {
 
@@ -21,7 +22,8 @@ const std::string kPlayerTag = "Player";
 // In the order a player deals with them: an advertisement first, the revive, the result, the menu.
 const std::string kAdClose = "AdCloseButton";
 const std::string kReviveCircle = "ReviveCircleButton";
-const std::array<std::string, 5> kButtons = {kAdClose, "ReviveButton", kReviveCircle, "RestartButton", "StartButton"};
+const std::array<std::string, 5> kButtons = {kAdClose, "ReviveButton", kReviveCircle, "RestartButton",
+                                             "StartButton"};
 // A freshly placed stretch gets its blocks a few frames after the ball appears.
 constexpr int kFirstLookFrames = 20;
 // The ball counts as at the release point within this distance, m.
@@ -208,7 +210,7 @@ bool Autoplayer::FingerTo(int eventKind, engine::Vec2 world) {
     const engine::Camera* camera = engine::Camera::Main();
     if (!camera) return false;
     const engine::Vec3 s = camera->WorldToScreenPoint({world.x, world.y, 0.0f});
-    fingerPx_ = {s.x, static_cast<float>(engine::Camera::ScreenHeight()) - s.y};
+    fingerPx_ = engine::Screen::FlipY(s.XY());
     engine::Input& input = *engine::Input::Current();
     if (eventKind == kDown) {
         input.InjectDown(0, fingerPx_);

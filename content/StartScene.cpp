@@ -21,7 +21,7 @@ void BuildStartScene(engine::Scene& scene) {
     engine::SceneObject* canvas = MakeCanvas("StartCanvas", 0);
     AddShape(MakeFill("Backdrop", canvas), Shape::Rect, kNight);
     AddShape(MakeBox("Glow", canvas, {0.5f, 0.62f}, {0, 0}, {1000, 1000}), Shape::Circle,
-             engine::Color(kDusk.r, kDusk.g, kDusk.b, 0.6f));
+             kDusk.WithAlpha(0.6f));
     MakeEmblem(canvas, {0.5f, 0.62f}, {0, 0}, 1.0f);
     AddLabel(MakeBox("Title", canvas, {0.5f, 0.5f}, {0, -160}, {1000, 180}), "UPSWING", 150, true, kSnow);
     AddLabel(MakeBox("Tagline", canvas, {0.5f, 0.5f}, {0, -270}, {1000, 70}), "one finger, one rope, up you go",

@@ -21,20 +21,19 @@ GameDocument::~GameDocument() {
     }
 }
 
-std::string GameDocument::LeaderBoardID() {
-    return buildconfig::kLeaderboardId;
+void GameDocument::ResetRun() {
+    IsGameOver = false;
+    _isActiveAlive = true;
+    StageCount = 0;
+    IsRevive = false;
+    _prePoint = nullptr;
+    _nxtPoint = nullptr;
 }
-std::string GameDocument::GetAppID() {
-    return buildconfig::kAdAppId;
-}
-std::string GameDocument::GetAdUnitID() {
-    return buildconfig::kBannerAdUnitId;
-}
-std::string GameDocument::GetRewardAdUnitID() {
-    return buildconfig::kRewardedAdUnitId;
-}
-std::string GameDocument::GetFullAdUnitID() {
-    return buildconfig::kInterstitialAdUnitId;
-}
+
+std::string GameDocument::LeaderBoardID() { return buildconfig::kLeaderboardId; }
+std::string GameDocument::GetAppID() { return buildconfig::kAdAppId; }
+std::string GameDocument::GetAdUnitID() { return buildconfig::kBannerAdUnitId; }
+std::string GameDocument::GetRewardAdUnitID() { return buildconfig::kRewardedAdUnitId; }
+std::string GameDocument::GetFullAdUnitID() { return buildconfig::kInterstitialAdUnitId; }
 
 }  // namespace Tarvel

@@ -28,6 +28,10 @@ public:
 
     ~GameDocument();
 
+    // The record of a run as a new one begins: stage 0, not over, no revive taken and one on offer,
+    // no anchor points yet. The stage calls it as it starts; tests call it to start clean.
+    void ResetRun();
+
     // Generates the blocks of one stretch and counts the stage.
     void MakeBlock(engine::Vec3 diffpoint, engine::Transform& point, engine::Transform& point2);
 

@@ -3,12 +3,25 @@
 // the camera, so a camera chasing the dragged ball would shift the finger's world point after it and
 // carry every drag out to its full length; held, a drag goes exactly as far as the finger does.
 #include "engine/core/Component.hpp"
+#include "engine/core/Ref.hpp"
+
+namespace engine {
+class Transform;
+class VirtualCamera;
+}  // namespace engine
 
 namespace Tarvel {
+
+class PlayerMove;
 
 class DragSteadyCamera : public engine::Component {
 public:
     void Update() override;
+
+private:
+    engine::Ref<engine::VirtualCamera> camera_;
+    engine::Transform* target_ = nullptr;  // what move_ was looked up on
+    engine::Ref<PlayerMove> move_;
 };
 
 }  // namespace Tarvel

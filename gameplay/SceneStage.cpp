@@ -13,6 +13,7 @@
 #include "engine/input/TouchGestures.hpp"
 #include "engine/physics/SpringJoint2D.hpp"
 #include "engine/render/Camera.hpp"
+#include "engine/render/Screen.hpp"
 #include "engine/render/VirtualCamera.hpp"
 #include "engine/ui/UIManager.hpp"
 #include "gameplay/PlayerPicking.hpp"
@@ -55,9 +56,7 @@ void SceneStage::Start() {
     rewardAds = RewardAds::Find();
 
     GameDocument& doc = GameDocument::Instance();
-    doc._isActiveAlive = true;
-    doc.StageCount = 0;
-    doc.IsRevive = false;
+    doc.ResetRun();
     ScoreRecord::RunResumed();
 
     // A recipe without the parents still gets a working stage: the pools hang under this object.
@@ -104,7 +103,7 @@ void SceneStage::SetStage() {
     PointController* next = pools._pointPool->Rent();
     if (!next) return;
     const engine::Camera* cam = engine::Camera::Main();
-    const Range range = OpeningRange(engine::Camera::ScreenWidth(), engine::Camera::ScreenHeight(),
+    const Range range = OpeningRange(engine::Screen::Width(), engine::Screen::Height(),
                                      cam ? cam->GetTransform().Position().x : 0.0f);
     const float x = engine::Random::Range(range.min, range.max);
     next->GetTransform().SetPosition({x, kOpeningHeight, 0});

@@ -60,8 +60,7 @@ void BuildLeaderBoardPanel(engine::Transform& masterCanvas) {
     ui->toggles.emplace_back(Tab("AllTimeTab", c, {175, 430}, "ALL TIME", false));
 
     engine::SceneObject* list = P::Box("RankList", c, kCentre, {0, -80}, {800, 840});
-    P::Shape(list, Shape::RoundedRect, engine::Color(kNight.r, kNight.g, kNight.b, 0.6f), 36)->raycastTarget =
-        true;
+    P::Shape(list, Shape::RoundedRect, kNight.WithAlpha(0.6f), 36)->raycastTarget = true;
     P::Label(P::Box("Empty", list->GetTransform(), kCentre, {0, 0}, {760, 200}),
              "Scores from the online board\nshow up here", 44, false, kMist);
     auto* view = list->AddComponent<engine::RecyclingListView>();

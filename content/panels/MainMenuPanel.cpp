@@ -42,9 +42,9 @@ void BuildMainMenuPanel(engine::Transform& masterCanvas) {
     // Backdrop with two soft discs for depth; it takes no pointer, so the menu has no "tap outside".
     P::Shape(P::Fill("Backdrop", root), Shape::Rect, kNight);
     P::Shape(P::Box("GlowTop", root, {0.15f, 0.85f}, {0, 0}, {900, 900}), Shape::Circle,
-             engine::Color(kDusk.r, kDusk.g, kDusk.b, 0.55f));
+             kDusk.WithAlpha(0.55f));
     P::Shape(P::Box("GlowBottom", root, {0.9f, 0.2f}, {0, 0}, {700, 700}), Shape::Circle,
-             engine::Color(kDusk.r, kDusk.g, kDusk.b, 0.4f));
+             kDusk.WithAlpha(0.4f));
 
     Emblem(root, {0, 600});
     P::Label(P::Box("Title", root, kCentre, {0, 300}, {1000, 210}), "UPSWING", 160, true, kSnow);

@@ -68,7 +68,7 @@ engine::SceneObject* PanelParts::Card(const std::string& name, engine::Transform
                                       engine::Vec2 size, engine::Color color) {
     const engine::Vec2 centre{0.5f, 0.5f};
     Shape(Box(name + "Shadow", parent, centre, {offset.x, offset.y - kShadowDrop}, size),
-          engine::Image::Shape::RoundedRect, engine::Color(kDeep.r, kDeep.g, kDeep.b, 0.55f), 56.0f);
+          engine::Image::Shape::RoundedRect, kDeep.WithAlpha(0.55f), 56.0f);
     engine::SceneObject* card = Box(name, parent, centre, offset, size);
     Shape(card, engine::Image::Shape::RoundedRect, color, 56.0f);
     return card;

@@ -25,10 +25,6 @@ using P = PanelParts;
 constexpr engine::Vec2 kCentre{0.5f, 0.5f};
 constexpr const char* kCategory = "SceneStage";
 
-engine::Color Faded(engine::Color c, float a) {
-    return {c.r, c.g, c.b, a};
-}
-
 void Bind(engine::SceneObject* panel, Tarvel::UIBase& ui) {
     P::BindShowHooks(*panel->GetComponent<engine::PanelElement>(), ui);
 }
@@ -58,18 +54,18 @@ void BuildTutorial(engine::Transform& master) {
 
     // Low on the screen, under the hand when a pull reaches that far.
     engine::SceneObject* pill = P::Box("Caption", root, {0.5f, 0.0f}, {0, 250}, {960, 150});
-    P::Shape(pill, Shape::RoundedRect, Faded(kNight, 0.7f), 60);
+    P::Shape(pill, Shape::RoundedRect, kNight.WithAlpha(0.7f), 60);
     P::Label(P::Fill("Label", pill->GetTransform()),
              "Pull the ball AWAY from the ring\nyou want to reach, then let go", 44, true, kSnow);
 
     for (int i = 0; i < 4; ++i) {
         engine::SceneObject* link = P::Box("Link", root, kCentre, {0, 0}, {20, 20});
-        P::Shape(link, Shape::Circle, Faded(kSun, 0.9f));
+        P::Shape(link, Shape::Circle, kSun.WithAlpha(0.9f));
         hint->links.push_back(link->GetComponent<engine::RectTransform>());
     }
     engine::SceneObject* ghost = P::Box("Ghost", root, kCentre, {0, 0}, {72, 72});
     hint->ghost = ghost->GetComponent<engine::RectTransform>();
-    hint->ghostLook = P::Shape(ghost, Shape::Circle, Faded(kSnow, 0.8f));
+    hint->ghostLook = P::Shape(ghost, Shape::Circle, kSnow.WithAlpha(0.8f));
 
     // The hand: fingertip on the ghost, palm below it.
     engine::SceneObject* hand = P::Box("TouchImage", root, kCentre, {0, -145}, {240, 360});
@@ -77,14 +73,14 @@ void BuildTutorial(engine::Transform& master) {
     hint->handFade = hand->AddComponent<engine::Canvas>();
     engine::Transform& t = hand->GetTransform();
     const engine::Vec2 top{0.5f, 1.0f};
-    P::Shape(P::Box("Press", t, top, {0, -35}, {110, 110}), Shape::Ring, Faded(kSnow, 0.7f))->ringThickness =
+    P::Shape(P::Box("Press", t, top, {0, -35}, {110, 110}), Shape::Ring, kSnow.WithAlpha(0.7f))->ringThickness =
         10;
     P::Shape(P::Box("Finger", t, top, {0, -95}, {70, 190}), Shape::RoundedRect, kSnow, 35);
     P::Shape(P::Box("Knuckles", t, top, {62, -185}, {64, 110}), Shape::RoundedRect, kSnow, 32);
     P::Shape(P::Box("Thumb", t, top, {-62, -215}, {60, 110}), Shape::RoundedRect, kSnow, 30);
     engine::Image* palm =
         P::Shape(P::Box("Palm", t, top, {18, -270}, {180, 150}), Shape::RoundedRect, kSnow, 56);
-    P::Shape(P::Box("Nail", t, top, {0, -28}, {40, 40}), Shape::RoundedRect, Faded(kMist, 0.6f), 20);
+    P::Shape(P::Box("Nail", t, top, {0, -28}, {40, 40}), Shape::RoundedRect, kMist.WithAlpha(0.6f), 20);
 
     auto* ui = panel->AddComponent<Tarvel::TutorialUI>();
     ui->_touchImg = palm;
@@ -94,7 +90,7 @@ void BuildTutorial(engine::Transform& master) {
 void BuildReviveCircle(engine::Transform& master) {
     engine::SceneObject* panel = P::Panel("ReviveCircle", master, "ReviveCircle", kCategory, false);
     engine::Transform& root = panel->GetTransform();
-    P::Shape(P::Fill("Dim", root), Shape::Rect, Faded(kNight, 0.45f));
+    P::Shape(P::Fill("Dim", root), Shape::Rect, kNight.WithAlpha(0.45f));
     engine::SceneObject* card = P::Card("Card", root, {0, 40}, {860, 1180}, kDusk);
     engine::Transform& c = card->GetTransform();
     P::Label(P::Box("Title", c, {0.5f, 1.0f}, {0, -110}, {800, 110}), "SECOND CHANCE?", 76, true, kSnow);
@@ -127,7 +123,7 @@ void BuildReviveCircle(engine::Transform& master) {
 void BuildRevive(engine::Transform& master) {
     engine::SceneObject* panel = P::Panel("Revive", master, "Revive", kCategory, false);
     engine::Transform& root = panel->GetTransform();
-    P::Shape(P::Fill("Dim", root), Shape::Rect, Faded(kNight, 0.45f));
+    P::Shape(P::Fill("Dim", root), Shape::Rect, kNight.WithAlpha(0.45f));
     engine::SceneObject* card = P::Card("Card", root, {0, 0}, {860, 640}, kDusk);
     engine::Transform& c = card->GetTransform();
     P::Label(P::Box("Title", c, {0.5f, 1.0f}, {0, -110}, {800, 110}), "YOU'RE BACK!", 84, true, kMint);

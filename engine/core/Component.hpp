@@ -41,7 +41,8 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
+    // Left as it is, the runtime stops calling it: only components that update are walked each frame.
+    virtual void Update() { updates_ = false; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationQuit() {}
@@ -57,6 +58,7 @@ private:
     bool started_ = false;
     bool enabledCalled_ = false;  // OnEnable delivered, OnDisable owed
     bool pendingDestroy_ = false;
+    bool updates_ = true;  // false once the base Update ran: the class does not override it
     std::vector<Disposable> kept_;
 };
 

@@ -95,6 +95,7 @@ struct Color {
     constexpr Color() = default;
     constexpr Color(float r_, float g_, float b_, float a_ = 1) : r(r_), g(g_), b(b_), a(a_) {}
     bool operator==(const Color&) const = default;
+    constexpr Color WithAlpha(float alpha) const { return {r, g, b, alpha}; }
     static constexpr Color FromBytes(int r, int g, int b, int a = 255) {
         return {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f};
     }

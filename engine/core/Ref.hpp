@@ -5,6 +5,8 @@
 #include <memory>
 #include <type_traits>
 
+#include "engine/core/Check.hpp"
+
 namespace engine {
 
 struct LifeToken {
@@ -37,12 +39,16 @@ public:
         if (p) token_ = p->Token();
     }
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : Ref(other.Get()) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : Ref(other.Get()) {}
 
     T* Get() const { return (token_ && token_->alive) ? ptr_ : nullptr; }
     T* operator->() const { return Get(); }
-    T& operator*() const { return *Get(); }
+    // Reaching through a handle whose object was destroyed is a fault (the call would crash anyway).
+    T& operator*() const {
+        T* p = Get();
+        ENGINE_CHECK(p, "a Ref to a destroyed (or no) object was dereferenced");
+        return *p;
+    }
     explicit operator bool() const { return Get() != nullptr; }
     bool operator==(std::nullptr_t) const { return Get() == nullptr; }
     bool operator==(const Ref& o) const { return Get() == o.Get(); }

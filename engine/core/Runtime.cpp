@@ -1,7 +1,7 @@
 #include "engine/core/Runtime.hpp"
 
 #include <algorithm>
-#include <cassert>
+#include <cstdlib>
 
 #include "engine/automation/Trace.hpp"
 #include "engine/core/Log.hpp"
@@ -16,7 +16,8 @@ constexpr double kStepSlack = 1e-9;
 Runtime::Runtime() : scenes_(*this) {
     static std::uint64_t lastId = 0;
     id_ = ++lastId;
-    assert(!g_current && "only one Runtime at a time");
+    // A second runtime would take every system and object from the first: never safe.
+    if (!ENGINE_CHECK(!g_current, "only one Runtime at a time")) std::abort();
     g_current = this;
     Trace::SetClock(0, 0.0);
 }
@@ -26,15 +27,20 @@ Runtime::~Runtime() {
     FlushDestroyed();
     tasks_.Clear();
     components_.clear();
+    toStart_.clear();
+    updating_.clear();
     if (g_current == this) g_current = nullptr;
 }
 
 Runtime& Runtime::Current() {
-    assert(g_current && "no Runtime");
+    if (!ENGINE_CHECK(g_current, "the Runtime was asked for before one was made or after it went"))
+        std::abort();
     return *g_current;
 }
 
-bool Runtime::Exists() { return g_current != nullptr; }
+bool Runtime::Exists() {
+    return g_current != nullptr;
+}
 
 void Runtime::SetTimePaused(const std::string& reason, bool paused) {
     auto it = std::find(pauseReasons_.begin(), pauseReasons_.end(), reason);
@@ -62,7 +68,9 @@ void Runtime::DrainQueue() {
     if (queue_.empty()) queue_.swap(work);
 }
 
-void Runtime::SetNetworkReachable(bool on) { networkReachable_ = on; }
+void Runtime::SetNetworkReachable(bool on) {
+    networkReachable_ = on;
+}
 
 void Runtime::CollectMemory() {
     ++collections_;
@@ -72,6 +80,37 @@ void Runtime::CollectMemory() {
 int Runtime::AddMemoryHook(std::function<void()> hook) {
     memoryHooks_.push_back(std::move(hook));
     return static_cast<int>(memoryHooks_.size());
+}
+
+int Runtime::AddCameraStep(std::function<void(float)> step) {
+    const int id = nextCameraStep_++;
+    cameraSteps_.emplace_back(id, std::move(step));
+    return id;
+}
+
+void Runtime::RemoveCameraStep(int id) {
+    if (id == runningCamera_) runningCameraRemoved_ = true;
+    for (auto& [sid, fn] : cameraSteps_) {
+        if (sid == id) fn = nullptr;
+    }
+}
+
+void Runtime::StepCameras() {
+    // Moved out while it runs, as frame jobs are: a step may add steps (moving the list) or remove itself.
+    bool removed = false;
+    for (size_t i = 0; i < cameraSteps_.size(); ++i) {
+        if (cameraSteps_[i].second) {
+            std::function<void(float)> fn = std::move(cameraSteps_[i].second);
+            cameraSteps_[i].second = nullptr;
+            runningCamera_ = cameraSteps_[i].first;
+            runningCameraRemoved_ = false;
+            fn(delta_);
+            runningCamera_ = 0;
+            if (!runningCameraRemoved_) cameraSteps_[i].second = std::move(fn);
+        }
+        removed = removed || !cameraSteps_[i].second;
+    }
+    if (removed) std::erase_if(cameraSteps_, [](const auto& s) { return !s.second; });
 }
 
 int Runtime::AddFrameJob(std::function<bool()> job) {
@@ -105,14 +144,19 @@ void Runtime::RunFrameJobs() {
 }
 
 void Runtime::AddSystem(System* system) {
-    if (std::find(systems_.begin(), systems_.end(), system) == systems_.end()) systems_.push_back(system);
+    if (!ENGINE_CHECK(!inFrame_, "a system was added during a frame; add systems between frames")) return;
+    const bool known = std::find(systems_.begin(), systems_.end(), system) != systems_.end();
+    if (!ENGINE_CHECK(!known, "a system was added twice")) return;
+    systems_.push_back(system);
 }
 
 void Runtime::RemoveSystem(System* system) {
     systems_.erase(std::remove(systems_.begin(), systems_.end(), system), systems_.end());
 }
 
-void Runtime::Quit() { quitRequested_ = true; }
+void Runtime::Quit() {
+    quitRequested_ = true;
+}
 
 void Runtime::RunFrame(double realDelta) {
     if (quitDone_) return;
@@ -121,47 +165,68 @@ void Runtime::RunFrame(double realDelta) {
     delta_ = static_cast<float>(dt);
     time_ += dt;
     Trace::SetClock(frame_, time_);
+    inFrame_ = true;
 
-    DrainQueue();
-    scenes_.Advance();
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->BeginFrame();
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->ProcessInput();
-
-    accumulator_ += dt;
+    // The frame, top to bottom; work enters it only here.
+    DrainQueue();       // 1. work posted from anywhere since the last frame
+    scenes_.Advance();  // 2. scene loads that are due activate
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->BeginFrame();    // 3. scripts
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->ProcessInput();  // 4. input, UI, touch
+    accumulator_ += dt;                                                        // 5. fixed steps: physics
     while (accumulator_ + kStepSlack >= kFixedDelta) {
         accumulator_ -= kFixedDelta;
         for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->FixedStep(kFixedDelta);
     }
     if (accumulator_ < 0) accumulator_ = 0;
-
-    // Start runs before the first Update; components made during this pass start next frame.
-    const size_t n = components_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Entry e = components_[i];
-        if (!e.token->alive || e.component->pendingDestroy_ || e.component->started_) continue;
-        if (!e.component->awoken_ || !e.component->IsActiveAndEnabled()) continue;
-        e.component->started_ = true;
-        e.component->Start();
-    }
-    for (size_t i = 0; i < n; ++i) {
-        Entry e = components_[i];
-        if (!e.token->alive || e.component->pendingDestroy_ || !e.component->started_) continue;
-        if (!e.component->IsActiveAndEnabled()) continue;
-        e.component->Update();
-    }
-    tasks_.Tick();
-    RunFrameJobs();
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->LateUpdate();
-    FlushDestroyed();
+    // 6. Start, then 7. Update. Components made during these start next frame, and neither they
+    // nor those made by a Start update this frame.
+    const size_t updating = updating_.size();
+    StartComponents(toStart_.size());
+    UpdateComponents(updating);
+    tasks_.Tick();   // 8. coroutines resume
+    StepCameras();   // 9. the camera follows what 6-8 moved
+    RunFrameJobs();  // 10. frame jobs (pool preloads, the ad network)
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->LateUpdate();  // 11. UI layout
+    FlushDestroyed();  // 12. what was destroyed this frame goes
     if (frame_ % kObjectsTracePeriod == 0 && Trace::Writing()) {
         Trace::Emit("objects", {{"count", ObjectCount()}, {"active", ActiveObjectCount()}});
     }
     if (quitRequested_) {
         DeliverQuit();
+        inFrame_ = false;
         return;
     }
     const float alpha = static_cast<float>(accumulator_ / kFixedDelta);
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Draw(alpha);
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Draw(alpha);  // 13. drawing
+    inFrame_ = false;
+}
+
+void Runtime::StartComponents(size_t count) {
+    bool any = false;
+    for (size_t i = 0; i < count && i < toStart_.size(); ++i) {
+        const Slot s = toStart_[i];
+        Component* c = s.component;
+        if (!s.token->alive || c->pendingDestroy_ || c->started_) continue;
+        if (!c->awoken_ || !c->enabled_ || !c->owner_->activeInHierarchy_) continue;
+        c->started_ = true;
+        any = true;
+        c->Start();
+    }
+    if (any) std::erase_if(toStart_, [](const Slot& s) { return s.token->alive && s.component->started_; });
+}
+
+void Runtime::UpdateComponents(size_t count) {
+    bool idle = false;
+    for (size_t i = 0; i < count && i < updating_.size(); ++i) {
+        const Slot s = updating_[i];
+        Component* c = s.component;
+        if (!s.token->alive || c->pendingDestroy_ || !c->started_) continue;
+        if (!c->enabled_ || !c->owner_->activeInHierarchy_) continue;
+        c->Update();
+        idle = idle || (s.token->alive && !c->updates_);
+    }
+    if (idle)
+        std::erase_if(updating_, [](const Slot& s) { return s.token->alive && !s.component->updates_; });
 }
 
 void Runtime::DeliverQuit() {
@@ -173,7 +238,18 @@ void Runtime::DeliverQuit() {
     quitDone_ = true;
 }
 
-void Runtime::RegisterComponent(Component* c) { components_.push_back({c, c->Token()}); }
+void Runtime::RegisterComponent(Component* c) {
+    components_.push_back({c, c->Token()});
+    const Slot slot{c, components_.back().token.get()};
+    toStart_.push_back(slot);
+    updating_.push_back(slot);
+}
+
+void Runtime::SweepDead() {
+    std::erase_if(components_, [](const Entry& e) { return !e.token->alive; });
+    std::erase_if(toStart_, [](const Slot& s) { return !s.token->alive; });
+    std::erase_if(updating_, [](const Slot& s) { return !s.token->alive; });
+}
 
 Scene* Runtime::TargetScene(Scene* requested) const {
     if (requested) return requested;
@@ -206,7 +282,9 @@ SceneObject* Runtime::Instantiate(const Template& tpl, Vec3 position, Quat rotat
     return obj;
 }
 
-void Runtime::BeginConstruction() { ++constructionDepth_; }
+void Runtime::BeginConstruction() {
+    ++constructionDepth_;
+}
 
 void Runtime::EndConstruction() {
     if (--constructionDepth_ > 0) return;
@@ -291,10 +369,11 @@ void Runtime::DestroySceneObjects(Scene& scene) {
         o->GetTransform().children_.clear();
     }
     objects.clear();
-    std::erase_if(components_, [](const Entry& e) { return !e.token->alive; });
+    SweepDead();
 }
 
 void Runtime::FlushDestroyed() {
+    if (toDestroyObjects_.empty() && toDestroyComponents_.empty()) return;
     while (!toDestroyObjects_.empty() || !toDestroyComponents_.empty()) {
         auto comps = std::move(toDestroyComponents_);
         toDestroyComponents_.clear();
@@ -311,7 +390,7 @@ void Runtime::FlushDestroyed() {
             if (SceneObject* o = ref.Get()) DestroyNow(*o);
         }
     }
-    std::erase_if(components_, [](const Entry& e) { return !e.token->alive; });
+    SweepDead();
 }
 
 std::vector<Scene*> Runtime::AllScenes() const {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Check.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/core/SceneManager.hpp"
@@ -45,8 +46,7 @@ public:
     void SetTimePaused(const std::string& reason, bool paused);
     bool TimePaused() const { return !pauseReasons_.empty(); }
 
-    // One frame: queue, loads, input, fixed steps, updates, tasks, late updates,
-    // end-of-frame destruction, drawing. `realDelta` is clamped to kMaxDelta.
+    // One frame, in the order listed in RunFrame's body. `realDelta` is clamped to kMaxDelta.
     void RunFrame(double realDelta);
 
     void Quit();
@@ -64,12 +64,44 @@ public:
     int MemoryCollections() const { return collections_; }
     int AddMemoryHook(std::function<void()> hook);
 
-    // A job runs once per frame after the tasks until it returns false (or is removed).
+    // The camera's slot: once per frame after the tasks (so it sees where this frame's updates and
+    // tasks put what it follows) with the frame's delta, until removed. In the order added.
+    int AddCameraStep(std::function<void(float)> step);
+    void RemoveCameraStep(int id);
+
+    // A job runs once per frame after the camera until it returns false (or is removed).
     int AddFrameJob(std::function<bool()> job);
     void RemoveFrameJob(int id);
 
+    // Systems run in the order added, each once; adding one twice or during a frame is a fault.
     void AddSystem(System* system);
     void RemoveSystem(System* system);
+
+    // The system of each kind (input, physics, UI...) that code reaches through the runtime: the
+    // latest one made provides its type until it goes, added to the frame or not. Find is null when
+    // there is none; Get is for code that cannot do without one, and a missing one is a fault.
+    template <class T>
+    void Provide(T* system) {
+        const size_t id = SystemId<T>();
+        if (provided_.size() <= id) provided_.resize(id + 1, nullptr);
+        provided_[id] = system;
+    }
+    template <class T>
+    void Withdraw(T* system) {
+        const size_t id = SystemId<T>();
+        if (id < provided_.size() && provided_[id] == system) provided_[id] = nullptr;
+    }
+    template <class T>
+    T* Find() const {
+        const size_t id = SystemId<T>();
+        return id < provided_.size() ? static_cast<T*>(provided_[id]) : nullptr;
+    }
+    template <class T>
+    T* Get() const {
+        T* system = Find<T>();
+        ENGINE_CHECK(system, "a system was asked for that this runtime does not have");
+        return system;
+    }
 
     // Objects. New objects go to the scene being built, else the active scene.
     SceneObject* CreateObject(const std::string& name, Scene* scene = nullptr);
@@ -112,6 +144,16 @@ public:
     void EndConstruction();
 
 private:
+    static size_t NextSystemId() {
+        static size_t next = 0;
+        return next++;
+    }
+    template <class T>
+    static size_t SystemId() {
+        static const size_t id = NextSystemId();
+        return id;
+    }
+
     std::uint64_t id_ = 0;
     friend class SceneObject;
     friend class Component;
@@ -120,22 +162,36 @@ private:
         Component* component;
         std::shared_ptr<LifeToken> token;
     };
+    // A component in a per-frame list. The token is the one its Entry holds: every list drops a
+    // component in the same sweep that drops its Entry, so the raw pointer never outlives it.
+    struct Slot {
+        Component* component;
+        const LifeToken* token;
+    };
 
     void RegisterComponent(Component* c);
     void Wake(SceneObject& object);
     void DestroyNow(SceneObject& object);
     void DestroySceneObjects(Scene& scene);
     void FlushDestroyed();
+    void SweepDead();
+    void StartComponents(size_t count);
+    void UpdateComponents(size_t count);
     void DeliverQuit();
     void DrainQueue();
     void RunFrameJobs();
+    void StepCameras();
     Scene* TargetScene(Scene* requested) const;
     std::vector<Scene*> AllScenes() const;
 
     SceneManager scenes_;
     TaskScheduler tasks_;
     std::vector<System*> systems_;
+    std::vector<void*> provided_;  // by SystemId
+    bool inFrame_ = false;
     std::vector<Entry> components_;
+    std::vector<Slot> toStart_;   // not started yet, in registration order
+    std::vector<Slot> updating_;  // may override Update, in registration order
     std::vector<Ref<SceneObject>> toDestroyObjects_;
     std::vector<Ref<Component>> toDestroyComponents_;
     std::vector<Ref<SceneObject>> toWake_;
@@ -154,7 +210,12 @@ private:
     int collections_ = 0;
     std::vector<std::function<void()>> memoryHooks_;
 
+    std::vector<std::pair<int, std::function<void(float)>>> cameraSteps_;
+    int nextCameraStep_ = 1;
+    int runningCamera_ = 0;  // the camera step being called, 0 between them
+    bool runningCameraRemoved_ = false;
     std::vector<std::pair<int, std::function<bool()>>> frameJobs_;
+
     int nextFrameJob_ = 1;
     int runningJob_ = 0;  // the frame job being called, 0 between them
     bool runningJobRemoved_ = false;

@@ -1,18 +1,20 @@
 #pragma once
-// An engine subsystem with slots in the frame loop (input, physics, drawing...).
-// Systems are registered with the runtime in order; each slot calls them in that order.
+// An engine subsystem with slots in the frame loop (input, physics, drawing...). Systems are
+// registered with the runtime in order; each slot calls them in that order. The whole frame, with
+// the component and task slots between these, is listed once in Runtime::RunFrame.
 namespace engine {
 
 class System {
 public:
     virtual ~System() = default;
-    // Before anything else in the frame, after the main-thread queue (scripts run here).
+    // Before anything else in the frame, after the main-thread queue and scene loads (scripts run here).
     virtual void BeginFrame() {}
-    // Input is read and its events delivered.
+    // Input is read and its events delivered (before the fixed step, so a drag moves the ball first).
     virtual void ProcessInput() {}
-    // Once per fixed step (dt in seconds); physics steps and dispatches contacts here.
+    // Once per fixed step (dt in seconds); physics steps and dispatches contacts here. Components'
+    // Start and Update run after all of the frame's steps.
     virtual void FixedStep(float /*dt*/) {}
-    // After the components' updates and tasks.
+    // After the components' updates, tasks, the camera and frame jobs.
     virtual void LateUpdate() {}
     // Drawing; alpha is the fraction of a fixed step since the last physics step.
     virtual void Draw(float /*alpha*/) {}

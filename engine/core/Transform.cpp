@@ -25,29 +25,44 @@ Vec3 Transform::InverseTransformPoint(Vec3 world) const {
     return SafeDiv(Inverse(localRotation_).Rotate(p - localPosition_), localScale_);
 }
 
-Vec3 Transform::Position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
+Vec3 Transform::Position() const {
+    if (!parent_) return localPosition_;
+    // Read far more often than moved (every block checks itself against the camera each frame).
+    const std::uint64_t stamp = WorldStamp();
+    if (stamp != positionStamp_) {
+        position_ = parent_->TransformPoint(localPosition_);
+        positionStamp_ = stamp;
+    }
+    return position_;
+}
 
 void Transform::SetPosition(Vec3 world) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+    Touch();
 }
 
 Quat Transform::Rotation() const { return parent_ ? parent_->Rotation() * localRotation_ : localRotation_; }
 
 void Transform::SetRotation(Quat world) {
     localRotation_ = parent_ ? Inverse(parent_->Rotation()) * world : world;
+    Touch();
 }
 
 Vec3 Transform::LossyScale() const {
     return parent_ ? Vec3::Scale(parent_->LossyScale(), localScale_) : localScale_;
 }
 
-void Transform::Rotate(Vec3 e) { localRotation_ = localRotation_ * Quat::Euler(e.x, e.y, e.z); }
+void Transform::Rotate(Vec3 e) {
+    localRotation_ = localRotation_ * Quat::Euler(e.x, e.y, e.z);
+    Touch();
+}
 
 void Transform::DetachFromParent() {
     if (!parent_) return;
     auto& siblings = parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     parent_ = nullptr;
+    Touch();
 }
 
 void Transform::SetParent(Transform* parent, bool keepWorld) {
@@ -59,6 +74,7 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
     Quat worldRot = Rotation();
     DetachFromParent();
     parent_ = parent;
+    Touch();
     if (parent_) parent_->children_.push_back(this);
     if (keepWorld) {
         SetPosition(worldPos);

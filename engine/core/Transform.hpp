@@ -1,5 +1,6 @@
 #pragma once
 // Position, rotation and scale of a scene object, local to its parent, with world-space views.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -18,11 +19,20 @@ public:
     SceneObject& Object() const { return owner_; }
 
     Vec3 LocalPosition() const { return localPosition_; }
-    void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+    void SetLocalPosition(Vec3 p) {
+        localPosition_ = p;
+        Touch();
+    }
     Quat LocalRotation() const { return localRotation_; }
-    void SetLocalRotation(Quat q) { localRotation_ = q; }
+    void SetLocalRotation(Quat q) {
+        localRotation_ = q;
+        Touch();
+    }
     Vec3 LocalScale() const { return localScale_; }
-    void SetLocalScale(Vec3 s) { localScale_ = s; }
+    void SetLocalScale(Vec3 s) {
+        localScale_ = s;
+        Touch();
+    }
 
     Vec3 Position() const;  // world
     void SetPosition(Vec3 world);
@@ -41,11 +51,25 @@ public:
     int ChildCount() const { return static_cast<int>(children_.size()); }
     Transform* Find(const std::string& childName) const;
 
+    // Grows whenever this transform or one of its parents changes (position, rotation, scale or
+    // parent), so a reader that kept the last value can tell that the world pose has not moved
+    // without working it out. Never 0.
+    std::uint64_t WorldStamp() const {
+        std::uint64_t s = stamp_;
+        for (const Transform* p = parent_; p; p = p->parent_) s = s > p->stamp_ ? s : p->stamp_;
+        return s;
+    }
+
 private:
     friend class SceneObject;
     friend class Runtime;
     void DetachFromParent();
+    void Touch() { stamp_ = ++lastStamp_; }
 
+    inline static std::uint64_t lastStamp_ = 0;  // process-wide, so stamps never repeat
+    std::uint64_t stamp_ = ++lastStamp_;
+    mutable std::uint64_t positionStamp_ = 0;  // the world stamp position_ was worked out at
+    mutable Vec3 position_{};
     SceneObject& owner_;
     Vec3 localPosition_{};
     Quat localRotation_{};

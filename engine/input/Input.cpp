@@ -7,27 +7,24 @@
 #include "engine/core/Runtime.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/Renderer.hpp"
+#include "engine/render/Screen.hpp"
 
 namespace engine {
 
-namespace {
-Input* g_current = nullptr;
-}  // namespace
-
 Input::Input() {
-    g_current = this;
+    if (Runtime::Exists()) Runtime::Current().Provide(this);
 }
 
 Input::~Input() {
-    if (g_current == this) g_current = nullptr;
+    if (Runtime::Exists()) Runtime::Current().Withdraw(this);
 }
 
 Input* Input::Current() {
-    return g_current;
+    return Runtime::Exists() ? Runtime::Current().Find<Input>() : nullptr;
 }
 
 Vec2 Input::ToBottomLeft(Vec2 p) {
-    return {p.x, static_cast<float>(Camera::ScreenHeight()) - p.y};
+    return Screen::FlipY(p);
 }
 
 Vec2 Input::PointerPosition() const {
@@ -114,7 +111,7 @@ int Input::FingerFor(std::int64_t touchId, bool allocate) {
 void Input::Translate(const SDL_Event& e) {
     Renderer* renderer = Renderer::Current();
     const Vec2 scale = renderer ? renderer->WindowToPixelScale() : Vec2{1, 1};
-    const float w = static_cast<float>(Camera::ScreenWidth()), h = static_cast<float>(Camera::ScreenHeight());
+    const float w = static_cast<float>(Screen::Width()), h = static_cast<float>(Screen::Height());
     switch (e.type) {
         case SDL_QUIT:
             if (Runtime::Exists()) Runtime::Current().Quit();

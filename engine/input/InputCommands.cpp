@@ -8,6 +8,7 @@
 #include "engine/core/Runtime.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/render/Camera.hpp"
+#include "engine/render/Screen.hpp"
 
 namespace engine {
 
@@ -93,7 +94,7 @@ void RegisterInputCommands() {
                 Fail("press-on: no main camera");
             } else {
                 const Vec3 s = cam->WorldToScreenPoint(target->GetTransform().Position());
-                Press(*in, {s.x, static_cast<float>(Camera::ScreenHeight()) - s.y});
+                Press(*in, Screen::FlipY(s.XY()));
             }
             return nullptr;
         });

@@ -1,36 +1,35 @@
 #include "engine/input/TouchGestures.hpp"
 
 #include "engine/automation/Trace.hpp"
+#include "engine/core/Runtime.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/render/Camera.hpp"
-
-#if __has_include("engine/physics/PhysicsWorld.hpp")
+// Touch depends on physics: the object under a finger is the top-most collider there.
 #include "engine/physics/Collider2D.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
-#define UPSWING_HAS_PHYSICS 1
-#endif
 
 namespace engine {
 
 namespace {
-TouchGestures* g_current = nullptr;
 constexpr float kPickDepth = 10.0f;  // world units in front of the camera: the z = 0 plane
 }  // namespace
 
 TouchGestures::TouchGestures() {
-    g_current = this;
+    if (Runtime::Exists()) Runtime::Current().Provide(this);
 }
 
 TouchGestures::~TouchGestures() {
-    if (g_current == this) g_current = nullptr;
+    if (Runtime::Exists()) Runtime::Current().Withdraw(this);
 }
 
 TouchGestures& TouchGestures::Get() {
-    if (g_current) return *g_current;
+    if (TouchGestures* live = Runtime::Exists() ? Runtime::Current().Get<TouchGestures>() : nullptr)
+        return *live;
+    // Out of the tests, a missing gesture system is logged (above) and code talks to a stand-in.
     static TouchGestures* detached = [] {
         auto* t = new TouchGestures();  // lives for the process; never fed by input
-        g_current = nullptr;
+        if (Runtime::Exists()) Runtime::Current().Withdraw(t);
         return t;
     }();
     return *detached;
@@ -43,19 +42,12 @@ void TouchGestures::SetEnabled(bool on) {
 }
 
 SceneObject* TouchGestures::PickWithPhysics(Vec2 screenPx) {
-#ifdef UPSWING_HAS_PHYSICS
     Camera* cam = Camera::Main();
     PhysicsWorld* world = PhysicsWorld::Current();
     if (!cam || !world) return nullptr;
     const Vec3 p = cam->ScreenToWorldPoint({screenPx.x, screenPx.y, kPickDepth});
-    static std::vector<Collider2D*> hits;  // kept: a press allocates nothing once warm
-    world->OverlapPoint(p.XY(), hits);
-    return hits.empty() ? nullptr : &hits.front()->Object();
-#else
-    (void)screenPx;
-    (void)kPickDepth;
-    return nullptr;
-#endif
+    Collider2D* top = world->TopmostAt(p.XY());
+    return top ? &top->Object() : nullptr;
 }
 
 void TouchGestures::ProcessInput() {

@@ -30,7 +30,8 @@ public:
     TouchGestures(const TouchGestures&) = delete;
     TouchGestures& operator=(const TouchGestures&) = delete;
 
-    // The live instance; a detached stand-in (never fed) when the app made none.
+    // The runtime's gesture system. Asking when it has none is a fault: fatal in the tests, logged
+    // once otherwise, and the caller gets a detached stand-in that is never fed.
     static TouchGestures& Get();
 
     Subject<TouchInfo>& OnTouchStart() { return onStart_; }

@@ -87,6 +87,7 @@ void Collider2D::SetOffset(Vec2 offset) {
 
 void Collider2D::ShapeChanged() {
     appliedScale_ = {-1, -1};
+    synced_ = 0;
     RefreshShape();
 }
 
@@ -123,6 +124,7 @@ void Collider2D::Rebuild() {
     serial_ = world_->NextFixtureSerial();
     fixture_ = body->CreateFixture(&def);
     appliedScale_ = scale;
+    synced_ = 0;
     if (attached_) attached_->ApplyMass();
 }
 
@@ -137,6 +139,7 @@ void Collider2D::DestroyFixture() {
     if (ownBody_) world_->world_->DestroyBody(ownBody_);
     ownBody_ = nullptr;
     attached_ = nullptr;
+    synced_ = 0;
 }
 
 void Collider2D::RefreshShape() {

@@ -83,7 +83,8 @@ private:
     Rigidbody2D* attached_ = nullptr;
     std::uint64_t serial_ = 0;  // this fixture's incarnation; contacts of an older one are stale
     Vec2 appliedScale_{};
-    BodyPose pose_;  // of ownBody_
+    BodyPose pose_;             // of ownBody_
+    std::uint64_t synced_ = 0;  // the transform's world stamp at the last sync; 0 for none
 };
 
 }  // namespace engine

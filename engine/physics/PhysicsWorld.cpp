@@ -15,7 +15,6 @@
 namespace engine {
 
 namespace {
-PhysicsWorld* g_current = nullptr;
 constexpr float kDegToRad = 0.017453292519943295f;
 
 template <class T>
@@ -84,7 +83,7 @@ PhysicsWorld::PhysicsWorld()
     // Room for a busy step's contacts, so that play does not grow these lists a little at a time.
     pending_.reserve(64);
     entered_.reserve(64);
-    g_current = this;
+    if (Runtime::Exists()) Runtime::Current().Provide(this);
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -97,11 +96,11 @@ PhysicsWorld::~PhysicsWorld() {
     world_->SetContactListener(nullptr);
     world_->SetDestructionListener(nullptr);
     world_.reset();
-    if (g_current == this) g_current = nullptr;
+    if (Runtime::Exists()) Runtime::Current().Withdraw(this);
 }
 
 PhysicsWorld* PhysicsWorld::Current() {
-    return g_current;
+    return Runtime::Exists() ? Runtime::Current().Find<PhysicsWorld>() : nullptr;
 }
 
 void PhysicsWorld::SetGravity(Vec2 g) {
@@ -147,16 +146,24 @@ bool PhysicsWorld::PullPose(b2Body& body, const Transform& t, BodyPose& last) {
 }
 
 void PhysicsWorld::SyncFromTransforms() {
+    // Most colliders sit still: one whose transform (and parents) did not change since the last
+    // sync has nothing to pull, so its pose and scale are not worked out again.
     for (size_t i = 0; i < colliders_.size(); ++i) {
         Collider2D* c = colliders_[i];
+        const std::uint64_t stamp = c->GetTransform().WorldStamp();
+        if (stamp == c->synced_) continue;
         if (c->ownBody_) PullPose(*c->ownBody_, c->GetTransform(), c->pose_);
         c->RefreshShape();
+        c->synced_ = stamp;
     }
     for (size_t i = 0; i < bodies_.size(); ++i) {
         Rigidbody2D* rb = bodies_[i];
-        if (rb->body_ && PullPose(*rb->body_, rb->GetTransform(), rb->pose_)) {
+        if (!rb->body_) continue;
+        const std::uint64_t stamp = rb->GetTransform().WorldStamp();
+        if (stamp == rb->synced_) continue;
+        if (PullPose(*rb->body_, rb->GetTransform(), rb->pose_))
             rb->previous_ = rb->current_ = rb->pose_.position;
-        }
+        rb->synced_ = stamp;
     }
 }
 
@@ -176,8 +183,9 @@ void PhysicsWorld::FixedStep(float dt) {
 
     const auto t0 = std::chrono::steady_clock::now();
     world_->Step(dt, kVelocityIterations, kPositionIterations);
-    stepNs_ +=
-        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - t0).count();
+    const double stepNs = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
+    stepNs_ += static_cast<long long>(stepNs);
+    lastStepNs_ = stepNs;
     ++steps_;
 
     for (Rigidbody2D* rb : bodies_) {
@@ -249,6 +257,11 @@ void PhysicsWorld::DispatchContacts() {
         }
     }
     pending_.clear();
+}
+
+Collider2D* PhysicsWorld::TopmostAt(Vec2 p) {
+    OverlapPoint(p, hits_);
+    return hits_.empty() ? nullptr : hits_.front();
 }
 
 std::vector<Collider2D*> PhysicsWorld::OverlapPoint(Vec2 p) {

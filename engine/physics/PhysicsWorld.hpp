@@ -47,12 +47,18 @@ public:
     // Nanoseconds spent inside Box2D's Step over all steps so far, timed around the call with a
     // steady clock (Box2D's own profile counts whole microseconds): the floor under a frame.
     long long StepNanoseconds() const { return stepNs_; }
+    // Milliseconds Box2D's own Step took in the last step (its profile).
+    float LastNativeStepMilliseconds() const;
+    // The last step alone, timed the same way.
+    double LastStepNanoseconds() const { return lastStepNs_; }
 
     // Colliders (triggers too) of active objects under a world point, top-most first. Top-most is the
     // most recently created collider component: later objects are drawn and picked over earlier ones.
     std::vector<Collider2D*> OverlapPoint(Vec2 world);
     // The same into `hits` (cleared first): a buffer kept by the caller, so picking allocates nothing.
     void OverlapPoint(Vec2 world, std::vector<Collider2D*>& hits);
+    // The top-most of them, or null; into a buffer of the world's own, so picking allocates nothing.
+    Collider2D* TopmostAt(Vec2 world);
 
     // Position between the last two steps for drawing (alpha in [0, 1] from System::Draw); z from the
     // transform. An object moved by game code since the last step is drawn where it was put.
@@ -94,6 +100,7 @@ private:
     std::vector<Collider2D*> colliders_;
     std::vector<SpringJoint2D*> joints_;
     std::vector<PendingContact> pending_;
+    std::vector<Collider2D*> hits_;  // TopmostAt's
     // (receiver, other) fixture serials whose enter was delivered: only those hear the exit. A sorted
     // vector rather than a set, so that triggers coming and going allocate nothing once warm.
     using SerialPair = std::pair<std::uint64_t, std::uint64_t>;
@@ -103,6 +110,7 @@ private:
     std::uint64_t fixtureSerial_ = 0;
     long long steps_ = 0;
     long long stepNs_ = 0;
+    double lastStepNs_ = 0;
 };
 
 }  // namespace engine

@@ -72,6 +72,7 @@ void Rigidbody2D::CreateBody() {
     startVelocity_ = {};
     startAngularVelocity_ = 0.0f;
     pose_ = {p, deg, true};
+    synced_ = 0;
     previous_ = current_ = p;
 
     for (const auto& comp : Object().Components()) {
@@ -125,6 +126,7 @@ void Rigidbody2D::SetBodyType(BodyType type) {
     if (!body_) return;
     // Start from where game code last put the object, not from the last step.
     PhysicsWorld::PullPose(*body_, GetTransform(), pose_);
+    synced_ = 0;
     previous_ = current_ = pose_.position;
     if (type == BodyType::Kinematic) {
         body_->SetLinearVelocity({0, 0});

@@ -3,6 +3,8 @@
 // created at the transform's position on enable, destroyed on disable (a deactivated or pooled object
 // takes part in no collision). Colliders on the same object attach to it. Settings are kept here and
 // survive the body being recreated. Units: metres, kilograms, seconds.
+#include <cstdint>
+
 #include "engine/core/Component.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/physics/BodyPose.hpp"
@@ -89,8 +91,9 @@ private:
     PhysicsWorld* world_ = nullptr;
     b2Body* body_ = nullptr;
     BodyPose pose_;
-    Vec2 previous_{};  // body position after the step before last, for drawing
-    Vec2 current_{};   // body position after the last step
+    std::uint64_t synced_ = 0;  // the transform's world stamp at the last sync; 0 for none
+    Vec2 previous_{};           // body position after the step before last, for drawing
+    Vec2 current_{};            // body position after the last step
 };
 
 }  // namespace engine

@@ -4,14 +4,11 @@
 #include <vector>
 
 #include "engine/core/Runtime.hpp"
-#include "engine/render/Renderer.hpp"
+#include "engine/render/Screen.hpp"
 
 namespace engine {
 
 namespace {
-int g_width = 540;
-int g_height = 960;
-
 Quat Conjugate(Quat q) {
     return {-q.x, -q.y, -q.z, q.w};
 }
@@ -47,35 +44,19 @@ Camera* Camera::Main() {
     return flagged;
 }
 
-void Camera::SetScreenSize(int width, int height) {
-    if (width <= 0 || height <= 0) return;
-    g_width = width;
-    g_height = height;
-}
-
-int Camera::ScreenWidth() {
-    if (Renderer* r = Renderer::Current(); r && r->Width() > 0) return r->Width();
-    return g_width;
-}
-
-int Camera::ScreenHeight() {
-    if (Renderer* r = Renderer::Current(); r && r->Height() > 0) return r->Height();
-    return g_height;
-}
-
 float Camera::PixelsPerUnit() const {
     const float half = orthographicSize > 1e-6f ? orthographicSize : 1e-6f;
-    return static_cast<float>(ScreenHeight()) / (2.0f * half);
+    return static_cast<float>(Screen::Height()) / (2.0f * half);
 }
 
 float Camera::HalfWidth() const {
-    return orthographicSize * static_cast<float>(ScreenWidth()) / static_cast<float>(ScreenHeight());
+    return orthographicSize * static_cast<float>(Screen::Width()) / static_cast<float>(Screen::Height());
 }
 
 Vec3 Camera::ScreenToWorldPoint(Vec3 screenPx) const {
     const float ppu = PixelsPerUnit();
-    const Vec3 local{(screenPx.x - ScreenWidth() * 0.5f) / ppu, (screenPx.y - ScreenHeight() * 0.5f) / ppu,
-                     screenPx.z};
+    const Vec3 local{(screenPx.x - Screen::Width() * 0.5f) / ppu,
+                     (screenPx.y - Screen::Height() * 0.5f) / ppu, screenPx.z};
     const Transform& t = GetTransform();
     return t.Position() + t.Rotation().Rotate(local);
 }
@@ -84,12 +65,12 @@ Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
     const Transform& t = GetTransform();
     const Vec3 local = Conjugate(t.Rotation()).Rotate(world - t.Position());
     const float ppu = PixelsPerUnit();
-    return {local.x * ppu + ScreenWidth() * 0.5f, local.y * ppu + ScreenHeight() * 0.5f, local.z};
+    return {local.x * ppu + Screen::Width() * 0.5f, local.y * ppu + Screen::Height() * 0.5f, local.z};
 }
 
 Vec2 Camera::WorldToPixel(Vec3 world) const {
     const Vec3 s = WorldToScreenPoint(world);
-    return {s.x, static_cast<float>(ScreenHeight()) - s.y};
+    return {s.x, static_cast<float>(Screen::Height()) - s.y};
 }
 
 }  // namespace engine

@@ -28,11 +28,6 @@ public:
     Vec2 WorldToPixel(Vec3 world) const;
     float PixelsPerUnit() const;
     float HalfWidth() const;  // world units
-
-    // Screen size in pixels: the renderer's drawable size, else the size set here (default 540x960).
-    static void SetScreenSize(int width, int height);
-    static int ScreenWidth();
-    static int ScreenHeight();
 };
 
 }  // namespace engine

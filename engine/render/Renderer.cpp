@@ -22,7 +22,6 @@
 namespace engine {
 
 namespace {
-Renderer* g_current = nullptr;
 std::vector<SDL_Vertex> g_vertices;
 constexpr int kMaxTextureSide = 8192;
 // The middle of the atlas's white block, in texture coordinates.
@@ -96,7 +95,7 @@ std::uint32_t ToArgb(Color c) {
 
 Renderer::Renderer(RendererOptions options)
     : headless_(options.headless), drawEveryFrame_(options.drawEveryFrame) {
-    g_current = this;
+    if (Runtime::Exists()) Runtime::Current().Provide(this);
     const int w = std::clamp(options.width, 1, kMaxTextureSide);
     const int h = std::clamp(options.height, 1, kMaxTextureSide);
     const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
@@ -164,11 +163,11 @@ Renderer::~Renderer() {
     if (surface_) SDL_FreeSurface(surface_);
     if (window_) SDL_DestroyWindow(window_);
     if (videoUp_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    if (g_current == this) g_current = nullptr;
+    if (Runtime::Exists()) Runtime::Current().Withdraw(this);
 }
 
 Renderer* Renderer::Current() {
-    return g_current;
+    return Runtime::Exists() ? Runtime::Current().Find<Renderer>() : nullptr;
 }
 
 void Renderer::RefreshSize() {

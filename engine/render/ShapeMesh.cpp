@@ -11,7 +11,7 @@ constexpr float kPi = 3.14159265358979f;
 constexpr float kFeather = 0.5f;  // half the one-pixel soft edge
 
 Color WithAlpha(Color c, float a) {
-    return {c.r, c.g, c.b, c.a * a};
+    return c.WithAlpha(c.a * a);
 }
 Vec2 Normalised(Vec2 v) {
     const float l = v.Length();

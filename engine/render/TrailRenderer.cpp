@@ -40,8 +40,8 @@ void TrailRenderer::DrawWorld(Renderer& renderer, const Camera& camera, float al
     for (std::size_t i = points_.size(); i-- > 0;) {
         const Point* it = &points_[i];
         const float k = fade(it->time);
-        const Color ca{color.r, color.g, color.b, color.a * prevK};
-        const Color cb{color.r, color.g, color.b, color.a * k};
+        const Color ca = color.WithAlpha(color.a * prevK);
+        const Color cb = color.WithAlpha(color.a * k);
         renderer.TaperedLine(camera.WorldToPixel(prev), camera.WorldToPixel(it->position),
                              width * prevK * ppu, width * k * ppu, ca, cb);
         prev = it->position;

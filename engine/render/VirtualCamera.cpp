@@ -18,14 +18,11 @@ Transform* VirtualCamera::Follow() const {
 }
 
 void VirtualCamera::OnEnable() {
-    job_ = Runtime::Current().AddFrameJob([this] {
-        Step(Time::Delta());
-        return true;
-    });
+    job_ = Runtime::Current().AddCameraStep([this](float dt) { Step(dt); });
 }
 
 void VirtualCamera::OnDisable() {
-    if (job_ && Runtime::Exists()) Runtime::Current().RemoveFrameJob(job_);
+    if (job_ && Runtime::Exists()) Runtime::Current().RemoveCameraStep(job_);
     job_ = 0;
 }
 

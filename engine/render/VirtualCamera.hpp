@@ -29,7 +29,7 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
-    // One follow step of dt seconds; the frame job calls it with the frame's delta.
+    // One follow step of dt seconds; the runtime's camera slot calls it with the frame's delta.
     void Step(float dt);
 
 private:

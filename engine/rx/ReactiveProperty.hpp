@@ -7,7 +7,7 @@
 #include <string>
 #include <type_traits>
 
-#include "engine/automation/Trace.hpp"
+#include "engine/automation/ValueTrace.hpp"
 #include "engine/rx/Subject.hpp"
 
 namespace engine {
@@ -24,7 +24,7 @@ public:
     void SetValue(T v) {
         if (v == value_) return;
         value_ = std::move(v);
-        if (!traceName_.empty() && Trace::Active()) TraceChange();
+        if (!traceName_.empty() && ValueTrace::Active()) ValueTrace::Emit(traceName_, value_);
         changes_.OnNext(value_);
     }
     ReactiveProperty& operator=(T v) {
@@ -45,16 +45,6 @@ public:
     void SetTraceName(std::string name) { traceName_ = std::move(name); }
 
 private:
-    void TraceChange() {
-        nlohmann::json v;
-        if constexpr (std::is_same_v<T, std::optional<std::string>>) {
-            v = value_ ? nlohmann::json(*value_) : nlohmann::json(nullptr);
-        } else {
-            v = value_;
-        }
-        Trace::Emit("value", {{"name", traceName_}, {"value", v}});
-    }
-
     T value_{};
     Subject<T> changes_;
     std::string traceName_;

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/SceneObject.hpp"
-#include "engine/ui/UiScreen.hpp"
+#include "engine/render/Screen.hpp"
 
 namespace engine {
 
@@ -63,23 +63,23 @@ float Canvas::ScaleFor(Vec2 screenPx) {
 }
 
 float Canvas::ScaleFactor() {
-    return ScaleFor(UiScreen::Size());
+    return ScaleFor(Screen::Size());
 }
 
 Vec2 Canvas::CanvasSize() {
-    const Vec2 s = UiScreen::Size();
+    const Vec2 s = Screen::Size();
     const float k = ScaleFor(s);
     return {s.x / k, s.y / k};
 }
 
 UiRect Canvas::ToScreen(const UiRect& r) {
-    const Vec2 s = UiScreen::Size();
+    const Vec2 s = Screen::Size();
     const float k = ScaleFor(s);
     return {r.x * k, s.y - (r.y + r.h) * k, r.w * k, r.h * k};
 }
 
 Vec2 Canvas::ToCanvasPoint(Vec2 p) {
-    const Vec2 s = UiScreen::Size();
+    const Vec2 s = Screen::Size();
     const float k = ScaleFor(s);
     return {p.x / k, (s.y - p.y) / k};
 }

@@ -9,6 +9,7 @@
 #include "engine/core/Runtime.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/render/Renderer.hpp"
+#include "engine/render/Screen.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/CanvasWalker.hpp"
 #include "engine/ui/Graphic.hpp"
@@ -16,13 +17,10 @@
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/RendererPainter.hpp"
 #include "engine/ui/UIManager.hpp"
-#include "engine/ui/UiScreen.hpp"
 
 namespace engine {
 
 namespace {
-
-UISystem* g_current = nullptr;
 
 template <class I>
 bool Handles(const SceneObject& o) {
@@ -108,11 +106,7 @@ const bool g_clickRegistered = (RegisterClickCommand(), true);
 }  // namespace
 
 UISystem::UISystem() {
-    g_current = this;
-    UiScreen::SetProvider([] {
-        Renderer* r = Renderer::Current();
-        return r ? Vec2(static_cast<float>(r->Width()), static_cast<float>(r->Height())) : Vec2{};
-    });
+    if (Runtime::Exists()) Runtime::Current().Provide(this);
     (void)g_clickRegistered;
 }
 
@@ -122,11 +116,11 @@ UISystem::~UISystem() {
     if (modalHeld_) {
         if (Input* in = Input::Current()) in->PopModal(this);
     }
-    if (g_current == this) g_current = nullptr;
+    if (Runtime::Exists()) Runtime::Current().Withdraw(this);
 }
 
 UISystem* UISystem::Current() {
-    return g_current;
+    return Runtime::Exists() ? Runtime::Current().Find<UISystem>() : nullptr;
 }
 
 void UISystem::SyncOverlay() {
@@ -183,7 +177,8 @@ void UISystem::Back() {
         UIManager::RaiseBackButton();
         return;
     }
-    Trace::Emit("back_to_overlay", {{"canvas", modal->Object().Name()}, {"handled", modal->HasBackHandler()}});
+    Trace::Emit("back_to_overlay",
+                {{"canvas", modal->Object().Name()}, {"handled", modal->HasBackHandler()}});
     modal->HandleBack();
 }
 
@@ -213,22 +208,21 @@ bool UISystem::ScreenCentreOf(const SceneObject& object, Vec2* out) {
 }
 
 void UISystem::PaintAll(UiPainter& painter) {
-    // Kept between frames so that painting allocates nothing; a nested paint gets its own.
-    static std::vector<UiDrawItem> kept;
-    static std::vector<Canvas*> keptRoots;
-    static bool painting = false;
+    // The UI system's buffers, kept between frames so that painting allocates nothing; a nested
+    // paint, or one with no UI system, gets its own.
+    UISystem* self = Current();
     std::vector<UiDrawItem> nested;
     std::vector<Canvas*> nestedRoots;
-    const bool outer = !painting;
-    std::vector<UiDrawItem>& items = outer ? kept : nested;
-    CanvasWalker::Collect(items, outer ? keptRoots : nestedRoots);
-    painting = true;
+    const bool outer = self && !self->painting_;
+    std::vector<UiDrawItem>& items = outer ? self->paintItems_ : nested;
+    CanvasWalker::Collect(items, outer ? self->paintRoots_ : nestedRoots);
+    if (outer) self->painting_ = true;
     struct Done {
-        bool outer;
+        UISystem* owner;
         ~Done() {
-            if (outer) painting = false;
+            if (owner) owner->painting_ = false;
         }
-    } done{outer};
+    } done{outer ? self : nullptr};
     bool clipping = false;
     UiRect clip;
     for (const UiDrawItem& item : items) {
@@ -247,7 +241,7 @@ PointerEventData UISystem::MakeEvent(int finger, const Finger& f, Vec2 pos) cons
     PointerEventData e;
     e.finger = finger;
     e.topLeftPx = pos;
-    e.bottomLeftPx = {pos.x, UiScreen::Size().y - pos.y};
+    e.bottomLeftPx = Screen::FlipY(pos);
     e.pressTopLeftPx = f.pressPos;
     e.deltaTopLeftPx = pos - f.lastPos;
     e.dragging = f.dragging;
@@ -290,7 +284,8 @@ void UISystem::Down(int finger, Vec2 pos) {
     if (FingerSlot* held = FindFinger(finger)) {
         held->finger = f;  // a handler of the release above pressed it again
     } else {
-        auto free = std::find_if(fingers_.begin(), fingers_.end(), [](const FingerSlot& s) { return !s.down; });
+        auto free =
+            std::find_if(fingers_.begin(), fingers_.end(), [](const FingerSlot& s) { return !s.down; });
         FingerSlot& slot = free != fingers_.end() ? *free : fingers_.emplace_back();
         slot.id = finger;
         slot.down = true;
@@ -349,7 +344,7 @@ void UISystem::HandleScroll(Vec2 pos, Vec2 steps) {
     if (!target) return;
     PointerEventData e;
     e.topLeftPx = e.pressTopLeftPx = pos;
-    e.bottomLeftPx = {pos.x, UiScreen::Size().y - pos.y};
+    e.bottomLeftPx = Screen::FlipY(pos);
     e.scrollDelta = steps;
     e.hit = target;
     Execute<IScrollHandler>(target, [&](IScrollHandler& h) { h.OnScroll(e); });

@@ -86,6 +86,9 @@ private:
     Renderer* overlayRenderer_ = nullptr;
     int overlayId_ = 0;
     std::unique_ptr<RendererPainter> painter_;
+    std::vector<UiDrawItem> paintItems_;  // PaintAll's, kept between frames
+    std::vector<Canvas*> paintRoots_;
+    bool painting_ = false;
 };
 
 }  // namespace engine

@@ -23,6 +23,7 @@
 #include "engine/physics/Rigidbody2D.hpp"
 #include "engine/physics/SpringJoint2D.hpp"
 #include "engine/render/Camera.hpp"
+#include "engine/render/Screen.hpp"
 #include "engine/settings/Settings.hpp"
 #include "gameplay/BlockController.hpp"
 #include "gameplay/PlayerMove.hpp"
@@ -40,20 +41,15 @@ constexpr double kFrame = engine::Runtime::kFixedDelta;
 struct FreshRun {
     FreshRun() {
         Tarvel::GameDocument& doc = Tarvel::GameDocument::Instance();
-        doc.IsGameOver = false;
-        doc.StageCount = 0;
-        doc.IsRevive = false;
-        doc._isActiveAlive = false;
+        doc.ResetRun();
         doc._gameCount = 1;
-        doc._prePoint = nullptr;
-        doc._nxtPoint = nullptr;
         engine::Settings::OpenInMemory();
         engine::AdNetwork::Reset();
         engine::MobileAds::Reset();
         Tarvel::RewardAds::ResetForTests();
         engine::AudioManager::Create(false);
         engine::Random::Seed(20261222);
-        engine::Camera::SetScreenSize(1080, 1920);
+        engine::Screen::SetSize(1080, 1920);
     }
 };
 
@@ -72,7 +68,7 @@ protected:
         Tarvel::RewardAds::ResetForTests();
         engine::AudioManager::Destroy();
         engine::Settings::OpenInMemory();
-        engine::Camera::SetScreenSize(540, 960);
+        engine::Screen::SetSize(540, 960);
     }
 
     // Loads the play scene (after a boot scene holding the ads controller, when `ads`) and runs
@@ -109,7 +105,9 @@ protected:
 
     engine::SceneObject* Ball() const { return rt.FindWithTag("Player"); }
     Tarvel::PlayerMove* Move() const { return Ball() ? Ball()->GetComponent<Tarvel::PlayerMove>() : nullptr; }
-    engine::SpringJoint2D* Joint() const { return Ball() ? Ball()->GetComponent<engine::SpringJoint2D>() : nullptr; }
+    engine::SpringJoint2D* Joint() const {
+        return Ball() ? Ball()->GetComponent<engine::SpringJoint2D>() : nullptr;
+    }
     engine::Vec3 BallPos() const { return Ball()->GetTransform().Position(); }
     engine::Vec3 PrePos() const { return doc._prePoint->GetTransform().Position(); }
     engine::Vec3 NextPos() const { return doc._nxtPoint->GetTransform().Position(); }
@@ -117,7 +115,7 @@ protected:
     // World point to the top-left pixels that input takes.
     static engine::Vec2 ToScreen(engine::Vec3 world) {
         const engine::Vec3 s = engine::Camera::Main()->WorldToScreenPoint(world);
-        return {s.x, static_cast<float>(engine::Camera::ScreenHeight()) - s.y};
+        return engine::Screen::FlipY(s.XY());
     }
     // A finger down on the ball, moved by `offset` world units (relative to the anchor when
     // `fromAnchor`) over `frames` frames; the finger stays down.
@@ -168,8 +166,12 @@ protected:
     }
 
     // Active blocks placed by the pool, in the scene.
-    std::vector<Tarvel::BlockController*> ActiveBlocks() const { return rt.FindObjectsOfType<Tarvel::BlockController>(); }
-    std::vector<Tarvel::PointController*> ActivePoints() const { return rt.FindObjectsOfType<Tarvel::PointController>(); }
+    std::vector<Tarvel::BlockController*> ActiveBlocks() const {
+        return rt.FindObjectsOfType<Tarvel::BlockController>();
+    }
+    std::vector<Tarvel::PointController*> ActivePoints() const {
+        return rt.FindObjectsOfType<Tarvel::PointController>();
+    }
 
     int SoundCount(const std::string& name) const {
         int n = 0;

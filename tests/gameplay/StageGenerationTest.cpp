@@ -8,6 +8,7 @@
 
 #include "StageFixture.hpp"
 #include "engine/core/Math.hpp"
+#include "engine/render/Screen.hpp"
 
 namespace {
 
@@ -98,7 +99,7 @@ TEST_F(StageOpening, RestartMakesNewPoolsAndHangsANewBall) {
 }
 
 TEST_F(StageOpening, AWiderScreenSpreadsTheSecondPointWider) {
-    engine::Camera::SetScreenSize(1536, 2048);
+    engine::Screen::SetSize(1536, 2048);
     float widest = 0.0f;
     for (int run = 0; run < 12; ++run) {
         LoadStage();

@@ -30,10 +30,7 @@ namespace paneltest {
 struct FreshGameState {
     FreshGameState() {
         Tarvel::GameDocument& doc = Tarvel::GameDocument::Instance();
-        doc.IsGameOver = false;
-        doc.StageCount = 0;
-        doc.IsRevive = false;
-        doc._isActiveAlive = false;
+        doc.ResetRun();
         doc._gameCount = 1;
         doc.IsTutorial = true;
         Tarvel::DataManager::Instance().USER->score = 0;

@@ -5,6 +5,7 @@
 
 #include "../../ui/PanelFixture.hpp"
 #include "engine/ads/AdOverlayView.hpp"
+#include "engine/render/Screen.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Fonts.hpp"
 #include "engine/ui/RectTransform.hpp"
@@ -113,7 +114,7 @@ TEST_F(PanelContentTest, ButtonsFitOnScreenWithoutOverlapping) {
         {"SceneStage", {"RestartButton", "BackButton"}, {"Result"}},
     };
     for (const Screen& s : {Screen{540, 960}, Screen{1080, 1920}}) {
-        engine::UiScreen::SetSize(s.w, s.h);
+        engine::Screen::SetSize(s.w, s.h);
         const float banner = engine::AdOverlayView::kBannerHeight * engine::Canvas::ScaleFactor();
         for (const Scene& scene : scenes) {
             SCOPED_TRACE(testing::Message() << s.w << "x" << s.h << " " << scene.buttons[0]);
@@ -160,7 +161,7 @@ TEST_F(PanelContentTest, EveryLabelFitsItsBox) {
         int w, h;
     };
     for (const Screen& s : {Screen{540, 960}, Screen{1080, 1920}}) {
-        engine::UiScreen::SetSize(s.w, s.h);
+        engine::Screen::SetSize(s.w, s.h);
         for (const char* scene : {"SceneMain", "SceneStage"}) {
             if (std::string(scene) == "SceneMain") {
                 LoadMenu();

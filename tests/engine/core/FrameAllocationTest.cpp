@@ -8,7 +8,6 @@
 
 #include <cstdlib>
 
-#include "tests/support/AllocationCounter.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/input/TouchGestures.hpp"
@@ -19,6 +18,7 @@
 #include "engine/physics/SpringJoint2D.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/Renderer.hpp"
+#include "engine/render/Screen.hpp"
 #include "engine/render/ShapeRenderer.hpp"
 #include "engine/render/VirtualCamera.hpp"
 #include "engine/ui/Canvas.hpp"
@@ -26,7 +26,7 @@
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/UIManager.hpp"
 #include "engine/ui/UISystem.hpp"
-#include "engine/ui/UiScreen.hpp"
+#include "tests/support/AllocationCounter.hpp"
 
 using namespace engine;
 
@@ -50,7 +50,7 @@ private:
 class FrameAllocation : public ::testing::Test {
 protected:
     FrameAllocation() {
-        UiScreen::SetSize(1080, 1920);
+        Screen::SetSize(1080, 1920);
         UIManager::Reset();
         input.SetPollSdl(false);
         rt.AddSystem(&input);
@@ -99,7 +99,7 @@ protected:
     }
     ~FrameAllocation() override {
         UIManager::Reset();
-        UiScreen::SetSize(0, 0);
+        Screen::SetSize(0, 0);
     }
 
     // A frame with the finger held down and moved a little, as while the player pulls.

@@ -14,6 +14,7 @@
 #include "engine/render/Camera.hpp"
 #include "engine/render/RenderCommands.hpp"
 #include "engine/render/Renderer.hpp"
+#include "engine/render/Screen.hpp"
 
 namespace {
 
@@ -31,6 +32,7 @@ struct Rig {
     std::vector<PointerEvent> events;  // every frame's, in order
     std::vector<double> eventTimes;
     Rig() {
+        engine::Screen::SetSize(540, 960);  // the expected pixels assume it
         engine::RegisterInputCommands();
         engine::RegisterRenderCommands();
         input.SetPollSdl(false);

@@ -7,6 +7,7 @@
 #include "engine/core/Runtime.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/render/Camera.hpp"
+#include "engine/render/Screen.hpp"
 
 namespace {
 
@@ -19,6 +20,7 @@ struct Rig {
     Runtime rt;
     Input input;
     Rig() {
+        engine::Screen::SetSize(540, 960);  // a phone's half-size screen, which the expected pixels assume
         input.SetPollSdl(false);
         rt.AddSystem(&input);
     }
@@ -134,6 +136,7 @@ TEST(Input, ModalStackIsKeptPerOwner) {
 class InputFromSdl : public ::testing::Test {
 protected:
     void SetUp() override {
+        engine::Screen::SetSize(540, 960);
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);

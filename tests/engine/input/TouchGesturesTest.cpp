@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "engine/automation/Trace.hpp"
+#include "engine/core/Check.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/input/TouchGestures.hpp"
+#include "engine/render/Screen.hpp"
 
 namespace {
 
@@ -24,6 +27,7 @@ struct Rig {
     std::vector<TouchInfo> starts, ups;
     engine::Disposable s1, s2;
     Rig() {
+        engine::Screen::SetSize(540, 960);  // the expected pixels assume it
         input.SetPollSdl(false);
         rt.AddSystem(&input);
         rt.AddSystem(&gestures);
@@ -122,14 +126,23 @@ TEST(TouchGestures, ModalBlocksGesturesButInputStillSeesThePointer) {
     EXPECT_EQ(r.starts[0].picked.Get(), r.ball);
 }
 
-TEST(TouchGestures, GetWithoutAnInstanceIsADetachedStandIn) {
-    TouchGestures& detached = TouchGestures::Get();
+TEST(TouchGestures, GetIsTheRuntimesOwnAndAMissingOneIsAFault) {
+    engine::Runtime rt;
     {
         TouchGestures live;
         EXPECT_EQ(&TouchGestures::Get(), &live);
     }
-    EXPECT_EQ(&TouchGestures::Get(), &detached);
-    EXPECT_TRUE(detached.Enabled());
+    EXPECT_DEATH(TouchGestures::Get(), "does not have");
+    // Outside the tests it is logged once and the caller talks to a stand-in that is never fed.
+    engine::check::SetFatal(false);
+    testing::internal::CaptureStderr();
+    TouchGestures& standIn = TouchGestures::Get();
+    EXPECT_EQ(&TouchGestures::Get(), &standIn);
+    const std::string said = testing::internal::GetCapturedStderr();
+    engine::check::SetFatal(true);
+    EXPECT_TRUE(standIn.Enabled());
+    EXPECT_NE(said.find("does not have"), std::string::npos) << said;
+    EXPECT_EQ(said.find("does not have"), said.rfind("does not have")) << said;
 }
 
 }  // namespace

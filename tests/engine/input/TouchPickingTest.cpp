@@ -8,6 +8,7 @@
 #include "engine/physics/CircleCollider2D.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
 #include "engine/render/Camera.hpp"
+#include "engine/render/Screen.hpp"
 
 namespace {
 
@@ -42,7 +43,7 @@ TEST(TouchPicking, PicksTheTopMostColliderUnderTheFinger) {
         [&](const engine::TouchInfo& t) { picked.push_back(t.picked.Get()); });
     auto tap = [&](Vec3 world) {
         const Vec3 s = cam->WorldToScreenPoint(world);
-        input.InjectDown(0, {s.x, engine::Camera::ScreenHeight() - s.y});
+        input.InjectDown(0, {s.x, engine::Screen::Height() - s.y});
         rt.RunFrame(Runtime::kFixedDelta);
         input.InjectUp(0);
         rt.RunFrame(Runtime::kFixedDelta);

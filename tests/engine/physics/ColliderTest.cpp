@@ -80,5 +80,53 @@ TEST_F(ColliderTest, GrowingChangesTheShapeNotTheSetMass) {
     EXPECT_NEAR(ball->Velocity().x, 2, 1e-5f);
 }
 
+// Physics skips colliders whose transforms did not change; a change to a parent alone must still
+// carry the child's shape along, one step after another.
+TEST_F(ColliderTest, ChildColliderFollowsEveryChangeOfItsParent) {
+    struct Case {
+        const char* what;
+        void (*change)(engine::Transform&);
+        Vec2 inside, outside;
+    };
+    SceneObject* parent = Make("Parent", {0, 0});
+    auto* box = TriggerBox("Child", {1, 0}, {1, 1});
+    box->GetTransform().SetParent(&parent->GetTransform(), false);
+    box->GetTransform().SetLocalPosition({1, 0, 0});
+    const Case cases[] = {
+        {"moved",
+         [](engine::Transform& t) {
+             t.SetPosition({0, 3, 0});
+         },
+         {1, 3},
+         {1, 0}},
+        {"rotated",
+         [](engine::Transform& t) {
+             t.SetRotation(engine::Quat::AxisAngle({0, 0, 1}, 90));
+         },
+         {0, 4},
+         {1, 3}},
+        {"scaled",
+         [](engine::Transform& t) {
+             t.SetLocalScale({3, 3, 1});
+         },
+         {0, 6},
+         {0, 4}},
+        {"moved again",
+         [](engine::Transform& t) {
+             t.SetPosition({5, 0, 0});
+         },
+         {5, 3},
+         {0, 6}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Step();
+        c.change(parent->GetTransform());
+        Step(2);
+        EXPECT_TRUE(box->OverlapPoint(c.inside));
+        EXPECT_FALSE(box->OverlapPoint(c.outside));
+    }
+}
+
 }  // namespace
 }  // namespace physics_test

@@ -5,10 +5,12 @@
 
 #include "engine/core/Runtime.hpp"
 #include "engine/render/Camera.hpp"
+#include "engine/render/Screen.hpp"
 
 namespace {
 
 using engine::Camera;
+using engine::Screen;
 using engine::Vec3;
 
 Camera* MakeCamera(engine::Runtime& rt, Vec3 at, const std::string& name = "Main Camera") {
@@ -29,17 +31,17 @@ struct ScreenCase {
 
 class CameraConversion : public ::testing::TestWithParam<ScreenCase> {
 protected:
-    void TearDown() override { Camera::SetScreenSize(540, 960); }
+    void TearDown() override { Screen::SetSize(540, 960); }
 };
 
 TEST_P(CameraConversion, FillsTheScreenWithHalfHeightSevenAndRoundTrips) {
     const auto [w, h] = GetParam();
-    Camera::SetScreenSize(w, h);
+    Screen::SetSize(w, h);
     engine::Runtime rt;
     Camera* cam = MakeCamera(rt, {1.5f, -2.0f, -10.0f});
     ASSERT_EQ(Camera::Main(), cam);
-    EXPECT_EQ(Camera::ScreenWidth(), w);
-    EXPECT_EQ(Camera::ScreenHeight(), h);
+    EXPECT_EQ(Screen::Width(), w);
+    EXPECT_EQ(Screen::Height(), h);
     const float hw = 7.0f * w / h;
     EXPECT_NEAR(cam->HalfWidth(), hw, 1e-4f);
     EXPECT_NEAR(cam->PixelsPerUnit(), h / 14.0f, 1e-4f);
@@ -85,7 +87,8 @@ TEST(CameraMain, TaggedCameraWinsAndInactiveOnesAreSkipped) {
 }
 
 // Main() is asked every frame without a search of every component, so it must still notice every
-// way the answer can change: destruction, a disabled component, a tag taken off or put on an earlier camera, a camera made later, a new runtime.
+// way the answer can change: destruction, a disabled component, a tag taken off or put on an earlier camera,
+// a camera made later, a new runtime.
 TEST(CameraMain, FollowsCamerasComingGoingAndChangingTags) {
     auto rt = std::make_unique<engine::Runtime>();
     Camera* a = MakeCamera(*rt, {0, 0, -10}, "A");
@@ -119,11 +122,14 @@ TEST(CameraMain, FollowsCamerasComingGoingAndChangingTags) {
     EXPECT_EQ(Camera::Main(), c);
 }
 
-TEST(CameraScreenSize, IgnoresNonPositiveSizes) {
-    Camera::SetScreenSize(0, 100);
-    Camera::SetScreenSize(100, -5);
-    EXPECT_EQ(Camera::ScreenWidth(), 540);
-    EXPECT_EQ(Camera::ScreenHeight(), 960);
+// Without a renderer the camera, input and UI read one size: a non-positive one goes back to the reference.
+TEST(CameraScreenSize, NonPositiveSizesGoBackToTheReferenceSize) {
+    Screen::SetSize(0, 100);
+    EXPECT_EQ(Screen::Size(), engine::Vec2(1080, 1920));
+    Screen::SetSize(100, -5);
+    EXPECT_EQ(Screen::Size(), engine::Vec2(1080, 1920));
+    Screen::SetSize(540, 960);
+    EXPECT_EQ(Screen::FlipY({10, 100}), engine::Vec2(10, 860));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "engine/render/Camera.hpp"
 #include "engine/render/PngImage.hpp"
 #include "engine/render/Renderer.hpp"
+#include "engine/render/Screen.hpp"
 #include "engine/render/ShapeRenderer.hpp"
 
 namespace {
@@ -67,7 +68,7 @@ TEST(RendererHeadless, HasTheRequestedSizeAndDrivesTheCameraScreen) {
     EXPECT_EQ(s.renderer.Width(), 540);
     EXPECT_EQ(s.renderer.Height(), 960);
     EXPECT_EQ(Renderer::Current(), &s.renderer);
-    EXPECT_EQ(engine::Camera::ScreenWidth(), 540);
+    EXPECT_EQ(engine::Screen::Width(), 540);
     EXPECT_NEAR(s.cam->HalfWidth(), 7.0f * 540 / 960, 1e-5f);
 }
 
@@ -256,7 +257,7 @@ TEST(RendererHeadless, ResizeKeepsTexturesAndChangesTheCameraScreen) {
     s.rt.RunFrame(Runtime::kFixedDelta);
     EXPECT_EQ(s.renderer.Width(), 960);
     EXPECT_EQ(s.renderer.Height(), 540);
-    EXPECT_EQ(engine::Camera::ScreenWidth(), 960);
+    EXPECT_EQ(engine::Screen::Width(), 960);
     EXPECT_NEAR(s.cam->HalfWidth(), 7.0f * 960 / 540, 1e-5f);
     EXPECT_TRUE(Near(s.renderer.ReadPixel(720, 30), Color::FromBytes(255, 128, 0)))
         << Str(s.renderer.ReadPixel(720, 30));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "UiFixture.hpp"
+#include "engine/render/Screen.hpp"
 
 namespace {
 
@@ -30,7 +31,7 @@ TEST_F(LayoutTest, ScaleKeepsTheReferenceAreaOnScreen) {
         {1920, 1080, 1080.0f / 1920, 1920 * 1920.0f / 1080, 1920},  // landscape
     };
     for (const Case& c : cases) {
-        engine::UiScreen::SetSize(c.w, c.h);
+        engine::Screen::SetSize(c.w, c.h);
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
         EXPECT_NEAR(engine::Canvas::ScaleFactor(), c.scale, 1e-4f);
         const Vec2 size = engine::Canvas::CanvasSize();
@@ -64,7 +65,7 @@ TEST_F(LayoutTest, AnchorsPivotAndNestingGiveScreenPixels) {
     };
     for (const Case& c : {Case{540, 960}, Case{1080, 1920}, Case{1536, 2048}, Case{800, 1000}}) {
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
-        engine::UiScreen::SetSize(c.w, c.h);
+        engine::Screen::SetSize(c.w, c.h);
         const float k = engine::Canvas::ScaleFactor();
         const Vec2 cs = engine::Canvas::CanvasSize();
         ExpectRect(*barRt->CanvasRect(), 40, 0, cs.x - 80, 200);

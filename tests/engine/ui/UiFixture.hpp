@@ -7,19 +7,19 @@
 #include "engine/automation/Trace.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/input/Input.hpp"
+#include "engine/render/Screen.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/UIManager.hpp"
 #include "engine/ui/UISystem.hpp"
-#include "engine/ui/UiScreen.hpp"
 
 namespace uitest {
 
 class UiFixture : public ::testing::Test {
 protected:
     UiFixture() {
-        engine::UiScreen::SetSize(1080, 1920);
+        engine::Screen::SetSize(1080, 1920);
         engine::UIManager::Reset();
         input.SetPollSdl(false);
         rt.AddSystem(&input);
@@ -27,7 +27,7 @@ protected:
     }
     ~UiFixture() override {
         engine::UIManager::Reset();
-        engine::UiScreen::SetSize(0, 0);
+        engine::Screen::SetSize(0, 0);
     }
 
     engine::SceneObject* MakeCanvas(const std::string& name, int sortOrder = 0) {

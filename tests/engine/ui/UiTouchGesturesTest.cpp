@@ -6,6 +6,7 @@
 #include "UiFixture.hpp"
 #include "engine/input/TouchGestures.hpp"
 #include "engine/render/Camera.hpp"
+#include "engine/render/Screen.hpp"
 #include "engine/ui/Button.hpp"
 
 namespace {
@@ -18,20 +19,24 @@ using engine::Vec2;
 class UiTouchGesturesTest : public uitest::UiFixture {
 protected:
     UiTouchGesturesTest() {
-        engine::Camera::SetScreenSize(1080, 1920);  // the gestures' screen, as the renderer would give it
+        engine::Screen::SetSize(1080, 1920);  // the gestures' screen, as the renderer would give it
         rt.AddSystem(&gestures);
         gestures.SetPicker([](Vec2) { return nullptr; });
-        s1 = gestures.OnTouchStart().Subscribe([this](const TouchInfo& t) { log.push_back(Where("start", t)); });
+        s1 = gestures.OnTouchStart().Subscribe(
+            [this](const TouchInfo& t) { log.push_back(Where("start", t)); });
         s2 = gestures.OnTouchUp().Subscribe([this](const TouchInfo& t) { log.push_back(Where("up", t)); });
     }
-    ~UiTouchGesturesTest() override { engine::Camera::SetScreenSize(540, 960); }
+    ~UiTouchGesturesTest() override { engine::Screen::SetSize(540, 960); }
     engine::Button* MakeButton(const std::string& name, engine::SceneObject* canvas) {
         auto* b = MakeBox(name, canvas, {540, 960}, {400, 200})->AddComponent<engine::Button>();
-        b->OnClick().Subscribe([this, name](const engine::Unit&) { log.push_back(name + ":click"); }).AddTo(b);
+        b->OnClick()
+            .Subscribe([this, name](const engine::Unit&) { log.push_back(name + ":click"); })
+            .AddTo(b);
         return b;
     }
     static std::string Where(const char* what, const TouchInfo& t) {
-        return std::string(what) + "@" + std::to_string(int(t.screenPx.x)) + "," + std::to_string(int(t.screenPx.y));
+        return std::string(what) + "@" + std::to_string(int(t.screenPx.x)) + "," +
+               std::to_string(int(t.screenPx.y));
     }
 
     TouchGestures gestures;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "UiFixture.hpp"
+#include "engine/render/Screen.hpp"
 #include "engine/ui/Fonts.hpp"
 #include "engine/ui/RichText.hpp"
 #include "engine/ui/Slider.hpp"
@@ -104,7 +105,7 @@ TEST_F(WidgetsTest, AnUnchangedLabelMakesNoNewTextures) {
     label->fontSize = 80;
     Paint();
     EXPECT_EQ(label->TexturesMade(), 3);
-    engine::UiScreen::SetSize(540, 960);  // a new scale re-renders at the new pixel size
+    engine::Screen::SetSize(540, 960);  // a new scale re-renders at the new pixel size
     Paint();
     EXPECT_EQ(label->TexturesMade(), 4);
     // A label at opacity 0 is not drawn at all.
@@ -178,7 +179,8 @@ TEST(RichTextParse, TagsLineBreaksAndWhatShowsAsWritten) {
     const Case cases[] = {
         {"plain", {{{Styled("plain", 40)}}}},
         {"one\ntwo", {{{Styled("one", 40)}}, {{Styled("two", 40)}}}},
-        {"a\n\nb", {{{Styled("a", 40)}}, {{Styled("", 40)}}, {{Styled("b", 40)}}}},  // the empty line keeps a height
+        {"a\n\nb",
+         {{{Styled("a", 40)}}, {{Styled("", 40)}}, {{Styled("b", 40)}}}},  // the empty line keeps a height
         {"<b>Best</b> 12", {{{Styled("Best", 40, true), Styled(" 12", 40)}}}},
         {"<size=80>Big</size>", {{{Styled("Big", 80)}}}},
         {"<color=#FF8000>hot</color>", {{{Styled("hot", 40, false, "FF8000")}}}},

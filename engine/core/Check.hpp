@@ -1,0 +1,24 @@
+#pragma once
+// Checks for broken contracts inside the engine: a system asked for that does not exist, one
+// registered twice or mid-frame, a destroyed object used. Fatal in the tests and the sanitizer build
+// (the message, then abort), so a fault shows where it happens. Otherwise each failing check logs
+// once, and the caller carries on where that is safe. Ordinary misuse a caller may expect (a null
+// argument, a name that is not there) stays a quiet early return.
+//   if (!ENGINE_CHECK(system, "no such system")) return;
+#include <string_view>
+
+namespace engine::check {
+
+// Whether a failed check aborts; on by default in the sanitizer build.
+void SetFatal(bool on);
+bool Fatal();
+// Reports the failure (once per check site unless fatal) and returns false.
+bool Failed(const char* file, int line, const char* condition, std::string_view message, bool& reported);
+
+}  // namespace engine::check
+
+#define ENGINE_CHECK(condition, message)                                                     \
+    (static_cast<bool>(condition) || [&]() -> bool {                                         \
+        static bool reported = false;                                                        \
+        return ::engine::check::Failed(__FILE__, __LINE__, #condition, (message), reported); \
+    }())

@@ -1,0 +1,118 @@
+// The frame's slots run in the listed order, and the runtime's per-frame lists (components still to
+// start, components that update) keep the order and the first-frame rules of a walk over every
+// component.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Runtime.hpp"
+#include "engine/core/SceneObject.hpp"
+#include "engine/core/System.hpp"
+
+namespace {
+
+using namespace engine;
+
+std::vector<std::string>* g_log = nullptr;
+void Log(const std::string& s) {
+    g_log->push_back(s);
+}
+
+struct Slots : System {
+    void BeginFrame() override { Log("begin"); }
+    void ProcessInput() override { Log("input"); }
+    void FixedStep(float) override { Log("step"); }
+    void LateUpdate() override { Log("late"); }
+    void Draw(float) override { Log("draw"); }
+};
+
+// Logs its Start and Update; may add a sibling from either.
+struct Probe : Component {
+    explicit Probe(std::string n) : name(std::move(n)) {}
+    void Start() override {
+        Log(name + ".start");
+        if (addOnStart) Object().AddComponent<Probe>(name + "+s");
+    }
+    void Update() override {
+        Log(name + ".update");
+        if (addOnUpdate) Object().AddComponent<Probe>(name + "+u");
+    }
+    std::string name;
+    bool addOnStart = false, addOnUpdate = false;
+};
+
+// Does not override Update: dropped from the update walk, which must not disturb the others.
+struct Still : Component {
+    void Start() override { Log("still.start"); }
+};
+
+class FrameOrderTest : public ::testing::Test {
+protected:
+    FrameOrderTest() { g_log = &log; }
+    ~FrameOrderTest() override { g_log = nullptr; }
+    std::vector<std::string> Frame() {
+        log.clear();
+        rt.RunFrame(Runtime::kFixedDelta);
+        return log;
+    }
+    std::vector<std::string> log;
+    Runtime rt;
+};
+
+TEST_F(FrameOrderTest, SlotsRunInTheListedOrder) {
+    Slots slots;
+    rt.AddSystem(&slots);
+    rt.CreateObject("A")->AddComponent<Probe>("a");
+    rt.AddFrameJob([] {
+        Log("job");
+        return true;
+    });
+    rt.AddCameraStep([](float) { Log("camera"); });
+    rt.Post([] { Log("queue"); });
+    EXPECT_EQ(Frame(), (std::vector<std::string>{"queue", "begin", "input", "step", "a.start", "a.update",
+                                                 "camera", "job", "late", "draw"}));
+    rt.RemoveSystem(&slots);
+}
+
+TEST_F(FrameOrderTest, StartsAndUpdatesKeepRegistrationOrderAndFirstFrameRules) {
+    SceneObject* o = rt.CreateObject("O");
+    auto* a = o->AddComponent<Probe>("a");
+    o->AddComponent<Still>();
+    auto* b = o->AddComponent<Probe>("b");
+    SceneObject* later = rt.CreateObject("Later");
+    later->SetActive(false);
+    later->AddComponent<Probe>("c");
+    a->addOnStart = true;
+    b->addOnUpdate = true;
+    // Made during Start or Update: started next frame, updated from then on, after the older ones.
+    EXPECT_EQ(Frame(),
+              (std::vector<std::string>{"a.start", "still.start", "b.start", "a.update", "b.update"}));
+    a->addOnStart = b->addOnUpdate = false;
+    EXPECT_EQ(Frame(), (std::vector<std::string>{"a+s.start", "b+u.start", "a.update", "b.update",
+                                                 "a+s.update", "b+u.update"}));
+    // Disabled, it is skipped, not forgotten; an object activated late still starts before it updates.
+    a->SetEnabled(false);
+    later->SetActive(true);
+    EXPECT_EQ(Frame(),
+              (std::vector<std::string>{"c.start", "b.update", "c.update", "a+s.update", "b+u.update"}));
+    // Destroyed, it updates no more from the moment it was asked for.
+    a->SetEnabled(true);
+    rt.Destroy(b);
+    EXPECT_EQ(Frame(), (std::vector<std::string>{"a.update", "c.update", "a+s.update", "b+u.update"}));
+}
+
+TEST_F(FrameOrderTest, CameraStepsGetTheFrameDeltaUntilRemovedEvenFromInside) {
+    std::vector<float> seen;
+    int self = 0;
+    self = rt.AddCameraStep([&](float dt) {
+        seen.push_back(dt);
+        if (seen.size() == 2) rt.RemoveCameraStep(self);
+    });
+    rt.RunFrame(0.01);
+    rt.RunFrame(0.02);
+    rt.RunFrame(0.03);
+    EXPECT_EQ(seen, (std::vector<float>{0.01f, 0.02f}));
+}
+
+}  // namespace
