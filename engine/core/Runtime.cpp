@@ -246,9 +246,10 @@ void Runtime::RegisterComponent(Component* c) {
 }
 
 void Runtime::SweepDead() {
-    std::erase_if(components_, [](const Entry& e) { return !e.token->alive; });
+    // The lists first: their tokens are kept alive by the entries.
     std::erase_if(toStart_, [](const Slot& s) { return !s.token->alive; });
     std::erase_if(updating_, [](const Slot& s) { return !s.token->alive; });
+    std::erase_if(components_, [](const Entry& e) { return !e.token->alive; });
 }
 
 Scene* Runtime::TargetScene(Scene* requested) const {
