@@ -5,6 +5,8 @@
 #include <functional>
 #include <map>
 
+#include "engine/platform/Platform.hpp"
+
 namespace engine {
 
 namespace {
@@ -42,9 +44,7 @@ std::string CommandLine::Usage() {
 }
 
 std::string CommandLine::DefaultDataDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/upswing";
-    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/upswing";
-    return "upswing-data";
+    return platform::DefaultDataDir();
 }
 
 std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args, std::string* error) {

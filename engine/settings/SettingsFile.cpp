@@ -9,6 +9,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "engine/platform/Platform.hpp"
+
 namespace engine {
 
 namespace {
@@ -114,6 +116,7 @@ bool SettingsFile::WriteAtomic(const std::string& path, const std::string& text,
         *error = ErrnoText("cannot sync the directory of " + path, err);
         return false;
     }
+    platform::DataWritten();
     return true;
 }
 
@@ -126,6 +129,7 @@ bool SettingsFile::KeepAside(const std::string& path, std::string* keptAs, std::
             return false;
         }
         *keptAs = candidate;
+        platform::DataWritten();
         return true;
     }
     *error = "too many kept files beside it";

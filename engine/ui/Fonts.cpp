@@ -1,11 +1,12 @@
 #include "engine/ui/Fonts.hpp"
 
 #include <SDL2/SDL_ttf.h>
-#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <map>
 #include <utility>
+
+#include "engine/platform/Platform.hpp"
 
 namespace engine {
 
@@ -24,28 +25,6 @@ struct State {
 State& S() {
     static State s;
     return s;
-}
-
-// The file fontconfig picks for a pattern such as "DejaVu Sans:bold"; empty when none.
-std::string Match(const char* pattern) {
-    // A private configuration, destroyed when done, so nothing of fontconfig outlives the lookup.
-    FcConfig* config = FcInitLoadConfigAndFonts();
-    if (!config) return {};
-    std::string path;
-    if (FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(pattern))) {
-        FcConfigSubstitute(config, pat, FcMatchPattern);
-        FcDefaultSubstitute(pat);
-        FcResult result = FcResultNoMatch;
-        FcPattern* found = FcFontMatch(config, pat, &result);
-        FcChar8* file = nullptr;
-        if (found && FcPatternGetString(found, FC_FILE, 0, &file) == FcResultMatch && file) {
-            path = reinterpret_cast<const char*>(file);
-        }
-        if (found) FcPatternDestroy(found);
-        FcPatternDestroy(pat);
-    }
-    FcConfigDestroy(config);
-    return path;
 }
 
 bool CanOpen(const std::string& path) {
@@ -94,10 +73,10 @@ bool Fonts::Init(std::string* error) {
         s.regular = s.bold = s.overridePath;
         if (!CanOpen(s.regular)) why = "cannot open the font file '" + s.overridePath + "' given with --font";
     } else {
-        s.regular = Match("DejaVu Sans");
-        s.bold = Match("DejaVu Sans:bold");
+        s.regular = platform::FontFile(false);
+        s.bold = platform::FontFile(true);
         if (!CanOpen(s.regular)) {
-            why = s.regular.empty() ? "fontconfig found no font" : "cannot open the font '" + s.regular + "'";
+            why = s.regular.empty() ? platform::NoFontReason() : "cannot open the font '" + s.regular + "'";
         } else if (!CanOpen(s.bold)) {
             s.bold = s.regular;
         }

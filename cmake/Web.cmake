@@ -1,0 +1,74 @@
+# The WebAssembly build (emcmake): the same engine and game for a browser tab or, for the tests,
+# for node. Libraries come from the prefix scripts/web/libs.sh builds; the engine's platform files
+# for the chosen host replace the desktop's.
+set(UPSWING_WEB_HOST "browser" CACHE STRING "The WebAssembly build's host: browser or node")
+set_property(CACHE UPSWING_WEB_HOST PROPERTY STRINGS browser node)
+if(NOT UPSWING_WEB_HOST MATCHES "^(browser|node)$")
+  message(FATAL_ERROR "UPSWING_WEB_HOST must be browser or node, not '${UPSWING_WEB_HOST}'")
+endif()
+
+find_package(SDL2 REQUIRED)
+find_package(SDL2_ttf REQUIRED)
+find_package(SDL2_mixer REQUIRED)
+# SDL2_image reads PNG with its bundled stb code, yet its package file still asks for libpng.
+add_library(PNG::PNG INTERFACE IMPORTED)
+find_package(SDL2_image REQUIRED)
+find_package(box2d REQUIRED)
+find_package(nlohmann_json 3 REQUIRED)
+set(UPSWING_ENGINE_LIBS SDL2_ttf::SDL2_ttf-static SDL2_mixer::SDL2_mixer-static
+  SDL2_image::SDL2_image-static SDL2::SDL2 box2d::box2d)
+
+# The game catches exceptions in a few places; the toolchain turns them off unless asked.
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions -sALLOW_MEMORY_GROWTH=1)
+# What this C++ library lacks (<coroutine>, floating-point <charconv>).
+include_directories(BEFORE SYSTEM ${CMAKE_SOURCE_DIR}/engine/platform/web/compat)
+
+set(web_platform ${CMAKE_SOURCE_DIR}/engine/platform)
+list(APPEND ENGINE_SOURCES ${web_platform}/fontdir/FontFiles.cpp)
+if(UPSWING_WEB_HOST STREQUAL "browser")
+  list(APPEND ENGINE_SOURCES ${web_platform}/browser/BrowserHost.cpp)
+  set(UPSWING_FONT_DIR /fonts)
+else()
+  list(APPEND ENGINE_SOURCES ${web_platform}/process/ProcessHost.cpp)
+  set(UPSWING_FONT_DIR /usr/share/fonts/truetype/dejavu CACHE PATH "Where node finds the game's fonts")
+endif()
+set_source_files_properties(${web_platform}/fontdir/FontFiles.cpp PROPERTIES
+  COMPILE_DEFINITIONS "UPSWING_FONT_DIR=\"${UPSWING_FONT_DIR}\"")
+
+# SDL's audio expects these library functions from a newer emscripten. Passed in a file: the '$'
+# in their names would not survive the shell.
+file(WRITE ${CMAKE_BINARY_DIR}/library-funcs.json "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
+set(web_library_funcs "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/library-funcs.json")
+
+# Link options for the executable, once it exists (see the end of CMakeLists.txt).
+function(upswing_web_executable target)
+  if(UPSWING_WEB_HOST STREQUAL "browser")
+    set(fonts ${CMAKE_BINARY_DIR}/fonts)
+    add_custom_command(OUTPUT ${fonts}/DejaVuSans.ttf ${fonts}/DejaVuSans-Bold.ttf
+      COMMAND python3 ${CMAKE_SOURCE_DIR}/scripts/web/subset_fonts.py ${CMAKE_SOURCE_DIR} ${fonts}
+      DEPENDS ${CMAKE_SOURCE_DIR}/scripts/web/subset_fonts.py ${ENGINE_SOURCES} ${GAME_SOURCES}
+      COMMENT "Subsetting the fonts to the glyphs the game draws")
+    add_custom_target(upswing_fonts DEPENDS ${fonts}/DejaVuSans.ttf ${fonts}/DejaVuSans-Bold.ttf)
+    add_dependencies(${target} upswing_fonts)
+    set(host_js ${web_platform}/browser/browser-host.js)
+    target_link_options(${target} PRIVATE -sENVIRONMENT=web -lidbfs.js
+      "SHELL:--pre-js ${host_js}" "SHELL:--preload-file ${fonts}@/fonts"
+      "-sEXPORTED_FUNCTIONS=[\"_main\",\"_upswing_back\"]" ${web_library_funcs})
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${host_js})
+    # The page itself, beside the game.
+    foreach(f index.html)
+      configure_file(${CMAKE_SOURCE_DIR}/web/${f} ${CMAKE_BINARY_DIR}/${f} COPYONLY)
+    endforeach()
+  else()
+    set(host_js ${web_platform}/process/node-host.js)
+    target_link_options(${target} PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1
+      "SHELL:--pre-js ${host_js}" ${web_library_funcs})
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${host_js})
+    # What the end-to-end scripts run as "the game".
+    file(WRITE ${CMAKE_BINARY_DIR}/upswing-node
+      "#!/bin/sh\nexec node --no-experimental-fetch \"${CMAKE_BINARY_DIR}/upswing.js\" \"$@\"\n")
+    file(CHMOD ${CMAKE_BINARY_DIR}/upswing-node PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE
+      GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+  endif()
+endfunction()
