@@ -44,9 +44,13 @@ set(web_library_funcs "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/l
 # Link options for the executable, once it exists (see the end of CMakeLists.txt).
 function(upswing_web_executable target)
   if(UPSWING_WEB_HOST STREQUAL "browser")
+    # The page and what it loads, and nothing else of the build, in the directory that is served.
+    set(UPSWING_SITE_DIR ${CMAKE_BINARY_DIR}/site CACHE PATH "Where the page is written")
+    set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${UPSWING_SITE_DIR})
     set(fonts ${CMAKE_BINARY_DIR}/fonts)
     add_custom_command(OUTPUT ${fonts}/DejaVuSans.ttf ${fonts}/DejaVuSans-Bold.ttf
-      COMMAND python3 ${CMAKE_SOURCE_DIR}/scripts/web/subset_fonts.py ${CMAKE_SOURCE_DIR} ${fonts}
+      # Debian's python, which has the fonttools package.
+      COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/scripts/web/subset_fonts.py ${CMAKE_SOURCE_DIR} ${fonts}
       DEPENDS ${CMAKE_SOURCE_DIR}/scripts/web/subset_fonts.py ${ENGINE_SOURCES} ${GAME_SOURCES}
       COMMENT "Subsetting the fonts to the glyphs the game draws")
     add_custom_target(upswing_fonts DEPENDS ${fonts}/DejaVuSans.ttf ${fonts}/DejaVuSans-Bold.ttf)
@@ -57,9 +61,7 @@ function(upswing_web_executable target)
       "-sEXPORTED_FUNCTIONS=[\"_main\",\"_upswing_back\"]" ${web_library_funcs})
     set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${host_js})
     # The page itself, beside the game.
-    foreach(f index.html)
-      configure_file(${CMAKE_SOURCE_DIR}/web/${f} ${CMAKE_BINARY_DIR}/${f} COPYONLY)
-    endforeach()
+    configure_file(${CMAKE_SOURCE_DIR}/web/index.html ${UPSWING_SITE_DIR}/index.html COPYONLY)
   else()
     set(host_js ${web_platform}/process/node-host.js)
     target_link_options(${target} PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1
