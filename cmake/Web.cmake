@@ -7,6 +7,11 @@ if(NOT UPSWING_WEB_HOST MATCHES "^(browser|node)$")
   message(FATAL_ERROR "UPSWING_WEB_HOST must be browser or node, not '${UPSWING_WEB_HOST}'")
 endif()
 
+# Debian's emcc finds its JavaScript tools (acorn) only through NODE_PATH, also when the build is
+# run without the script that configured it.
+set(CMAKE_CXX_COMPILER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
+set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
+
 find_package(SDL2 REQUIRED)
 find_package(SDL2_ttf REQUIRED)
 find_package(SDL2_mixer REQUIRED)
@@ -31,6 +36,7 @@ if(UPSWING_WEB_HOST STREQUAL "browser")
   set(UPSWING_FONT_DIR /fonts)
 else()
   list(APPEND ENGINE_SOURCES ${web_platform}/process/ProcessHost.cpp)
+  enable_testing()  # the end-to-end scripts run on this build (upswing_web_executable)
   set(UPSWING_FONT_DIR /usr/share/fonts/truetype/dejavu CACHE PATH "Where node finds the game's fonts")
 endif()
 set_source_files_properties(${web_platform}/fontdir/FontFiles.cpp PROPERTIES
@@ -72,5 +78,21 @@ function(upswing_web_executable target)
       "#!/bin/sh\nexec node --no-experimental-fetch \"${CMAKE_BINARY_DIR}/upswing.js\" \"$@\"\n")
     file(CHMOD ${CMAKE_BINARY_DIR}/upswing-node PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE
       GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+
+    # The desktop's end-to-end scripts, run on this build; with the desktop game named, the
+    # determinism script and same_trace.sh also check that both builds write the same traces.
+    set(UPSWING_DESKTOP_GAME "" CACHE FILEPATH "The desktop build of the same code, to compare traces with")
+    set(env "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;UPSWING_WITHOUT_FONTCONFIG=1")
+    if(UPSWING_DESKTOP_GAME)
+      list(APPEND env "UPSWING_REFERENCE_GAME=${UPSWING_DESKTOP_GAME}")
+      add_test(NAME web.same_trace COMMAND bash ${CMAKE_SOURCE_DIR}/tests/web/same_trace.sh
+        ${UPSWING_DESKTOP_GAME} ${CMAKE_BINARY_DIR}/upswing-node)
+    endif()
+    file(GLOB e2e_scripts CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/e2e/*.sh)
+    foreach(script ${e2e_scripts})
+      get_filename_component(name ${script} NAME_WE)
+      add_test(NAME node.e2e.${name} COMMAND bash ${script} ${CMAKE_BINARY_DIR}/upswing-node ${CMAKE_SOURCE_DIR})
+      set_tests_properties(node.e2e.${name} PROPERTIES ENVIRONMENT "${env}")
+    endforeach()
   endif()
 endfunction()

@@ -20,10 +20,13 @@ check "missing --font file" "$game" --headless --max-frames 5 --data-dir "$tmp/d
 echo "not a font" >"$tmp/text.ttf"
 check "--font that is no font" "$game" --headless --max-frames 5 --data-dir "$tmp/data" --font "$tmp/text.ttf"
 check "--font naming a directory" "$game" --headless --max-frames 5 --data-dir "$tmp/data" --font "$tmp"
-# fontconfig with no font directories finds nothing.
-printf '<?xml version="1.0"?>\n<fontconfig><cachedir>%s/fc-cache</cachedir></fontconfig>\n' "$tmp" >"$tmp/fonts.conf"
-check "fontconfig finds nothing" env FONTCONFIG_FILE="$tmp/fonts.conf" "$game" --headless --max-frames 5 --data-dir "$tmp/data"
-grep -q "fontconfig found no font" "$tmp/err" || fail "the line does not say fontconfig found nothing: $(cat "$tmp/err")"
+# fontconfig with no font directories finds nothing. (The WebAssembly build has no fontconfig: its
+# fonts come with it.)
+if [[ -z ${UPSWING_WITHOUT_FONTCONFIG:-} ]]; then
+    printf '<?xml version="1.0"?>\n<fontconfig><cachedir>%s/fc-cache</cachedir></fontconfig>\n' "$tmp" >"$tmp/fonts.conf"
+    check "fontconfig finds nothing" env FONTCONFIG_FILE="$tmp/fonts.conf" "$game" --headless --max-frames 5 --data-dir "$tmp/data"
+    grep -q "fontconfig found no font" "$tmp/err" || fail "the line does not say fontconfig found nothing: $(cat "$tmp/err")"
+fi
 
 # A good --font still runs.
 font=$(fc-match -f '%{file}' 'DejaVu Sans' 2>/dev/null)
