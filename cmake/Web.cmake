@@ -64,7 +64,7 @@ function(upswing_web_executable target)
     set(host_js ${web_platform}/browser/browser-host.js)
     target_link_options(${target} PRIVATE -sENVIRONMENT=web -lidbfs.js
       "SHELL:--pre-js ${host_js}" "SHELL:--preload-file ${fonts}@/fonts"
-      "-sEXPORTED_FUNCTIONS=[\"_main\",\"_upswing_back\"]" ${web_library_funcs})
+      "-sEXPORTED_FUNCTIONS=[\"_main\",\"_upswing_back\",\"_upswing_network\"]" ${web_library_funcs})
     set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${host_js})
     # The page itself, beside the game.
     configure_file(${CMAKE_SOURCE_DIR}/web/index.html ${UPSWING_SITE_DIR}/index.html COPYONLY)

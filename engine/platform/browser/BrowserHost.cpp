@@ -3,6 +3,9 @@
 #include <SDL2/SDL.h>
 #include <emscripten.h>
 
+#include <cstdio>
+
+#include "engine/core/Runtime.hpp"
 #include "engine/platform/Platform.hpp"
 
 namespace engine::platform {
@@ -17,7 +20,10 @@ struct Host {
 
 void Step(void* arg) {
     auto* host = static_cast<Host*>(arg);
-    if (host->loop->Frame()) return;
+    const bool more = host->loop->Frame();
+    // What the frame printed (a trace to stdout) reaches the console now, not when a buffer fills.
+    std::fflush(stdout);
+    if (more) return;
     emscripten_cancel_main_loop();
     const int status = host->loop->Finish();
     delete host;
@@ -57,4 +63,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE void upswing_back() {
         e.key.keysym.sym = SDLK_AC_BACK;
         SDL_PushEvent(&e);
     }
+}
+
+// The page calls this when the browser goes on or off line.
+extern "C" EMSCRIPTEN_KEEPALIVE void upswing_network(int reachable) {
+    if (engine::Runtime::Exists()) engine::Runtime::Current().SetNetworkReachable(reachable != 0);
 }

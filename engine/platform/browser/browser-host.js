@@ -48,3 +48,13 @@ Module['preRun'].push(function () {
     Module['_upswing_back']();
   });
 });
+
+// The stand-in ad network and game services see the browser's own connection: off line at start
+// is passed as an option, and later changes as they happen.
+if (typeof navigator !== 'undefined' && navigator.onLine === false) {
+  Module['arguments'] = (Module['arguments'] || []).concat(['--network', 'off']);
+}
+Module['preRun'].push(function () {
+  window.addEventListener('online', function () { if (runtimeInitialized && !Module['ended']) Module['_upswing_network'](1); });
+  window.addEventListener('offline', function () { if (runtimeInitialized && !Module['ended']) Module['_upswing_network'](0); });
+});
