@@ -29,6 +29,7 @@ add_link_options(-fexceptions -sALLOW_MEMORY_GROWTH=1)
 # What this C++ library lacks (<coroutine>, floating-point <charconv>).
 include_directories(BEFORE SYSTEM ${CMAKE_SOURCE_DIR}/engine/platform/web/compat)
 
+enable_testing()  # each host's tests are added with its executable (upswing_web_executable)
 set(web_platform ${CMAKE_SOURCE_DIR}/engine/platform)
 list(APPEND ENGINE_SOURCES ${web_platform}/fontdir/FontFiles.cpp)
 if(UPSWING_WEB_HOST STREQUAL "browser")
@@ -36,7 +37,6 @@ if(UPSWING_WEB_HOST STREQUAL "browser")
   set(UPSWING_FONT_DIR /fonts)
 else()
   list(APPEND ENGINE_SOURCES ${web_platform}/process/ProcessHost.cpp)
-  enable_testing()  # the end-to-end scripts run on this build (upswing_web_executable)
   set(UPSWING_FONT_DIR /usr/share/fonts/truetype/dejavu CACHE PATH "Where node finds the game's fonts")
 endif()
 set_source_files_properties(${web_platform}/fontdir/FontFiles.cpp PROPERTIES
@@ -68,6 +68,9 @@ function(upswing_web_executable target)
     set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${host_js})
     # The page itself, beside the game.
     configure_file(${CMAKE_SOURCE_DIR}/web/index.html ${UPSWING_SITE_DIR}/index.html COPYONLY)
+    # The page played by touch in headless Chromium (puppeteer-core from scripts/web/deps.sh).
+    add_test(NAME web.browser COMMAND bash ${CMAKE_SOURCE_DIR}/tests/web/browser_test.sh
+      ${UPSWING_SITE_DIR} ${CMAKE_BINARY_DIR}/browser-test)
   else()
     set(host_js ${web_platform}/process/node-host.js)
     target_link_options(${target} PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1

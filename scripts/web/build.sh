@@ -5,6 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 host=${1:-browser}
+shift $(($# > 0 ? 1 : 0))  # the rest are CMake options
 case $host in
   browser) dir=build/web-browser ;;
   node) dir=build/web-node ;;
@@ -16,5 +17,5 @@ export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 prefix=$PWD/build/web-libs/prefix
 emcmake cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DUPSWING_WEB_HOST="$host" \
   -DUPSWING_SITE_DIR="$PWD/build/web" -DUPSWING_TESTS=OFF -DUPSWING_BENCH=OFF -DUPSWING_PCH=OFF \
-  -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" >/dev/null
+  -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" "$@" >/dev/null
 cmake --build "$dir" --target upswing -j "${JOBS:-$(nproc 2>/dev/null || echo 2)}"

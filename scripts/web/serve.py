@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Serves the browser build on 127.0.0.1, gzip-compressed as a web host would send it.
 
-Usage: serve.py DIRECTORY PORT. Only files under DIRECTORY are served; nothing is listed.
+Usage: serve.py DIRECTORY PORT (0 for any free port). Prints the page's address first. Only files
+under DIRECTORY are served; nothing is listed.
 """
 import functools
 import gzip
@@ -55,7 +56,7 @@ class Handler(http.server.SimpleHTTPRequestHandler):
 
 
 def main():
-    if len(sys.argv) != 3 or not sys.argv[2].isdigit() or not 0 < int(sys.argv[2]) < 65536:
+    if len(sys.argv) != 3 or not sys.argv[2].isdigit() or not 0 <= int(sys.argv[2]) < 65536:
         print(__doc__, file=sys.stderr)
         return 2
     handler = functools.partial(Handler, directory=sys.argv[1])
