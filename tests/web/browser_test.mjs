@@ -97,6 +97,25 @@ const menu = await shot(page, 'menu');
 const play = findColour(menu, CORAL, [0, 0.5, 1, 0.8]);
 check(colourCount(menu) > 50 && play.n > 5000, `the menu is drawn (${colourCount(menu)} colours, PLAY ${play.n} px)`);
 
+// Turned sideways the canvas follows the viewport, still at the device's pixel ratio, and the
+// game lays itself out again; and back. A drag on the page scrolls nothing.
+const canvasSize = () => page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
+const dpr = PHONE.deviceScaleFactor;
+await page.setViewport({ ...PHONE, width: PHONE.height, height: PHONE.width });
+await pause(1000);
+let size = await canvasSize();
+check(size[0] === PHONE.height * dpr && size[1] === PHONE.width * dpr, `turned sideways the canvas is ${size.join('x')}`);
+check(colourCount(await shot(page, 'menu-landscape')) > 50, 'the menu is drawn sideways');
+await page.setViewport(PHONE);
+await pause(1000);
+size = await canvasSize();
+check(size[0] === PHONE.width * dpr && size[1] === PHONE.height * dpr, `upright again the canvas is ${size.join('x')}`);
+await touch(page, 'touchStart', [[20, 700]]);
+for (let y = 680; y > 200; y -= 40) await touch(page, 'touchMove', [[20, y]]);
+await touch(page, 'touchEnd', []);
+check(await page.evaluate(() => scrollX === 0 && scrollY === 0 && visualViewport.scale === 1), 'a drag scrolls and zooms nothing');
+await pause(500);
+
 // The sound button turns the sound off and on again, and stores it.
 const sound = findColour(menu, SOUND, [0, 0.6, 0.5, 0.9]);
 if (check(sound.n > 1000, 'the sound button is on screen')) {
