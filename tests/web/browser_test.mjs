@@ -280,10 +280,37 @@ if (check(await until(tab, { event: 'ad', kind: 'interstitial', what: 'show' }, 
   check(await until(tab, { event: 'ad', kind: 'interstitial', what: 'failed' }, { from, seconds: 10 }),
         'off line, the next ad request fails');
 }
+// Off line, the game services cannot sign in from the leaderboard button.
+await pause(500);
+const board = findColour(await shot(tab, 'menu-offline'), [86, 214, 180], [0, 0.6, 1, 0.8]);
+from = tab.events.length;
+await tap(tab, css(board.x), css(board.y));
+check(await until(tab, { event: 'social', what: 'authenticate', ok: false }, { from, seconds: 10 }),
+      'off line, the leaderboard button cannot sign in');
 from = tab.events.length;
 await tab.setOfflineMode(false);
 check(await until(tab, { event: 'ad', kind: 'interstitial', what: 'loaded' }, { from, seconds: 60 }), 'back on line, the ad loads');
+await pause(500);
+from = tab.events.length;
+// On line it signs in: the best score is reported, the board shows, and the back key closes it.
+await tap(tab, css(board.x), css(board.y));
+await pause(1200);
+const signIn = findColour(await shot(tab, 'signin'), [51, 158, 87], [0.5, 0.5, 1, 0.65]);
+if (check(signIn.n > 1000, 'on line, the leaderboard button asks to sign in')) {
+  await tap(tab, css(signIn.x), css(signIn.y));
+  const ok = (what) => until(tab, { event: 'social', what, ok: true }, { from, seconds: 10 });
+  check(await ok('authenticate') && await ok('report') && await ok('leaderboard'),
+        'signed in, the best score is reported and the leaderboard shows');
+  await pause(800);
+  await shot(tab, 'leaderboard');
+  const at = tab.events.length;
+  await tab.keyboard.press('Escape');
+  await pause(1000);
+  check(!await quitScreen() && tab.events.slice(at).some((e) => e.event === 'back_to_overlay' && e.handled),
+        'the back key closes the leaderboard and does not quit');
+}
 
+fs.writeFileSync(path.join(outDir, 'tab.jsonl'), tab.events.map((e) => JSON.stringify(e)).join('\n'));
 errors.push(...tab.errors);
 check(errors.length === 0, 'no console error' + (errors.length ? ': ' + errors.join(' | ') : ''));
 await browser.close();

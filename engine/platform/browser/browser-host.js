@@ -2,6 +2,11 @@
 // browser's own back as the game's back key. Runs before the game's code starts.
 Module['preRun'] = Module['preRun'] || [];
 
+// A page has no user name; the game services greet the player by this one.
+Module['preRun'].push(function () {
+  ENV['USER'] = 'Player';
+});
+
 // Stored data is read back before main runs, so the game starts with its settings and scores.
 Module['preRun'].push(function () {
   FS.mkdir('/data');
