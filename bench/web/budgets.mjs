@@ -58,21 +58,34 @@ console.log(`  ${(transfer.reduce((s, f) => s + f.bytes, 0) / 1024 / 1024).toFix
 console.log(`navigation to the start scene's first frame: median ${median(loads.map((l) => l.shown)).toFixed(0)} ms ` +
   `(runs: ${loads.map((l) => l.shown.toFixed(0)).join(', ')}; its trace printed at ${median(loads.map((l) => l.trace)).toFixed(0)} ms)`);
 
-// A minute of the autoplayer at phone size: every animation frame's length.
-const page = await browser.newPage();
-await page.emulate({ viewport: PHONE, userAgent: 'Mozilla/5.0 (Linux; Android 14) Mobile' });
-await page.evaluateOnNewDocument(instrument);
-await page.goto(url + '?autoplay&seed=7', { waitUntil: 'load' });
-await new Promise((r) => setTimeout(r, 5000));  // past the loading bar, into play
-await page.evaluate(() => { window.__frames = []; });
-await new Promise((r) => setTimeout(r, Number(seconds) * 1000));
-const t = await page.evaluate(() => window.__frames);
-const gaps = t.slice(1).map((x, i) => x - t[i]);
-const sorted = [...gaps].sort((a, b) => a - b);
-const pct = (p) => sorted[Math.min(sorted.length - 1, Math.floor(sorted.length * p))];
-const over = (ms) => gaps.filter((g) => g > ms).length;
-console.log(`autoplay ${seconds} s at ${PHONE.width}x${PHONE.height} x${PHONE.deviceScaleFactor}: ` +
-  `${(gaps.length / ((t[t.length - 1] - t[0]) / 1000)).toFixed(1)} fps; frame median ${pct(0.5).toFixed(1)} ms, ` +
-  `99th percentile ${pct(0.99).toFixed(1)} ms, longest ${sorted[sorted.length - 1].toFixed(1)} ms; ` +
-  `${over(20)} of ${gaps.length} frames over 20 ms, ${over(34)} over 34 ms`);
+// A minute of the autoplayer at phone size: every animation frame's length, and how much of it the
+// page's own code (the game's wasm and JavaScript) took, from Chromium's performance counters.
+// Then the same at pixel ratio 1, where software WebGL fills a ninth of the pixels.
+async function autoplay(viewport) {
+  const page = await browser.newPage();
+  await page.emulate({ viewport, userAgent: 'Mozilla/5.0 (Linux; Android 14) Mobile' });
+  await page.evaluateOnNewDocument(instrument);
+  const cdp = await page.createCDPSession();
+  await cdp.send('Performance.enable');
+  const script = async () => (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'ScriptDuration').value;
+  await page.goto(url + '?autoplay&seed=7', { waitUntil: 'load' });
+  await new Promise((r) => setTimeout(r, 5000));  // past the loading bar, into play
+  await page.evaluate(() => { window.__frames = []; });
+  const s0 = await script();
+  await new Promise((r) => setTimeout(r, Number(seconds) * 1000));
+  const s1 = await script();
+  const t = await page.evaluate(() => window.__frames);
+  await page.close();
+  const gaps = t.slice(1).map((x, i) => x - t[i]);
+  const sorted = [...gaps].sort((a, b) => a - b);
+  const pct = (p) => sorted[Math.min(sorted.length - 1, Math.floor(sorted.length * p))];
+  const over = (ms) => gaps.filter((g) => g > ms).length;
+  console.log(`autoplay ${seconds} s at ${viewport.width}x${viewport.height} x${viewport.deviceScaleFactor}: ` +
+    `${(gaps.length / ((t[t.length - 1] - t[0]) / 1000)).toFixed(1)} fps; frame median ${pct(0.5).toFixed(1)} ms, ` +
+    `99th percentile ${pct(0.99).toFixed(1)} ms, longest ${sorted[sorted.length - 1].toFixed(1)} ms; ` +
+    `${over(20)} of ${gaps.length} frames over 20 ms, ${over(34)} over 34 ms; ` +
+    `page's code ${((s1 - s0) * 1000 / gaps.length).toFixed(2)} ms a frame`);
+}
+await autoplay(PHONE);
+await autoplay({ ...PHONE, deviceScaleFactor: 1 });
 await browser.close();

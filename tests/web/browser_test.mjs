@@ -120,9 +120,11 @@ await pause(500);
 const sound = findColour(menu, SOUND, [0, 0.6, 0.5, 0.9]);
 if (check(sound.n > 1000, 'the sound button is on screen')) {
   const caption = (want, from) => until(page, { event: 'text', object: 'Label', text: want }, { from, seconds: 5 });
+  // The first time by touch, the second with a mouse: a mouse is a finger too.
   for (const want of ['SOUND OFF', 'SOUND ON']) {
     const from = page.events.length;
-    await tap(page, css(sound.x), css(sound.y));
+    if (want === 'SOUND OFF') await tap(page, css(sound.x), css(sound.y));
+    else await page.mouse.click(css(sound.x), css(sound.y), { delay: 60 });
     const write = await until(page, { event: 'settings_write', key: 'soundplay' }, { from, seconds: 5 });
     check(write && await caption(want, from), `a tap on the sound button stores it and reads ${want}`);
     await pause(300);
