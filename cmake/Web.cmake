@@ -91,6 +91,11 @@ function(upswing_web_executable target)
       add_test(NAME web.same_trace COMMAND bash ${CMAKE_SOURCE_DIR}/tests/web/same_trace.sh
         ${UPSWING_DESKTOP_GAME} ${CMAKE_BINARY_DIR}/upswing-node)
     endif()
+    # The floating-point conversions the web toolchain lacks and the compat header supplies.
+    add_executable(charconv_check ${CMAKE_SOURCE_DIR}/tests/web/charconv_check.cpp)
+    target_link_options(charconv_check PRIVATE -sENVIRONMENT=node)
+    add_test(NAME web.charconv COMMAND bash ${CMAKE_SOURCE_DIR}/tests/web/charconv_check.sh
+      ${CMAKE_BINARY_DIR}/charconv_check.js)
     file(GLOB e2e_scripts CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/e2e/*.sh)
     foreach(script ${e2e_scripts})
       get_filename_component(name ${script} NAME_WE)

@@ -18,4 +18,4 @@ prefix=$PWD/build/web-libs/prefix
 emcmake cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DUPSWING_WEB_HOST="$host" \
   -DUPSWING_SITE_DIR="$PWD/build/web" -DUPSWING_TESTS=OFF -DUPSWING_BENCH=OFF -DUPSWING_PCH=OFF \
   -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" "$@" >/dev/null
-cmake --build "$dir" --target upswing -j "${JOBS:-$(nproc 2>/dev/null || echo 2)}"
+cmake --build "$dir" -j "${JOBS:-$(nproc 2>/dev/null || echo 2)}"
