@@ -1,5 +1,6 @@
-// The page side of the browser host (BrowserHost.cpp): the data directory on IndexedDB, and the
-// browser's own back as the game's back key. Runs before the game's code starts.
+// The page side of the browser host (BrowserHost.cpp): the data directory on IndexedDB, the
+// browser's own back as the game's back key, and its connection as the game's network. Runs before
+// the game's code starts.
 Module['preRun'] = Module['preRun'] || [];
 
 // A page has no user name; the game services greet the player by this one.
@@ -22,7 +23,6 @@ Module['preRun'].push(function () {
 // next one. IndexedDB commits each store whole, so a tab closed mid-store keeps the last one.
 (function () {
   var storing = false, again = false, waiting = [];
-  Module['dataStores'] = 0;
   Module['storeData'] = function () {
     if (storing) { again = true; return; }
     storing = true;
@@ -30,7 +30,6 @@ Module['preRun'].push(function () {
       storing = false;
       if (err) console.warn('upswing: the data could not be stored (' + err + ')');
       if (again) { again = false; Module['storeData'](); return; }
-      Module['dataStores']++;
       waiting.splice(0).forEach(function (f) { f(); });
     });
   };
