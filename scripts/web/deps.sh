@@ -11,7 +11,8 @@ for p in "${packages[@]}"; do
 done
 # Some node packages carry their own npm.
 command -v npm >/dev/null || missing+=(npm)
-if [[ $(id -u) -eq 0 ]]; then sudo=(); elif command -v sudo >/dev/null; then sudo=(sudo); else sudo=(false); fi
+if [[ $(id -u) -eq 0 ]]; then sudo=(); elif command -v sudo >/dev/null; then sudo=(sudo); else sudo=(no_root); fi
+no_root() { echo "error: need root or sudo to run: $*" >&2; return 1; }
 export DEBIAN_FRONTEND=noninteractive
 apt_retry() {  # the dpkg lock may be held by another install for a while
   local i
