@@ -26,11 +26,25 @@
 
 namespace app {
 
+// Everything that lives from Start to Finish, in the order it is made (and unmade in reverse).
+struct App::Session {
+    engine::Runtime rt;
+    engine::ScriptPlayer script;
+    std::unique_ptr<Tarvel::Autoplay::Autoplayer> autoplayer;
+    std::unique_ptr<engine::Renderer> renderer;
+    engine::Input input;
+    engine::UISystem ui;
+    engine::TouchGestures touch;
+    engine::PhysicsWorld physics;
+    QuitOnSignal quitOnSignal;
+    std::chrono::steady_clock::time_point last;
+};
+
 App::App(engine::CommandLine options) : options_(std::move(options)) {}
 
 App::~App() = default;
 
-int App::Run() {
+std::optional<int> App::Start() {
     if (options_.seed) {
         engine::Random::Seed(*options_.seed);
     } else {
@@ -40,9 +54,9 @@ int App::Run() {
     engine::RegisterRenderCommands();
     engine::RegisterAdCommands();
 
-    engine::Runtime rt;
+    session_ = std::make_unique<Session>();
+    engine::Runtime& rt = session_->rt;
     rt.SetNetworkReachable(options_.network);
-    QuitOnSignal quitOnSignal;
 
     // Every input is checked, and the display found, before the data directory is touched: a bad
     // command line must not cost the player a moved settings file.
@@ -52,14 +66,13 @@ int App::Run() {
     }
     // Systems run in this order in every slot: script, autoplayer, input, UI, touch gestures, physics,
     // drawing. The autoplayer injects its finger before input reads the frame's events, as a script does.
-    engine::ScriptPlayer script;
     if (!options_.scriptPath.empty()) {
         std::string error;
-        if (!script.LoadFile(options_.scriptPath, &error)) {
+        if (!session_->script.LoadFile(options_.scriptPath, &error)) {
             std::cerr << "upswing: " << error << '\n';
             return 2;
         }
-        rt.AddSystem(&script);
+        rt.AddSystem(&session_->script);
     }
     engine::Fonts::SetOverride(options_.fontPath);
     if (std::string error; !engine::Fonts::Init(&error)) {
@@ -67,10 +80,9 @@ int App::Run() {
         // A --font that is no font is a bad command line; a system without fonts is not.
         return options_.fontPath.empty() ? 1 : 2;
     }
-    std::unique_ptr<Tarvel::Autoplay::Autoplayer> autoplayer;
     if (options_.autoplay) {
-        autoplayer = std::make_unique<Tarvel::Autoplay::Autoplayer>();
-        rt.AddSystem(autoplayer.get());
+        session_->autoplayer = std::make_unique<Tarvel::Autoplay::Autoplayer>();
+        rt.AddSystem(session_->autoplayer.get());
     }
     engine::RendererOptions ro;
     ro.headless = options_.headless;
@@ -78,9 +90,9 @@ int App::Run() {
     ro.height = options_.windowHeight;
     // Nobody watches a headless run: draw only what is captured (screenshots render on demand).
     ro.drawEveryFrame = !options_.headless;
-    auto renderer = std::make_unique<engine::Renderer>(ro);
-    if (!renderer->Ok()) {
-        std::cerr << "upswing: " << renderer->Problem() << '\n';
+    session_->renderer = std::make_unique<engine::Renderer>(ro);
+    if (!session_->renderer->Ok()) {
+        std::cerr << "upswing: " << session_->renderer->Problem() << '\n';
         return 1;
     }
     if (!options_.tracePath.empty() && !engine::Trace::Open(options_.tracePath)) return 1;
@@ -93,16 +105,12 @@ int App::Run() {
     }
     engine::Settings::Open(dataDir);
 
-    engine::Input input;
-    engine::UISystem ui;
-    engine::TouchGestures touch;
-    engine::PhysicsWorld physics;
-    rt.AddSystem(&input);
-    rt.AddSystem(&ui);
-    rt.AddSystem(&touch);
-    rt.AddSystem(&physics);
-    rt.AddSystem(renderer.get());
-    rt.AddSystem(&quitOnSignal);
+    rt.AddSystem(&session_->input);
+    rt.AddSystem(&session_->ui);
+    rt.AddSystem(&session_->touch);
+    rt.AddSystem(&session_->physics);
+    rt.AddSystem(session_->renderer.get());
+    rt.AddSystem(&session_->quitOnSignal);
 
     engine::AudioManager::Create(!options_.headless);
     if (!options_.headless) {
@@ -115,26 +123,31 @@ int App::Run() {
 
     content::RegisterScenes(rt.Scenes());
     rt.Scenes().LoadScene(content::kStartScene);
+    session_->last = std::chrono::steady_clock::now();
+    return std::nullopt;
+}
 
-    using Clock = std::chrono::steady_clock;
-    auto last = Clock::now();
-    while (!rt.HasQuit()) {
-        if (options_.maxFrames > 0 && rt.FrameCount() + 1 >= options_.maxFrames) rt.Quit();
-        double dt = engine::Runtime::kFixedDelta;
-        if (!options_.headless) {
-            auto now = Clock::now();
-            dt = std::chrono::duration<double>(now - last).count();
-            last = now;
-        }
-        rt.RunFrame(dt);
+bool App::Frame() {
+    engine::Runtime& rt = session_->rt;
+    if (rt.HasQuit()) return false;
+    if (options_.maxFrames > 0 && rt.FrameCount() + 1 >= options_.maxFrames) rt.Quit();
+    double dt = engine::Runtime::kFixedDelta;
+    if (!options_.headless) {
+        const auto now = std::chrono::steady_clock::now();
+        dt = std::chrono::duration<double>(now - session_->last).count();
+        session_->last = now;
     }
+    rt.RunFrame(dt);
+    return !rt.HasQuit();
+}
 
-    int status = script.ExitStatus();
+int App::Finish() {
+    int status = session_->script.ExitStatus();
     if (!options_.screenshotPath.empty()) {
-        renderer->RenderScene(0.0f);
-        if (!renderer->SaveScreenshot(options_.screenshotPath)) status = status ? status : 1;
+        session_->renderer->RenderScene(0.0f);
+        if (!session_->renderer->SaveScreenshot(options_.screenshotPath)) status = status ? status : 1;
     }
-    rt.Scenes().UnloadAll();
+    session_->rt.Scenes().UnloadAll();
     engine::Fonts::Shutdown();
     engine::AudioManager::Destroy();
     // A trace cut short is no record of the run: the run fails even if the script passed.
@@ -142,6 +155,7 @@ int App::Run() {
         std::cerr << "upswing: " << error << '\n';
         status = status ? status : 1;
     }
+    session_.reset();
     return status;
 }
 

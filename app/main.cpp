@@ -1,9 +1,11 @@
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/App.hpp"
 #include "engine/automation/CommandLine.hpp"
+#include "engine/platform/Platform.hpp"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -17,6 +19,7 @@ int main(int argc, char** argv) {
         std::cout << engine::CommandLine::Usage();
         return 0;
     }
-    app::App application(std::move(*options));
-    return application.Run();
+    auto application = std::make_unique<app::App>(std::move(*options));
+    if (auto failed = application->Start()) return *failed;
+    return engine::platform::RunFrameLoop(std::move(application));
 }

@@ -9,6 +9,8 @@
 #include <map>
 #include <system_error>
 
+#include "engine/platform/Platform.hpp"
+
 namespace engine {
 
 namespace {
@@ -56,19 +58,7 @@ std::string CommandLine::Usage() {
 }
 
 std::string CommandLine::DefaultDataDir(std::string* note) {
-    // The XDG rule: a relative value is invalid and ignored, or the data would follow the
-    // directory the game happens to start in.
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/')
-        return std::string(xdg) + "/upswing";
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return std::string(home) + "/.local/share/upswing";
-    if (note) {
-        std::error_code ec;
-        const auto where = std::filesystem::absolute("upswing-data", ec);
-        *note = "HOME is not set; keeping the settings and scores in " +
-                (ec ? std::string("upswing-data") : where.string()) + " (choose with --data-dir)";
-    }
-    return "upswing-data";
+    return platform::DefaultDataDir(note);
 }
 
 bool CommandLine::CheckOutputs(const CommandLine& o, std::string* error) {

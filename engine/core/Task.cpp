@@ -38,11 +38,12 @@ struct FramePool {
     std::size_t counts[kClasses] = {};
 };
 
-// Never torn down: tasks that end during exit still give their frames back to it.
-static_assert(std::is_trivially_destructible_v<FramePool>);
+// Never torn down: tasks that end during exit still give their frames back to it. Made in static
+// storage and never destroyed, as not every C++ library's mutex has a trivial destructor.
 FramePool& Frames() {
-    static FramePool pool;
-    return pool;
+    alignas(FramePool) static unsigned char storage[sizeof(FramePool)];
+    static FramePool* pool = new (storage) FramePool;
+    return *pool;
 }
 
 std::size_t ClassOf(std::size_t size) { return (size + kGrain - 1) / kGrain - 1; }

@@ -15,6 +15,7 @@
 
 #include "engine/core/Log.hpp"
 #include "engine/core/Runtime.hpp"
+#include "engine/platform/Platform.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/ShapeMesh.hpp"
 #include "engine/render/WorldDrawable.hpp"
@@ -281,7 +282,7 @@ void Renderer::Draw(float alpha) {
     lastAlpha_ = alpha;
     if (!drawEveryFrame_) return;
     RenderScene(alpha);
-    if (window_) PaceFrame();
+    if (window_ && !platform::HostPacesFrames()) PaceFrame();
     SDL_RenderPresent(renderer_);
 }
 

@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "engine/platform/Platform.hpp"
+
 namespace engine {
 
 namespace {
@@ -150,6 +152,7 @@ bool SettingsFile::WriteAtomic(const std::string& path, const std::string& text,
         ::close(dirFd);
     }
     if (warning) *warning = syncProblem;
+    platform::DataWritten();
     return true;
 }
 
@@ -169,6 +172,7 @@ bool SettingsFile::KeepAside(const std::string& path, std::string* keptAs, std::
             return false;
         }
         *keptAs = candidate;
+        platform::DataWritten();
         return true;
     }
     *error = "too many kept files beside it";

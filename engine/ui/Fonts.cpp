@@ -2,7 +2,6 @@
 
 #include <SDL2/SDL_ttf.h>
 #include <fcntl.h>
-#include <fontconfig/fontconfig.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +10,8 @@
 #include <cstring>
 #include <map>
 #include <utility>
+
+#include "engine/platform/Platform.hpp"
 
 namespace engine {
 
@@ -29,25 +30,6 @@ struct State {
 State& S() {
     static State s;
     return s;
-}
-
-// The file fontconfig picks for a pattern such as "DejaVu Sans:bold"; empty when none.
-std::string Match(FcConfig* config, const char* pattern) {
-    if (!config) return {};
-    std::string path;
-    if (FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(pattern))) {
-        FcConfigSubstitute(config, pat, FcMatchPattern);
-        FcDefaultSubstitute(pat);
-        FcResult result = FcResultNoMatch;
-        FcPattern* found = FcFontMatch(config, pat, &result);
-        FcChar8* file = nullptr;
-        if (found && FcPatternGetString(found, FC_FILE, 0, &file) == FcResultMatch && file) {
-            path = reinterpret_cast<const char*>(file);
-        }
-        if (found) FcPatternDestroy(found);
-        FcPatternDestroy(pat);
-    }
-    return path;
 }
 
 bool CanOpen(const std::string& path) {
@@ -113,14 +95,9 @@ bool Fonts::Init(std::string* error) {
         if (why.empty() && !CanOpen(s.regular))
             why = "'" + s.overridePath + "' given with --font is not a TrueType font";
     } else {
-        // One private configuration for both faces (building it reads every font's file list, most
-        // of the lookup's cost), destroyed when done, so nothing of fontconfig outlives the lookup.
-        FcConfig* config = FcInitLoadConfigAndFonts();
-        s.regular = Match(config, "DejaVu Sans");
-        s.bold = Match(config, "DejaVu Sans:bold");
-        if (config) FcConfigDestroy(config);
+        platform::FontFiles(&s.regular, &s.bold);
         if (!CanOpen(s.regular)) {
-            why = s.regular.empty() ? "fontconfig found no font" : "cannot open the font '" + s.regular + "'";
+            why = s.regular.empty() ? platform::NoFontReason() : "cannot open the font '" + s.regular + "'";
         } else if (!CanOpen(s.bold)) {
             s.bold = s.regular;
         }

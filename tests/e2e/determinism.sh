@@ -36,6 +36,15 @@ for i in 1 2; do
 done
 cmp -s "$tmp/seed7_1.jsonl" "$tmp/seed7_2.jsonl" ||
     fail "same seed, different traces: $(diff "$tmp/seed7_1.jsonl" "$tmp/seed7_2.jsonl" | head -4)"
+# Another build of the same code (WebAssembly under node against the desktop one) plays the same game.
+if [[ -n ${UPSWING_REFERENCE_GAME:-} ]]; then
+    rm -rf "$data"
+    game=$UPSWING_REFERENCE_GAME run seed7_reference 7 "$play"
+    expect_rc 0
+    cmp -s "$tmp/seed7_1.jsonl" "$tmp/seed7_reference.jsonl" ||
+        fail "$UPSWING_REFERENCE_GAME wrote another trace: $(diff "$tmp/seed7_reference.jsonl" "$tmp/seed7_1.jsonl" | head -4)"
+    trace=$tmp/seed7_1.jsonl
+fi
 # The run must have got somewhere for the comparison to mean anything.
 expect_some point what=placed
 expect_some block what=placed

@@ -27,10 +27,13 @@ check "--font that is no font" 2 "is not a TrueType font" "$game" --headless --m
 check "--font naming a directory" 2 "not a regular file" "$game" --headless --max-frames 5 --data-dir "$tmp/data" --font "$tmp"
 mkfifo "$tmp/fifo.ttf"
 check "--font naming a FIFO" 2 "not a regular file" timeout 20 "$game" --headless --max-frames 5 --data-dir "$tmp/data" --font "$tmp/fifo.ttf"
-# fontconfig with no font directories finds nothing.
-printf '<?xml version="1.0"?>\n<fontconfig><cachedir>%s/fc-cache</cachedir></fontconfig>\n' "$tmp" >"$tmp/fonts.conf"
-check "fontconfig finds nothing" 1 "fontconfig found no font" env FONTCONFIG_FILE="$tmp/fonts.conf" "$game" --headless --max-frames 5 --data-dir "$tmp/data"
-grep -q "fontconfig found no font" "$tmp/err" || fail "the line does not say fontconfig found nothing: $(cat "$tmp/err")"
+# fontconfig with no font directories finds nothing. (The WebAssembly build has no fontconfig: its
+# fonts come with it.)
+if [[ -z ${UPSWING_WITHOUT_FONTCONFIG:-} ]]; then
+    printf '<?xml version="1.0"?>\n<fontconfig><cachedir>%s/fc-cache</cachedir></fontconfig>\n' "$tmp" >"$tmp/fonts.conf"
+    check "fontconfig finds nothing" 1 "fontconfig found no font" env FONTCONFIG_FILE="$tmp/fonts.conf" "$game" --headless --max-frames 5 --data-dir "$tmp/data"
+    grep -q "fontconfig found no font" "$tmp/err" || fail "the line does not say fontconfig found nothing: $(cat "$tmp/err")"
+fi
 
 # A good --font still runs.
 font=$(fc-match -f '%{file}' 'DejaVu Sans' 2>/dev/null)

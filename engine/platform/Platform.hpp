@@ -1,0 +1,39 @@
+#pragma once
+// What differs between the hosts the game runs on: a desktop process, WebAssembly under node (the
+// headless test build) and a browser tab. Everything else in the engine is the same code on all.
+#include <memory>
+#include <string>
+
+namespace engine::platform {
+
+// One pass of the application's loop. The host calls Frame until it returns false, then Finish once.
+class FrameLoop {
+public:
+    virtual ~FrameLoop() = default;
+    virtual bool Frame() = 0;
+    // Tears the application down; returns its exit status.
+    virtual int Finish() = 0;
+};
+
+// A process runs the loop to its end and returns Finish's status. A browser tab owns its own loop:
+// the loop is handed to the page's animation frames, kept on the heap, and this returns 0 at once.
+int RunFrameLoop(std::unique_ptr<FrameLoop> loop);
+
+// True where presenting a frame already waits for the display (a browser's animation frames), so
+// the engine must not wait on its own as well.
+bool HostPacesFrames();
+
+// The TrueType files for the game's text, regular and bold; empty when the host has none.
+void FontFiles(std::string* regular, std::string* bold);
+// Why FontFile found nothing, for the message that says so.
+std::string NoFontReason();
+
+// Where settings and the local leaderboard live when no directory is given. `note`, when given,
+// receives a line for the player when the place is a fallback they would not expect.
+std::string DefaultDataDir(std::string* note = nullptr);
+
+// Called once a file under the data directory is complete (written and renamed into place), so a
+// host whose file system is not durable by itself can store it.
+void DataWritten();
+
+}  // namespace engine::platform

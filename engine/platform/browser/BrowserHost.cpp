@@ -1,0 +1,71 @@
+// A browser tab: the page's animation frames drive the loop, and the data directory lives in
+// IndexedDB (browser-host.js is the JavaScript side of this file).
+#include <SDL2/SDL.h>
+#include <emscripten.h>
+
+#include <cstdio>
+
+#include "engine/core/Runtime.hpp"
+#include "engine/platform/Platform.hpp"
+
+namespace engine::platform {
+
+namespace {
+
+// Lives on the heap from the first frame to the last: the browser calls back into it long after
+// main has returned.
+struct Host {
+    std::unique_ptr<FrameLoop> loop;
+};
+
+void Step(void* arg) {
+    auto* host = static_cast<Host*>(arg);
+    const bool more = host->loop->Frame();
+    // What the frame printed (a trace to stdout) reaches the console now, not when a buffer fills.
+    std::fflush(stdout);
+    if (more) return;
+    emscripten_cancel_main_loop();
+    const int status = host->loop->Finish();
+    delete host;
+    // A tab cannot end its process: the page shows its own screen instead.
+    EM_ASM({ Module.gameEnded($0); }, status);
+}
+
+}  // namespace
+
+int RunFrameLoop(std::unique_ptr<FrameLoop> loop) {
+    // Frame rate 0: one frame per animation frame. main returns at once and the runtime stays.
+    emscripten_set_main_loop_arg(Step, new Host{std::move(loop)}, 0, 0);
+    return 0;
+}
+
+bool HostPacesFrames() {
+    return true;
+}
+
+std::string DefaultDataDir(std::string*) {
+    return "/data";  // mounted on IndexedDB and loaded before main runs
+}
+
+void DataWritten() {
+    EM_ASM({ Module.storeData(); });
+}
+
+}  // namespace engine::platform
+
+// The page calls this for the browser's own back (a step back in its history): the back key.
+extern "C" EMSCRIPTEN_KEEPALIVE void upswing_back() {
+    for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.scancode = SDL_SCANCODE_AC_BACK;
+        e.key.keysym.sym = SDLK_AC_BACK;
+        SDL_PushEvent(&e);
+    }
+}
+
+// The page calls this when the browser goes on or off line.
+extern "C" EMSCRIPTEN_KEEPALIVE void upswing_network(int reachable) {
+    if (engine::Runtime::Exists()) engine::Runtime::Current().SetNetworkReachable(reachable != 0);
+}

@@ -1,0 +1,39 @@
+// A process (the desktop, or node running the WebAssembly build): a blocking loop and the data under
+// the XDG data home. Under node the host's environment is passed in at start, so getenv sees it.
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include "engine/platform/Platform.hpp"
+
+namespace engine::platform {
+
+int RunFrameLoop(std::unique_ptr<FrameLoop> loop) {
+    while (loop->Frame()) {
+    }
+    return loop->Finish();
+}
+
+bool HostPacesFrames() {
+    return false;
+}
+
+std::string DefaultDataDir(std::string* note) {
+    // The XDG rule: a relative value is invalid and ignored, or the data would follow the
+    // directory the game happens to start in.
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/')
+        return std::string(xdg) + "/upswing";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::string(home) + "/.local/share/upswing";
+    if (note) {
+        std::error_code ec;
+        const auto where = std::filesystem::absolute("upswing-data", ec);
+        *note = "HOME is not set; keeping the settings and scores in " +
+                (ec ? std::string("upswing-data") : where.string()) + " (choose with --data-dir)";
+    }
+    return "upswing-data";
+}
+
+void DataWritten() {}
+
+}  // namespace engine::platform

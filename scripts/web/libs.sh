@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Builds SDL2, SDL2_ttf, SDL2_mixer, SDL2_image, FreeType, Box2D and nlohmann-json for WebAssembly
+# from Debian's source packages into one prefix, build/web-libs/prefix. Each is built once: its stamp
+# in the prefix holds the options it was built with and emcc's version.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+root=$PWD/build/web-libs
+prefix=$root/prefix
+export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
+emcc_version=$(emcc --version | head -1)
+jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
+mkdir -p "$root/src" "$prefix"
+
+# fetch PKG: unpacks the source package into $root/src/PKG. The index can name a version the
+# archive no longer serves, so older versions are tried in turn.
+fetch() {
+  local pkg=$1 dir=$root/src/$1 v dsc
+  [[ -f $dir/.unpacked ]] && return 0
+  rm -rf "$dir" && mkdir -p "$dir/dl"
+  for v in $(apt-cache showsrc "$pkg" | sed -n 's/^Version: //p' | sort -rV | uniq); do
+    (cd "$dir/dl" && apt-get source --download-only -q "$pkg=$v" >/dev/null 2>&1) && break
+    rm -f "$dir/dl"/*
+  done
+  dsc=$(ls "$dir"/dl/*.dsc 2>/dev/null | head -1)
+  [[ -n $dsc ]] || { echo "error: cannot download the source of $pkg" >&2; exit 1; }
+  dpkg-source --no-check -x "$dsc" "$dir/tree" >/dev/null
+  touch "$dir/.unpacked"
+}
+
+# build PKG [cmake options]
+build() {
+  local pkg=$1; shift
+  local stamp=$prefix/.stamp-$pkg want="$emcc_version $*"
+  [[ -f $stamp && $(cat "$stamp") == "$want" ]] && return 0
+  fetch "$pkg"
+  echo "== building $pkg for the web"
+  rm -rf "$root/build/$pkg"
+  emcmake cmake -S "$root/src/$pkg/tree" -B "$root/build/$pkg" -G Ninja -Wno-dev \
+    -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF \
+    -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" \
+    "$@" >"$root/build-$pkg.log" 2>&1 || { tail -30 "$root/build-$pkg.log" >&2; exit 1; }
+  cmake --build "$root/build/$pkg" -j "$jobs" >>"$root/build-$pkg.log" 2>&1 &&
+    cmake --install "$root/build/$pkg" >>"$root/build-$pkg.log" 2>&1 ||
+    { tail -30 "$root/build-$pkg.log" >&2; exit 1; }
+  rm -rf "$root/build/$pkg" "$root/src/$pkg"
+  echo "$want" >"$stamp"
+}
+
+build libsdl2 -DSDL_STATIC=ON -DSDL_SHARED=OFF -DSDL_TEST=OFF -DSDL_THREADS=OFF
+build freetype -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+  -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
+build libsdl2-ttf -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF
+build libsdl2-mixer -DSDL2MIXER_DEPS_SHARED=OFF -DSDL2MIXER_SAMPLES=OFF \
+  -DSDL2MIXER_VORBIS=STB -DSDL2MIXER_WAVE=ON -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF \
+  -DSDL2MIXER_MP3=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_CMD=OFF
+build libsdl2-image -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_BACKEND_STB=ON \
+  -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_JPG=OFF -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_JXL=OFF \
+  -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_BMP=OFF -DSDL2IMAGE_GIF=OFF \
+  -DSDL2IMAGE_LBM=OFF -DSDL2IMAGE_PCX=OFF -DSDL2IMAGE_PNM=OFF -DSDL2IMAGE_QOI=OFF \
+  -DSDL2IMAGE_SVG=OFF -DSDL2IMAGE_TGA=OFF -DSDL2IMAGE_XCF=OFF -DSDL2IMAGE_XPM=OFF -DSDL2IMAGE_XV=OFF
+build box2d -DBOX2D_BUILD_UNIT_TESTS=OFF -DBOX2D_BUILD_TESTBED=OFF -DBOX2D_BUILD_DOCS=OFF
+build nlohmann-json3 -DJSON_BuildTests=OFF -DJSON_Install=ON
