@@ -96,9 +96,18 @@ function(upswing_web_executable target)
     target_link_options(charconv_check PRIVATE -sENVIRONMENT=node)
     add_test(NAME web.charconv COMMAND bash ${CMAKE_SOURCE_DIR}/tests/web/charconv_check.sh
       ${CMAKE_BINARY_DIR}/charconv_check.js)
+    # These check what a desktop process meets outside the game: signals, a second process's lock,
+    # permissions and special files, HOME and the working directory, a display, SDL's disk audio
+    # driver. Node's file system layer has no locks, FIFOs or modes to test them with, and a
+    # browser has none of those things; the desktop suites run them.
+    set(process_only data_dir_default data_two_games data_unreadable no_display quit_records_run sound_capture)
+    list(APPEND env "UPSWING_NODE_BUILD=1")
     file(GLOB e2e_scripts CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/e2e/*.sh)
     foreach(script ${e2e_scripts})
       get_filename_component(name ${script} NAME_WE)
+      if(name IN_LIST process_only)
+        continue()
+      endif()
       add_test(NAME node.e2e.${name} COMMAND bash ${script} ${CMAKE_BINARY_DIR}/upswing-node ${CMAKE_SOURCE_DIR})
       set_tests_properties(node.e2e.${name} PROPERTIES ENVIRONMENT "${env}")
     endforeach()

@@ -25,8 +25,11 @@ check "missing --font file" 2 "cannot open.*No such file" "$game" --headless --m
 echo "not a font" >"$tmp/text.ttf"
 check "--font that is no font" 2 "is not a TrueType font" "$game" --headless --max-frames 5 --data-dir "$tmp/data" --font "$tmp/text.ttf"
 check "--font naming a directory" 2 "not a regular file" "$game" --headless --max-frames 5 --data-dir "$tmp/data" --font "$tmp"
-mkfifo "$tmp/fifo.ttf"
-check "--font naming a FIFO" 2 "not a regular file" timeout 20 "$game" --headless --max-frames 5 --data-dir "$tmp/data" --font "$tmp/fifo.ttf"
+# (Node's file layer blocks on a FIFO's open whatever the flags; a browser has no FIFOs.)
+if [[ -z ${UPSWING_NODE_BUILD:-} ]]; then
+    mkfifo "$tmp/fifo.ttf"
+    check "--font naming a FIFO" 2 "not a regular file" timeout 20 "$game" --headless --max-frames 5 --data-dir "$tmp/data" --font "$tmp/fifo.ttf"
+fi
 # fontconfig with no font directories finds nothing. (The WebAssembly build has no fontconfig: its
 # fonts come with it.)
 if [[ -z ${UPSWING_WITHOUT_FONTCONFIG:-} ]]; then
