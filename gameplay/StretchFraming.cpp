@@ -14,8 +14,7 @@
 namespace Tarvel {
 
 namespace {
-float RadiusOf(const engine::SceneObject& o) {
-    const auto* circle = o.GetComponent<engine::CircleCollider2D>();
+float RadiusOf(const engine::CircleCollider2D* circle) {
     return circle ? circle->WorldRadius() : 0.0f;
 }
 }  // namespace
@@ -47,7 +46,7 @@ bool StretchFraming::Frame(const engine::Transform* target, engine::Vec2& want) 
     const PointController* anchor = doc._prePoint.Get();
     const PointController* ring = doc._nxtPoint.Get();
     const engine::Camera* cam = engine::Camera::Main();
-    const PlayerMove* move = target ? target->Object().GetComponent<PlayerMove>() : nullptr;
+    const PlayerMove* move = target ? move_.Of(target->Object()) : nullptr;
     if (!anchor || !ring || !cam) {
         // No stretch yet (or any more): plain following.
         if (!target) return false;
@@ -57,9 +56,9 @@ bool StretchFraming::Frame(const engine::Transform* target, engine::Vec2& want) 
     Stretch s;
     s.anchor = anchor->GetTransform().Position().XY();
     s.ring = ring->GetTransform().Position().XY();
-    s.ringRadius = RadiusOf(ring->Object());
+    s.ringRadius = RadiusOf(ringCircle_.Of(ring->Object()));
     if (move) {
-        ballRadius_ = RadiusOf(target->Object());
+        ballRadius_ = RadiusOf(ballCircle_.Of(target->Object()));
         dragReach_ = move->MaxDistance();
     }
     s.ballRadius = ballRadius_;
@@ -73,7 +72,7 @@ bool StretchFraming::Frame(const engine::Transform* target, engine::Vec2& want) 
     // In free flight: rise with the ball and keep it in view sideways, unless it has fallen out
     // of the bottom on its way down; nothing below it can bring it back.
     const engine::Vec2 ball = target->Position().XY();
-    const auto* body = target->Object().GetComponent<engine::Rigidbody2D>();
+    const auto* body = body_.Of(target->Object());
     const bool falling = body && body->Velocity().y <= 0.0f;
     if (falling && ball.y + s.ballRadius < want.y - v.halfHeight) return true;
     want.y = std::max(want.y, ball.y - flightLead);

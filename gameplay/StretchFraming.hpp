@@ -5,13 +5,18 @@
 // ball that falls out of the bottom is let go and the camera holds on the last anchor while the run
 // ends (and after the ball is gone). The camera keeps following the ball as its target.
 #include "engine/core/Component.hpp"
+#include "engine/core/ComponentCache.hpp"
 #include "engine/core/Math.hpp"
 
 namespace engine {
+class CircleCollider2D;
+class Rigidbody2D;
 class Transform;
-}
+}  // namespace engine
 
 namespace Tarvel {
+
+class PlayerMove;
 
 class StretchFraming : public engine::Component {
 public:
@@ -46,6 +51,10 @@ private:
     // The last ball's, so the view stays put once it is gone.
     float ballRadius_ = 0.0f;
     float dragReach_ = 0.0f;
+    // Asked of the ball and the ring every frame.
+    engine::ComponentCache<const PlayerMove> move_;
+    engine::ComponentCache<const engine::Rigidbody2D> body_;
+    engine::ComponentCache<const engine::CircleCollider2D> ballCircle_, ringCircle_;
 };
 
 }  // namespace Tarvel

@@ -27,6 +27,7 @@ Collider2D::~Collider2D() {
 }
 
 void Collider2D::OnEnable() {
+    if (parked_ && Unpark()) return;
     world_ = PhysicsWorld::Current();
     if (!world_) {
         if (!warnedNoWorld_)
@@ -39,12 +40,22 @@ void Collider2D::OnEnable() {
 }
 
 void Collider2D::OnDisable() {
+    if (world_ && fixture_ && ownBody_) {
+        // Switching the body off drops its proxies and contacts just as destroying it would.
+        ownBody_->SetEnabled(false);
+        world_->Unregister(this);
+        world_->Park(this);
+        parked_ = true;
+        synced_ = 0;
+        return;
+    }
     DestroyFixture();
     if (world_) world_->Unregister(this);
     world_ = nullptr;
 }
 
 void Collider2D::Forget() {
+    parked_ = false;
     fixture_ = nullptr;
     ownBody_ = nullptr;
     attached_ = nullptr;
@@ -66,7 +77,7 @@ Rigidbody2D* Collider2D::AttachedRigidbody() const {
 }
 
 bool Collider2D::OverlapPoint(Vec2 p) const {
-    return fixture_ && fixture_->TestPoint({p.x, p.y});
+    return HasFixture() && fixture_->TestPoint({p.x, p.y});
 }
 
 Vec2 Collider2D::CurrentScale() const {
@@ -128,8 +139,45 @@ void Collider2D::Rebuild() {
     if (attached_) attached_->ApplyMass();
 }
 
+bool Collider2D::Unpark() {
+    PhysicsWorld* world = PhysicsWorld::Current();
+    bool carried = false;  // by a body of this object's, which the fixture must move onto
+    if (world == world_) {
+        for (const Rigidbody2D* rb : world_->bodies_) carried = carried || &rb->Object() == &Object();
+    }
+    if (world != world_ || carried) {
+        DestroyFixture();
+        return false;
+    }
+    parked_ = false;
+    world_->Unpark(this);
+    world_->Register(this);
+    const Transform& t = GetTransform();
+    Vec2 p = t.Position().XY();
+    float deg = t.Rotation().ZDegrees();
+    if (!AcceptFinite({p.x, p.y, deg}, "position")) p = {}, deg = 0;
+    if (!(pose_.valid && p == pose_.position && deg == pose_.angleDeg)) {
+        ownBody_->SetTransform({p.x, p.y}, deg * kDegToRad);
+        pose_ = {p, deg, true};
+    }
+    const Vec2 scale = CurrentScale();
+    if (scale != appliedScale_) {
+        ResizeShape(*fixture_->GetShape(), scale, Centre(scale));
+        appliedScale_ = scale;
+    }
+    serial_ = world_->NextFixtureSerial();
+    ownBody_->SetEnabled(true);
+    synced_ = 0;
+    return true;
+}
+
 void Collider2D::DestroyFixture() {
     if (!world_) return;
+    const bool wasParked = parked_;
+    if (parked_) {
+        parked_ = false;
+        world_->Unpark(this);
+    }
     if (fixture_) {
         b2Fixture* f = fixture_;
         fixture_ = nullptr;
@@ -140,6 +188,8 @@ void Collider2D::DestroyFixture() {
     ownBody_ = nullptr;
     attached_ = nullptr;
     synced_ = 0;
+    // A parked collider is disabled: like any other, it holds no world once its body is gone.
+    if (wasParked) world_ = nullptr;
 }
 
 void Collider2D::RefreshShape() {

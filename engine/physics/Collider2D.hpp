@@ -43,7 +43,7 @@ public:
 
     // The rigid body the fixture is attached to; null for a collider on its own static body or none.
     Rigidbody2D* AttachedRigidbody() const;
-    bool HasFixture() const { return fixture_ != nullptr; }
+    bool HasFixture() const { return fixture_ != nullptr && !parked_; }
     // Whether the world point lies inside the shape as the physics has it now.
     bool OverlapPoint(Vec2 world) const;
     // Order of creation among all colliders: a higher number was made later.
@@ -64,6 +64,7 @@ private:
     friend class Rigidbody2D;
 
     void Rebuild();
+    bool Unpark();  // re-enables a kept body; false when it has to be built afresh
     void DestroyFixture();
     void RefreshShape();
     Vec2 CurrentScale() const;
@@ -80,6 +81,9 @@ private:
     PhysicsWorld* world_ = nullptr;
     b2Fixture* fixture_ = nullptr;
     b2Body* ownBody_ = nullptr;  // static body when no Rigidbody2D carries the fixture
+    // While disabled, ownBody_ is kept switched off in the world, so a pooled object coming back
+    // costs a re-pose instead of a new body and fixture.
+    bool parked_ = false;
     Rigidbody2D* attached_ = nullptr;
     std::uint64_t serial_ = 0;  // this fixture's incarnation; contacts of an older one are stale
     Vec2 appliedScale_{};

@@ -90,6 +90,7 @@ PhysicsWorld::~PhysicsWorld() {
     if (Runtime::Exists()) Runtime::Current().RemoveSystem(this);
     for (auto* j : joints_) j->Forget();
     for (auto* c : colliders_) c->Forget();
+    for (auto* c : parked_) c->Forget();
     for (auto* b : bodies_) b->Forget();
     pending_.clear();
     entered_.clear();
@@ -123,6 +124,12 @@ void PhysicsWorld::Register(Collider2D* c) {
 }
 void PhysicsWorld::Unregister(Collider2D* c) {
     Erase(colliders_, c);
+}
+void PhysicsWorld::Park(Collider2D* c) {
+    Add(parked_, c);
+}
+void PhysicsWorld::Unpark(Collider2D* c) {
+    Erase(parked_, c);
 }
 void PhysicsWorld::Register(SpringJoint2D* c) {
     Add(joints_, c);
@@ -183,7 +190,8 @@ void PhysicsWorld::FixedStep(float dt) {
 
     const auto t0 = std::chrono::steady_clock::now();
     world_->Step(dt, kVelocityIterations, kPositionIterations);
-    const double stepNs = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
+    const double stepNs =
+        std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
     stepNs_ += static_cast<long long>(stepNs);
     lastStepNs_ = stepNs;
     ++steps_;

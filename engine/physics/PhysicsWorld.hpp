@@ -83,6 +83,9 @@ private:
     void Unregister(Rigidbody2D* c);
     void Register(Collider2D* c);
     void Unregister(Collider2D* c);
+    // A disabled collider whose body is kept for its next enable; told when the world goes.
+    void Park(Collider2D* c);
+    void Unpark(Collider2D* c);
     void Register(SpringJoint2D* c);
     void Unregister(SpringJoint2D* c);
     void RetryJoints();
@@ -98,6 +101,7 @@ private:
     std::unique_ptr<Listener> listener_;
     std::vector<Rigidbody2D*> bodies_;
     std::vector<Collider2D*> colliders_;
+    std::vector<Collider2D*> parked_;
     std::vector<SpringJoint2D*> joints_;
     std::vector<PendingContact> pending_;
     std::vector<Collider2D*> hits_;  // TopmostAt's

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/ComponentCache.hpp"
 #include "engine/core/Runtime.hpp"
 
 using namespace engine;
@@ -153,7 +154,8 @@ TEST_F(LifecycleTest, TemplatesWakeOnlyOnceTheWholeRecipeIsBuilt) {
     SceneObject* made = rt.Instantiate(tpl, {3, 4, 0});
     EXPECT_EQ(made->Name(), "Thing");
     EXPECT_FLOAT_EQ(made->GetTransform().Position().y, 4.0f);
-    EXPECT_EQ(g_calls, (std::vector<std::string>{"first.Awake", "first.OnEnable", "part.Awake", "part.OnEnable"}));
+    EXPECT_EQ(g_calls,
+              (std::vector<std::string>{"first.Awake", "first.OnEnable", "part.Awake", "part.OnEnable"}));
 }
 
 TEST_F(LifecycleTest, QuitReachesEveryAwakeComponentAndTraces) {
@@ -190,3 +192,26 @@ TEST_F(LifecycleTest, GameTimeClampsAndStopsWhilePaused) {
 }
 
 }  // namespace
+
+namespace {
+class Marker : public Component {};
+}  // namespace
+
+// A remembered look-up must never hand out a component that is going or belongs to another object.
+TEST_F(LifecycleTest, ACachedLookUpFollowsDestructionAndTheObjectAsked) {
+    ComponentCache<Marker> cache;
+    SceneObject* a = rt.CreateObject("A");
+    SceneObject* b = rt.CreateObject("B");
+    EXPECT_EQ(cache.Of(*a), nullptr);
+    auto* first = a->AddComponent<Marker>();
+    EXPECT_EQ(cache.Of(*a), first);  // none found before is looked for again
+    auto* other = b->AddComponent<Marker>();
+    EXPECT_EQ(cache.Of(*b), other);
+    EXPECT_EQ(cache.Of(*a), first);
+
+    rt.Destroy(first);
+    EXPECT_EQ(cache.Of(*a), nullptr);  // already, before the end of the frame
+    auto* second = a->AddComponent<Marker>();
+    Frame();
+    EXPECT_EQ(cache.Of(*a), second);
+}

@@ -174,7 +174,46 @@ TEST_F(Rigidbody2DTest, DeactivatedBodyTakesNoPartInCollisions) {
     ball->SetVelocity({5, 0});
     Step(60);
     EXPECT_GT(ball->Position().x, 2.5f);  // passed where the wall was
-    EXPECT_EQ(physics.Native().GetBodyCount(), 1);
+    int enabled = 0;
+    for (const b2Body* b = physics.Native().GetBodyList(); b; b = b->GetNext()) enabled += b->IsEnabled();
+    EXPECT_EQ(enabled, 1);
+}
+
+// A pooled object comes back with the body it had, switched on where it is now and at its size now.
+TEST_F(Rigidbody2DTest, AReactivatedColliderStandsWhereAndHowBigItIsNow) {
+    physics.SetGravity({0, 0});
+    auto* wall = Make("Wall", {0, 5})->AddComponent<BoxCollider2D>();
+    wall->Object().SetActive(false);
+    wall->GetTransform().SetPosition({0, 0, 0});
+    wall->GetTransform().SetLocalScale({1, 4, 1});
+    wall->Object().SetActive(true);
+    EXPECT_TRUE(wall->OverlapPoint({0, 1.9f}));
+    EXPECT_FALSE(wall->OverlapPoint({0, 5}));
+    auto* ball = Ball("Ball", {-2, 1.5f}, 0.25f);
+    ball->SetVelocity({5, 0});
+    Step(60);
+    EXPECT_LT(ball->Position().x, 0.0f);  // stopped by the tall wall, which was short and higher up
+}
+
+TEST_F(Rigidbody2DTest, APooledColliderFollowsTheWorldInUseAndOutlivesTheOneItWasKeptIn) {
+    auto* kept = Make("Kept", {0, 0})->AddComponent<CircleCollider2D>();
+    kept->Object().SetActive(false);
+    EXPECT_FALSE(kept->HasFixture());
+    EXPECT_FALSE(kept->OverlapPoint({0, 0}));
+    {
+        PhysicsWorld other;  // now in use: the kept body, in the first world, is not reused
+        kept->Object().SetActive(true);
+        EXPECT_TRUE(kept->OverlapPoint({0, 0}));
+        EXPECT_EQ(other.Native().GetBodyCount(), 1);
+        EXPECT_EQ(physics.Native().GetBodyCount(), 0);
+        kept->Object().SetActive(false);  // kept in `other`, which then goes
+    }
+    // Its body went with that world (AddressSanitizer sees any touch of it); nothing is left in ours.
+    kept->Object().SetActive(true);
+    EXPECT_EQ(kept->HasFixture(), PhysicsWorld::Current() == &physics);
+    rt.Destroy(&kept->Object());
+    Step();
+    EXPECT_EQ(physics.Native().GetBodyCount(), 0);
 }
 
 TEST_F(Rigidbody2DTest, CollidersMoveBetweenTheirOwnBodyAndTheRigidbody) {
