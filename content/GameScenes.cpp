@@ -4,15 +4,16 @@
 #include "content/MainScene.hpp"
 #include "content/StageScene.hpp"
 #include "content/StartScene.hpp"
+#include "core/Names.hpp"
 #include "engine/core/SceneManager.hpp"
 
 namespace content {
 
 void RegisterScenes(engine::SceneManager& scenes) {
-    scenes.Register(kStartScene, BuildStartScene);
-    scenes.Register("SceneLoading", BuildLoadingScene);
-    scenes.Register("SceneMain", BuildMainScene);
-    scenes.Register("SceneStage", BuildStageScene);
+    scenes.Register(names::scene::kStart, BuildStartScene);
+    scenes.Register(names::scene::kLoading, BuildLoadingScene);
+    scenes.Register(names::scene::kMain, BuildMainScene);
+    scenes.Register(names::scene::kStage, BuildStageScene);
 }
 
 }  // namespace content

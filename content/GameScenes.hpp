@@ -8,8 +8,6 @@ class SceneManager;
 
 namespace content {
 
-inline constexpr const char* kStartScene = "SceneStart";
-
 void RegisterScenes(engine::SceneManager& scenes);
 
 }  // namespace content

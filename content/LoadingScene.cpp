@@ -1,6 +1,7 @@
 #include "content/LoadingScene.hpp"
 
 #include "content/SceneArt.hpp"
+#include "core/Names.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/RectTransform.hpp"
@@ -35,7 +36,7 @@ void BuildLoadingScene(engine::Scene&) {
     AddLabel(MakeBox("Hint", canvas, {0.5f, 0.5f}, {0, -350}, {900, 70}), "Getting the ropes ready", 44,
              false, kMist);
 
-    engine::SceneObject* controller = rt.CreateObject("SceneLoading");
+    engine::SceneObject* controller = rt.CreateObject(names::scene::kLoading);
     controller->AddComponent<Tarvel::SceneLoading>()->_progress = slider;
 }
 

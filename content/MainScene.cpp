@@ -2,6 +2,7 @@
 
 #include "content/SceneArt.hpp"
 #include "content/panels/PanelBuilders.hpp"
+#include "core/Names.hpp"
 #include "engine/core/Runtime.hpp"
 #include "scenes/SceneMain.hpp"
 
@@ -12,7 +13,7 @@ void BuildMainScene(engine::Scene& scene) {
     art::MakeCamera(art::kNight);
     engine::SceneObject* master = panels::BuildMasterCanvas(scene);
     panels::BuildMainMenuPanel(master->GetTransform());
-    rt.CreateObject("SceneMain", &scene)->AddComponent<Tarvel::SceneMain>();
+    rt.CreateObject(names::scene::kMain, &scene)->AddComponent<Tarvel::SceneMain>();
 }
 
 }  // namespace content

@@ -4,6 +4,7 @@
 #include "content/Tuning.hpp"
 #include "content/panels/PanelBuilders.hpp"
 #include "content/templates/StageTemplates.hpp"
+#include "core/Names.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/VirtualCamera.hpp"
@@ -27,7 +28,7 @@ void BuildStageScene(engine::Scene& scene) {
     engine::SceneObject* master = panels::BuildMasterCanvas(scene);
     panels::BuildStagePanels(master->GetTransform());
 
-    auto* stage = rt.CreateObject("SceneStage", &scene)->AddComponent<Tarvel::SceneStage>();
+    auto* stage = rt.CreateObject(names::scene::kStage, &scene)->AddComponent<Tarvel::SceneStage>();
     stage->_playerTemplate = templates::Ball();
     stage->PointTr = &points->GetTransform();
     stage->Point = templates::AnchorPoint();

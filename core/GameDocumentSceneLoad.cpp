@@ -1,5 +1,6 @@
 #include "core/GameDocument.hpp"
 
+#include "core/Names.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/input/TouchGestures.hpp"
@@ -18,7 +19,7 @@ void GameDocument::OnSceneLoaded(engine::Scene& scene, engine::LoadMode mode) {
     if (!canvas) return;
     for (UIBase* panel : canvas->GetComponentsInChildren<UIBase>(true)) panel->Init();
 
-    if (scene.Name() == "SceneMain") {
+    if (scene.Name() == names::scene::kMain) {
         StageCount = 0;
         if (!rewardAds) {
             rewardAds = RewardAds::Find();
@@ -26,11 +27,11 @@ void GameDocument::OnSceneLoaded(engine::Scene& scene, engine::LoadMode mode) {
         }
         return;
     }
-    if (scene.Name() != "SceneStage") return;
+    if (scene.Name() != names::scene::kStage) return;
     // The last release of the run before switched touch input off and only a catch or a revive
     // turns it back on; a new run must start with the ball touchable.
     engine::TouchGestures::Get().SetEnabled(true);
-    if (IsTutorial) engine::UIManager::Show("Tutorial", "SceneStage", false, false);
+    if (IsTutorial) engine::UIManager::Show(names::panel::kTutorial, names::scene::kStage, false, false);
 }
 
 }  // namespace Tarvel

@@ -1,6 +1,7 @@
 #include "gameplay/PlayerMove.hpp"
 
 #include "core/GameDocument.hpp"
+#include "core/Names.hpp"
 #include "engine/audio/AudioManager.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/input/Input.hpp"
@@ -44,8 +45,8 @@ void PlayerMove::OnDestroy() {
 }
 
 void PlayerMove::OnTouchStart(const engine::TouchInfo& touch) {
-    if (engine::UIManager::IsVisible("Tutorial", "SceneStage")) {
-        engine::UIManager::Hide("Tutorial", "SceneStage", false, false);
+    if (engine::UIManager::IsVisible(names::panel::kTutorial, names::scene::kStage)) {
+        engine::UIManager::Hide(names::panel::kTutorial, names::scene::kStage, false, false);
     }
     if (!IsConnected()) return;
     if (touch.picked.Get() != &Object()) return;
@@ -90,7 +91,8 @@ engine::Task PlayerMove::CoIsGameOver() {
 }
 
 void PlayerMove::Damaged(engine::Vec3 blockPos) {
-    if (engine::AudioManager* audio = engine::AudioManager::Instance()) audio->Play("Bomb", 1.0f);
+    if (engine::AudioManager* audio = engine::AudioManager::Instance())
+        audio->Play(names::sound::kBomb, 1.0f);
     if (_body2D) engine::ExplosionForce2D::Apply(*_body2D, kBlastForce, blockPos, kBlastRadius);
 }
 

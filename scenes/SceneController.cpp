@@ -1,6 +1,7 @@
 #include "scenes/SceneController.hpp"
 
 #include "core/GameDocument.hpp"
+#include "core/Names.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/ui/UIManager.hpp"
 
@@ -20,12 +21,12 @@ void SceneController::SceneLoad(const std::string& previousScene, const std::str
 
 bool SceneController::SwitchUnderWay() const {
     const bool underWay = requested_ && !(loading_ && loading_->IsDone());
-    return underWay || engine::Runtime::Current().Scenes().IsLoaded("SceneLoading");
+    return underWay || engine::Runtime::Current().Scenes().IsLoaded(names::scene::kLoading);
 }
 
 engine::Task SceneController::LoadSceneLoading() {
     engine::Runtime& rt = engine::Runtime::Current();
-    auto op = rt.Scenes().LoadSceneAsync("SceneLoading", engine::LoadMode::Additive);
+    auto op = rt.Scenes().LoadSceneAsync(names::scene::kLoading, engine::LoadMode::Additive);
     loading_ = op;
     op->SetAllowSceneActivation(false);
     while (op->Progress() < 0.89f) co_await engine::NextFrame();

@@ -1,6 +1,7 @@
 #include "content/SceneArt.hpp"
 #include "content/Tuning.hpp"
 #include "content/templates/StageTemplates.hpp"
+#include "core/Names.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/physics/CircleCollider2D.hpp"
 #include "engine/physics/Rigidbody2D.hpp"
@@ -15,7 +16,7 @@ namespace content::templates {
 
 engine::Template Ball() {
     return {"Player", [](engine::SceneObject& o) {
-                o.SetTag("Player");
+                o.SetTag(names::tag::kPlayer);
                 // Collider and look are sized in the ball's own units, so the template scale gives
                 // the spawned size and each catch's +0.2 adds a twentieth of it.
                 const float s = tuning::kBallTemplateScale;
