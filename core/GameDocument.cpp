@@ -10,14 +10,14 @@ GameDocument::GameDocument(Key key) : Singleton(key) {
     StageCount.SetTraceName("StageCount");
     IsRevive.SetTraceName("IsRevive");
     if (engine::Runtime::Exists()) {
-        sceneLoadedHandler_ = engine::Runtime::Current().Scenes().AddSceneLoaded(
+        _sceneLoadedHandler = engine::Runtime::Current().Scenes().AddSceneLoaded(
             [this](engine::Scene& scene, engine::LoadMode mode) { OnSceneLoaded(scene, mode); });
     }
 }
 
 GameDocument::~GameDocument() {
-    if (sceneLoadedHandler_ && engine::Runtime::Exists()) {
-        engine::Runtime::Current().Scenes().RemoveSceneLoaded(sceneLoadedHandler_);
+    if (_sceneLoadedHandler && engine::Runtime::Exists()) {
+        engine::Runtime::Current().Scenes().RemoveSceneLoaded(_sceneLoadedHandler);
     }
 }
 
@@ -30,10 +30,20 @@ void GameDocument::ResetRun() {
     _nxtPoint = nullptr;
 }
 
-std::string GameDocument::LeaderBoardID() { return buildconfig::kLeaderboardId; }
-std::string GameDocument::GetAppID() { return buildconfig::kAdAppId; }
-std::string GameDocument::GetAdUnitID() { return buildconfig::kBannerAdUnitId; }
-std::string GameDocument::GetRewardAdUnitID() { return buildconfig::kRewardedAdUnitId; }
-std::string GameDocument::GetFullAdUnitID() { return buildconfig::kInterstitialAdUnitId; }
+std::string GameDocument::LeaderBoardID() {
+    return buildconfig::kLeaderboardId;
+}
+std::string GameDocument::GetAppID() {
+    return buildconfig::kAdAppId;
+}
+std::string GameDocument::GetAdUnitID() {
+    return buildconfig::kBannerAdUnitId;
+}
+std::string GameDocument::GetRewardAdUnitID() {
+    return buildconfig::kRewardedAdUnitId;
+}
+std::string GameDocument::GetFullAdUnitID() {
+    return buildconfig::kInterstitialAdUnitId;
+}
 
 }  // namespace Tarvel

@@ -35,13 +35,13 @@ void PlayerMove::Start() {
     // The joint refuses a frequency of 0 or less, so the division is safe.
     if (_sj2D) _releaseTime = 1.0f / (_sj2D->Frequency() * 4.0f);
     engine::TouchGestures& touch = engine::TouchGestures::Get();
-    touchStart_ = touch.OnTouchStart().Subscribe([this](const engine::TouchInfo& t) { OnTouchStart(t); });
-    touchUp_ = touch.OnTouchUp().Subscribe([this](const engine::TouchInfo& t) { OnTouchUp(t); });
+    _touchStart = touch.OnTouchStart().Subscribe([this](const engine::TouchInfo& t) { OnTouchStart(t); });
+    _touchUp = touch.OnTouchUp().Subscribe([this](const engine::TouchInfo& t) { OnTouchUp(t); });
 }
 
 void PlayerMove::OnDestroy() {
-    touchUp_.Dispose();
-    touchStart_.Dispose();
+    _touchUp.Dispose();
+    _touchStart.Dispose();
 }
 
 void PlayerMove::OnTouchStart(const engine::TouchInfo& touch) {
