@@ -7,6 +7,7 @@
 #include "app/QuitOnSignal.hpp"
 #include "autoplay/Autoplayer.hpp"
 #include "content/GameScenes.hpp"
+#include "core/Names.hpp"
 #include "engine/ads/AdCommands.hpp"
 #include "engine/ads/AdNetwork.hpp"
 #include "engine/audio/AudioManager.hpp"
@@ -122,7 +123,7 @@ std::optional<int> App::Start() {
     }
 
     content::RegisterScenes(rt.Scenes());
-    rt.Scenes().LoadScene(content::kStartScene);
+    rt.Scenes().LoadScene(names::scene::kStart);
     session_->last = std::chrono::steady_clock::now();
     return std::nullopt;
 }

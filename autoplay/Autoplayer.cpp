@@ -5,6 +5,7 @@
 
 #include "autoplay/StageEyes.hpp"
 #include "autoplay/UiLocator.hpp"
+#include "core/Names.hpp"
 #include "engine/automation/Trace.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/core/SceneObject.hpp"
@@ -18,7 +19,7 @@
 namespace Tarvel::Autoplay {
 
 namespace {
-const std::string kPlayerTag = "Player";
+const std::string kPlayerTag = names::tag::kPlayer;
 // In the order a player deals with them: an advertisement first, the revive, the result, the menu.
 const std::string kAdClose = "AdCloseButton";
 const std::string kReviveCircle = "ReviveCircleButton";

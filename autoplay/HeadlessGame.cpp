@@ -1,6 +1,7 @@
 #include "autoplay/HeadlessGame.hpp"
 
 #include "content/GameScenes.hpp"
+#include "core/Names.hpp"
 #include "engine/audio/AudioManager.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/core/Runtime.hpp"
@@ -54,7 +55,7 @@ HeadlessGame::HeadlessGame(HeadlessGameOptions options) : options_(std::move(opt
     engine::AudioManager::Create(false);
 
     content::RegisterScenes(runtime_->Scenes());
-    runtime_->Scenes().LoadScene(content::kStartScene);
+    runtime_->Scenes().LoadScene(names::scene::kStart);
     ok_ = true;
 }
 

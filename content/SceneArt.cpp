@@ -1,5 +1,6 @@
 #include "content/SceneArt.hpp"
 
+#include "core/Names.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/ui/Canvas.hpp"
@@ -18,7 +19,7 @@ engine::SceneObject* MakeChild(const std::string& name, engine::SceneObject* par
 
 engine::SceneObject* MakeCamera(engine::Color background) {
     engine::SceneObject* o = engine::Runtime::Current().CreateObject("Main Camera");
-    o->SetTag("MainCamera");
+    o->SetTag(names::tag::kMainCamera);
     o->GetTransform().SetPosition({0, 0, -10});
     o->AddComponent<engine::Camera>()->backgroundColor = background;
     return o;

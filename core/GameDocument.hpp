@@ -62,7 +62,7 @@ protected:
 private:
     void OnSceneLoaded(engine::Scene& scene, engine::LoadMode mode);
 
-    int sceneLoadedHandler_ = 0;
+    int _sceneLoadedHandler = 0;
 };
 
 }  // namespace Tarvel

@@ -23,7 +23,8 @@ public:
             engine::Runtime& rt = engine::Runtime::Current();
             auto found = rt.FindObjectsOfType<T>();
             if (!found.empty()) _instance = found.front();
-            if (found.size() >= 2) engine::Log::Error("There is more than one " + ShortTypeName<T>() + " in the scene.");
+            if (found.size() >= 2)
+                engine::Log::Error("There is more than one " + ShortTypeName<T>() + " in the scene.");
             if (!_instance) {
                 const std::string name = FullTypeName<T>();
                 engine::SceneObject* holder = rt.Find(name);
@@ -39,21 +40,21 @@ public:
 
     // Whether the running application has begun to quit; a later run (tests make many) starts afresh.
     static bool IsClosing() {
-        return appIsClosing && engine::Runtime::Exists() && engine::Runtime::Current().Id() == closingRun_;
+        return appIsClosing && engine::Runtime::Exists() && engine::Runtime::Current().Id() == _closingRun;
     }
 
 protected:
     SingletonMono() = default;
     void OnApplicationQuit() override {
         appIsClosing = true;
-        closingRun_ = engine::Runtime::Current().Id();
+        _closingRun = engine::Runtime::Current().Id();
     }
 
 private:
     static inline engine::Ref<T> _instance;
     static inline std::mutex _syncobj;
     static inline bool appIsClosing = false;
-    static inline std::uint64_t closingRun_ = 0;
+    static inline std::uint64_t _closingRun = 0;
 };
 
 }  // namespace Tarvel

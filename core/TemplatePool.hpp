@@ -22,8 +22,8 @@ public:
     TemplatePool(engine::Transform& parentTr, engine::Template tpl, std::string pool, std::string component)
         : _parentTr(&parentTr.Object()),
           _template(std::move(tpl)),
-          pool_(std::move(pool)),
-          component_(std::move(component)) {}
+          _pool(std::move(pool)),
+          _component(std::move(component)) {}
 
 protected:
     T* CreateInstance() override {
@@ -32,7 +32,7 @@ protected:
         engine::SceneObject* o = Spawn(_template, parent->GetTransform().Position(), &parent->GetTransform());
         auto* made = o->GetComponent<T>();
         if (!made) {
-            engine::Log::Warn(pool_ + ": template '" + _template.name + "' has no " + component_);
+            engine::Log::Warn(_pool + ": template '" + _template.name + "' has no " + _component);
             engine::Runtime::Current().Destroy(o);
         }
         return made;
@@ -42,7 +42,7 @@ private:
     // Held weakly: a pool that outlives its scene makes nothing rather than touch a dead parent.
     engine::Ref<engine::SceneObject> _parentTr;
     engine::Template _template;
-    std::string pool_, component_;
+    std::string _pool, _component;
 };
 
 }  // namespace Tarvel

@@ -1,6 +1,7 @@
 #include "gameplay/BlockController.hpp"
 
 #include "core/BlockPool.hpp"
+#include "core/Names.hpp"
 #include "core/ObjectPoolManager.hpp"
 #include "engine/physics/Collider2D.hpp"
 #include "engine/render/Camera.hpp"
@@ -36,7 +37,7 @@ void BlockController::Start() {
 }
 
 void BlockController::OnBurst(engine::Collider2D* other) {
-    if (!other || !other->Object().CompareTag("Player")) return;
+    if (!other || !other->Object().CompareTag(names::tag::kPlayer)) return;
     auto* move = other->Object().GetComponent<PlayerMove>();
     if (!move || move->IsConnected() || move->IsMove) return;
     const engine::Vec3 here = GetTransform().Position();

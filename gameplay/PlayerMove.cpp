@@ -1,6 +1,7 @@
 #include "gameplay/PlayerMove.hpp"
 
 #include "core/GameDocument.hpp"
+#include "core/Names.hpp"
 #include "engine/audio/AudioManager.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/input/Input.hpp"
@@ -34,18 +35,18 @@ void PlayerMove::Start() {
     // The joint refuses a frequency of 0 or less, so the division is safe.
     if (_sj2D) _releaseTime = 1.0f / (_sj2D->Frequency() * 4.0f);
     engine::TouchGestures& touch = engine::TouchGestures::Get();
-    touchStart_ = touch.OnTouchStart().Subscribe([this](const engine::TouchInfo& t) { OnTouchStart(t); });
-    touchUp_ = touch.OnTouchUp().Subscribe([this](const engine::TouchInfo& t) { OnTouchUp(t); });
+    _touchStart = touch.OnTouchStart().Subscribe([this](const engine::TouchInfo& t) { OnTouchStart(t); });
+    _touchUp = touch.OnTouchUp().Subscribe([this](const engine::TouchInfo& t) { OnTouchUp(t); });
 }
 
 void PlayerMove::OnDestroy() {
-    touchUp_.Dispose();
-    touchStart_.Dispose();
+    _touchUp.Dispose();
+    _touchStart.Dispose();
 }
 
 void PlayerMove::OnTouchStart(const engine::TouchInfo& touch) {
-    if (engine::UIManager::IsVisible("Tutorial", "SceneStage")) {
-        engine::UIManager::Hide("Tutorial", "SceneStage", false, false);
+    if (engine::UIManager::IsVisible(names::panel::kTutorial, names::scene::kStage)) {
+        engine::UIManager::Hide(names::panel::kTutorial, names::scene::kStage, false, false);
     }
     if (!IsConnected()) return;
     if (touch.picked.Get() != &Object()) return;
@@ -90,7 +91,8 @@ engine::Task PlayerMove::CoIsGameOver() {
 }
 
 void PlayerMove::Damaged(engine::Vec3 blockPos) {
-    if (engine::AudioManager* audio = engine::AudioManager::Instance()) audio->Play("Bomb", 1.0f);
+    if (engine::AudioManager* audio = engine::AudioManager::Instance())
+        audio->Play(names::sound::kBomb, 1.0f);
     if (_body2D) engine::ExplosionForce2D::Apply(*_body2D, kBlastForce, blockPos, kBlastRadius);
 }
 

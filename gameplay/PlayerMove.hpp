@@ -50,8 +50,8 @@ private:
     float _deathTime;           // seconds
     // The finger that touched the ball: the drag follows it alone, until it lifts.
     int _dragFinger = 0;
-    engine::Disposable touchStart_;
-    engine::Disposable touchUp_;
+    engine::Disposable _touchStart;
+    engine::Disposable _touchUp;
 };
 
 }  // namespace Tarvel

@@ -1,5 +1,6 @@
 #include "gameplay/PlayerPicking.hpp"
 
+#include "core/Names.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/physics/Collider2D.hpp"
@@ -20,9 +21,9 @@ engine::SceneObject* PickPlayerFirst(engine::Vec2 screenPx) {
     static std::vector<engine::Collider2D*> hits;  // kept: a press allocates nothing once warm
     world->OverlapPoint(p.XY(), hits);
     for (engine::Collider2D* hit : hits) {
-        if (hit->Object().CompareTag("Player")) return &hit->Object();
+        if (hit->Object().CompareTag(names::tag::kPlayer)) return &hit->Object();
     }
-    engine::SceneObject* player = engine::Runtime::Current().FindWithTag("Player");
+    engine::SceneObject* player = engine::Runtime::Current().FindWithTag(names::tag::kPlayer);
     if (player && player->ActiveInHierarchy() && !player->PendingDestroy()) {
         const engine::Vec2 d = player->GetTransform().Position().XY() - p.XY();
         if (d.Length() <= kPlayerTouchRadius) return player;

@@ -1,6 +1,7 @@
 #include "gameplay/PointController.hpp"
 
 #include "core/GameDocument.hpp"
+#include "core/Names.hpp"
 #include "core/ObjectPoolManager.hpp"
 #include "core/PointPool.hpp"
 #include "engine/audio/AudioManager.hpp"
@@ -12,8 +13,8 @@
 #include "engine/physics/Rigidbody2D.hpp"
 #include "engine/physics/SpringJoint2D.hpp"
 #include "engine/render/Camera.hpp"
-#include "gameplay/CatchPitch.hpp"
 #include "gameplay/BackgroundEase.hpp"
+#include "gameplay/CatchPitch.hpp"
 #include "gameplay/PlayerMove.hpp"
 #include "gameplay/RingPulse.hpp"
 #include "gameplay/Spawn.hpp"
@@ -36,7 +37,7 @@ engine::Rigidbody2D* PointController::Body() {
 
 engine::SpringJoint2D* PointController::PlayerJoint() {
     if (engine::SpringJoint2D* cached = _playerJoint.Get()) return cached;
-    engine::SceneObject* player = engine::Runtime::Current().FindWithTag("Player");
+    engine::SceneObject* player = engine::Runtime::Current().FindWithTag(names::tag::kPlayer);
     _playerJoint = player ? player->GetComponent<engine::SpringJoint2D>() : nullptr;
     return _playerJoint.Get();
 }
@@ -47,7 +48,7 @@ bool PointController::IsJoint() {
 }
 
 void PointController::OnCatch(engine::Collider2D* other) {
-    if (!other || !other->Object().CompareTag("Player")) return;
+    if (!other || !other->Object().CompareTag(names::tag::kPlayer)) return;
     engine::SpringJoint2D* joint = PlayerJoint();
     if (!joint) return;
     if (joint->Enabled()) return;
@@ -67,7 +68,8 @@ void PointController::OnCatch(engine::Collider2D* other) {
     if (engine::Trace::Active()) engine::Trace::Emit("background", {{"r", r}, {"g", g}, {"b", b}});
 
     if (engine::AudioManager* audio = engine::AudioManager::Instance())
-        audio->Play("ScoreRecord", 1.0f, CatchPitch(GameDocument::Instance().StageCount.Value()));
+        audio->Play(names::sound::kScoreRecord, 1.0f,
+                    CatchPitch(GameDocument::Instance().StageCount.Value()));
     if (auto* pulse = Object().GetComponent<RingPulse>()) pulse->Pulse();
     SpawnEffect(_catchParticle, GetTransform().Position());
     engine::TouchGestures::Get().SetEnabled(true);

@@ -4,6 +4,7 @@
 
 #include "core/BlockPool.hpp"
 #include "core/GameDocument.hpp"
+#include "core/Names.hpp"
 #include "core/ObjectPoolManager.hpp"
 #include "core/PointPool.hpp"
 #include "core/ScoreRecord.hpp"
@@ -24,7 +25,7 @@
 namespace Tarvel {
 
 namespace {
-constexpr const char* kCategory = "SceneStage";
+constexpr const char* kCategory = names::scene::kStage;
 constexpr int kPreloadCount = 5;
 constexpr int kPreloadPerFrame = 1;
 constexpr int kInterstitialPeriod = 3;
@@ -72,7 +73,7 @@ void SceneStage::Start() {
     if (rewardAds) Keep(rewardAds->RewardHandler.Subscribe([this](bool v) { OnReward(v); }));
 
     engine::TouchGestures::Get().SetPicker(PickPlayerFirst);
-    Play("Background");
+    Play(names::sound::kBackground);
 }
 
 void SceneStage::OnDestroy() {
@@ -137,22 +138,22 @@ void SceneStage::OnGameOver(bool value) {
     if (!value) return;
     GameDocument& doc = GameDocument::Instance();
     ScoreRecord::RunEnded();
-    Play("Death");
+    Play(names::sound::kDeath);
     if (engine::SceneObject* player = _player.Get()) Spawn(_deathParticle, player->GetTransform().Position());
     const bool videoReady =
         rewardAds && rewardAds->rewardBasedVideo && rewardAds->rewardBasedVideo->IsLoaded();
     if (videoReady && doc._isActiveAlive) {
-        engine::UIManager::Show("ReviveCircle", kCategory, false, false);
+        engine::UIManager::Show(names::panel::kReviveCircle, kCategory, false, false);
     } else {
-        engine::UIManager::Show("Result", kCategory, false, false);
+        engine::UIManager::Show(names::panel::kResult, kCategory, false, false);
     }
     doc.IsGameOver = false;
 }
 
 void SceneStage::OnReward(bool value) {
     if (!value) return;
-    engine::UIManager::Hide("ReviveCircle", kCategory, false, false);
-    engine::UIManager::Show("Revive", kCategory, false, false);
+    engine::UIManager::Hide(names::panel::kReviveCircle, kCategory, false, false);
+    engine::UIManager::Show(names::panel::kRevive, kCategory, false, false);
     if (rewardAds) rewardAds->RewardHandler = false;
 }
 

@@ -1,6 +1,7 @@
 #include "scenes/SceneController.hpp"
 
 #include "core/GameDocument.hpp"
+#include "core/Names.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/ui/UIManager.hpp"
 
@@ -10,7 +11,7 @@ void SceneController::SceneLoad(const std::string& previousScene, const std::str
     // A second request before this one is through (a button clicked twice) would add a second
     // loading scene whose held load of the target outlives it and blocks every later load.
     if (SwitchUnderWay()) return;
-    requested_ = true;
+    _requested = true;
     engine::UIManager::ClearHistory();
     GameDocument& doc = GameDocument::Instance();
     doc._previousSceneName = previousScene;
@@ -19,14 +20,14 @@ void SceneController::SceneLoad(const std::string& previousScene, const std::str
 }
 
 bool SceneController::SwitchUnderWay() const {
-    const bool underWay = requested_ && !(loading_ && loading_->IsDone());
-    return underWay || engine::Runtime::Current().Scenes().IsLoaded("SceneLoading");
+    const bool underWay = _requested && !(_loading && _loading->IsDone());
+    return underWay || engine::Runtime::Current().Scenes().IsLoaded(names::scene::kLoading);
 }
 
 engine::Task SceneController::LoadSceneLoading() {
     engine::Runtime& rt = engine::Runtime::Current();
-    auto op = rt.Scenes().LoadSceneAsync("SceneLoading", engine::LoadMode::Additive);
-    loading_ = op;
+    auto op = rt.Scenes().LoadSceneAsync(names::scene::kLoading, engine::LoadMode::Additive);
+    _loading = op;
     op->SetAllowSceneActivation(false);
     while (op->Progress() < 0.89f) co_await engine::NextFrame();
     rt.CollectMemory();

@@ -24,8 +24,8 @@ protected:
 private:
     engine::Task LoadSceneLoading();
 
-    bool requested_ = false;
-    std::shared_ptr<engine::AsyncOperation> loading_;  // the loading scene on its way in
+    bool _requested = false;
+    std::shared_ptr<engine::AsyncOperation> _loading;  // the loading scene on its way in
 };
 
 }  // namespace Tarvel::Util::SceneController

@@ -1,6 +1,7 @@
 #include "scenes/SceneStart.hpp"
 
 #include "core/DataManager.hpp"
+#include "core/Names.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/settings/Settings.hpp"
 #include "engine/ui/Text.hpp"
@@ -31,7 +32,7 @@ engine::Task SceneStart::CoChangeScene() {
     co_await engine::Wait(0.5);
     auto* loader = Util::SceneController::SceneController::Instatnce();
     if (!loader) co_return;
-    loader->SceneLoad(engine::Runtime::Current().Scenes().ActiveSceneName(), "SceneMain");
+    loader->SceneLoad(engine::Runtime::Current().Scenes().ActiveSceneName(), names::scene::kMain);
 }
 
 engine::Task SceneStart::CoLoadingtext() {

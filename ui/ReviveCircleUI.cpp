@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/Names.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Text.hpp"
@@ -68,8 +69,8 @@ void ReviveCircleUI::OnRevive() {
 
 void ReviveCircleUI::ToResult() {
     _awaitingVideo = false;
-    engine::UIManager::Hide("ReviveCircle", "SceneStage", false, false);
-    engine::UIManager::Show("Result", "SceneStage", false, false);
+    engine::UIManager::Hide(names::panel::kReviveCircle, names::scene::kStage, false, false);
+    engine::UIManager::Show(names::panel::kResult, names::scene::kStage, false, false);
 }
 
 }  // namespace Tarvel

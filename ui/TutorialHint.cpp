@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/GameDocument.hpp"
+#include "core/Names.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/render/Camera.hpp"
@@ -55,7 +56,7 @@ void TutorialHint::Update() {
     if (!fade || !fade->Visible()) return;
     clock_ = std::fmod(clock_ + engine::Time::Delta(), loopSeconds);
     const engine::Camera* cam = engine::Camera::Main();
-    const engine::SceneObject* ball = engine::Runtime::Current().FindWithTag("Player");
+    const engine::SceneObject* ball = engine::Runtime::Current().FindWithTag(names::tag::kPlayer);
     const PointController* ring = GameDocument::Instance()._nxtPoint.Get();
     if (!cam || !ball || !ring) return;
     const engine::Vec2 from = ball->GetTransform().Position().XY();

@@ -1,6 +1,7 @@
 #include "content/panels/Palette.hpp"
 #include "content/panels/PanelBuilders.hpp"
 #include "content/panels/PanelParts.hpp"
+#include "core/Names.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/ui/PanelElement.hpp"
 #include "engine/ui/RectTransform.hpp"
@@ -47,7 +48,8 @@ void BuildRow(engine::SceneObject& row) {
 }  // namespace
 
 void BuildLeaderBoardPanel(engine::Transform& masterCanvas) {
-    engine::SceneObject* panel = P::Panel("LeaderBoard", masterCanvas, "LeaderBoard", "SceneMain", false);
+    engine::SceneObject* panel = P::Panel(names::panel::kLeaderBoard, masterCanvas,
+                                          names::panel::kLeaderBoard, names::scene::kMain, false);
     engine::Transform& root = panel->GetTransform();
     P::Shape(P::Fill("Scrim", root), Shape::Rect, kScrim);
 

@@ -1,6 +1,7 @@
 #include "content/panels/Palette.hpp"
 #include "content/panels/PanelBuilders.hpp"
 #include "content/panels/PanelParts.hpp"
+#include "core/Names.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/PanelElement.hpp"
@@ -36,7 +37,8 @@ void Emblem(engine::Transform& parent, engine::Vec2 at) {
 }  // namespace
 
 void BuildMainMenuPanel(engine::Transform& masterCanvas) {
-    engine::SceneObject* panel = P::Panel("MainMenu", masterCanvas, "MainMenu", "SceneMain", true);
+    engine::SceneObject* panel =
+        P::Panel(names::panel::kMainMenu, masterCanvas, names::panel::kMainMenu, names::scene::kMain, true);
     engine::Transform& root = panel->GetTransform();
 
     // Backdrop with two soft discs for depth; it takes no pointer, so the menu has no "tap outside".

@@ -1,6 +1,7 @@
 #include "content/panels/Palette.hpp"
 #include "content/panels/PanelBuilders.hpp"
 #include "content/panels/PanelParts.hpp"
+#include "core/Names.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Canvas.hpp"
@@ -23,14 +24,15 @@ using namespace palette;
 using Shape = engine::Image::Shape;
 using P = PanelParts;
 constexpr engine::Vec2 kCentre{0.5f, 0.5f};
-constexpr const char* kCategory = "SceneStage";
+constexpr const char* kCategory = names::scene::kStage;
 
 void Bind(engine::SceneObject* panel, Tarvel::UIBase& ui) {
     P::BindShowHooks(*panel->GetComponent<engine::PanelElement>(), ui);
 }
 
 void BuildScore(engine::Transform& master) {
-    engine::SceneObject* panel = P::Panel("StageScore", master, "StageScore", kCategory, true);
+    engine::SceneObject* panel =
+        P::Panel(names::panel::kStageScore, master, names::panel::kStageScore, kCategory, true);
     engine::SceneObject* labelObj =
         P::Box("ScoreLabel", panel->GetTransform(), {0.5f, 1.0f}, {0, -300}, {1000, 260});
     auto* label = labelObj->AddComponent<engine::RichText>();
@@ -48,7 +50,8 @@ void BuildScore(engine::Transform& master) {
 // the pieces to wherever the camera shows the ball). Nothing here catches the pointer: the first
 // touch must reach the ball.
 void BuildTutorial(engine::Transform& master) {
-    engine::SceneObject* panel = P::Panel("Tutorial", master, "Tutorial", kCategory, false);
+    engine::SceneObject* panel =
+        P::Panel(names::panel::kTutorial, master, names::panel::kTutorial, kCategory, false);
     engine::Transform& root = panel->GetTransform();
     auto* hint = panel->AddComponent<Tarvel::TutorialHint>();
 
@@ -73,8 +76,8 @@ void BuildTutorial(engine::Transform& master) {
     hint->handFade = hand->AddComponent<engine::Canvas>();
     engine::Transform& t = hand->GetTransform();
     const engine::Vec2 top{0.5f, 1.0f};
-    P::Shape(P::Box("Press", t, top, {0, -35}, {110, 110}), Shape::Ring, kSnow.WithAlpha(0.7f))->ringThickness =
-        10;
+    P::Shape(P::Box("Press", t, top, {0, -35}, {110, 110}), Shape::Ring, kSnow.WithAlpha(0.7f))
+        ->ringThickness = 10;
     P::Shape(P::Box("Finger", t, top, {0, -95}, {70, 190}), Shape::RoundedRect, kSnow, 35);
     P::Shape(P::Box("Knuckles", t, top, {62, -185}, {64, 110}), Shape::RoundedRect, kSnow, 32);
     P::Shape(P::Box("Thumb", t, top, {-62, -215}, {60, 110}), Shape::RoundedRect, kSnow, 30);
@@ -88,7 +91,8 @@ void BuildTutorial(engine::Transform& master) {
 }
 
 void BuildReviveCircle(engine::Transform& master) {
-    engine::SceneObject* panel = P::Panel("ReviveCircle", master, "ReviveCircle", kCategory, false);
+    engine::SceneObject* panel =
+        P::Panel(names::panel::kReviveCircle, master, names::panel::kReviveCircle, kCategory, false);
     engine::Transform& root = panel->GetTransform();
     P::Shape(P::Fill("Dim", root), Shape::Rect, kNight.WithAlpha(0.45f));
     engine::SceneObject* card = P::Card("Card", root, {0, 40}, {860, 1180}, kDusk);
@@ -121,7 +125,8 @@ void BuildReviveCircle(engine::Transform& master) {
 }
 
 void BuildRevive(engine::Transform& master) {
-    engine::SceneObject* panel = P::Panel("Revive", master, "Revive", kCategory, false);
+    engine::SceneObject* panel =
+        P::Panel(names::panel::kRevive, master, names::panel::kRevive, kCategory, false);
     engine::Transform& root = panel->GetTransform();
     P::Shape(P::Fill("Dim", root), Shape::Rect, kNight.WithAlpha(0.45f));
     engine::SceneObject* card = P::Card("Card", root, {0, 0}, {860, 640}, kDusk);
@@ -136,7 +141,8 @@ void BuildRevive(engine::Transform& master) {
 }
 
 void BuildResult(engine::Transform& master) {
-    engine::SceneObject* panel = P::Panel("Result", master, "Result", kCategory, false);
+    engine::SceneObject* panel =
+        P::Panel(names::panel::kResult, master, names::panel::kResult, kCategory, false);
     engine::Transform& root = panel->GetTransform();
     // The dim area around the card, and the banner strip below it, take taps and do nothing: a
     // stray tap must not end the game with the run unrecorded.

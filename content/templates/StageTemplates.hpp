@@ -20,9 +20,9 @@ engine::Template AnchorPoint();
 engine::Template Block();
 // A burst of sparks where the ball was lost; removes itself when done.
 engine::Template DeathParticle();
-// A burst of shards where a block broke; removes itself when done.
 // A burst of sparks from the ring that caught the ball; removes itself when done.
 engine::Template CatchParticle();
+// A burst of shards where a block broke; removes itself when done.
 engine::Template BrokenBlockParticle();
 // The virtual camera that the stage points at the ball.
 engine::SceneObject* MakeVirtualCamera();

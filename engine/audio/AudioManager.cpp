@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/audio/Mixer.hpp"
+#include "engine/audio/SoundNames.hpp"
 #include "engine/automation/Trace.hpp"
 #include "engine/core/Log.hpp"
 
@@ -105,7 +106,7 @@ AudioManager::AudioManager(bool openDevice) {
 AudioManager::~AudioManager() = default;
 
 bool AudioManager::IsMusic(const std::string& name) {
-    return name == "Background";
+    return name == sound::kBackground;
 }
 
 void AudioManager::Play(const std::string& name, float volume, float pitch) {

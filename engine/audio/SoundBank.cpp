@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/audio/SoundNames.hpp"
+
 namespace engine {
 
 namespace {
@@ -156,11 +158,11 @@ Buffer Click() {
 }  // namespace
 
 SoundBank::SoundBank() {
-    sounds_["Background"] = Quantise(Background(), 0.5);
-    sounds_["ScoreRecord"] = Quantise(ScoreRecord(), 0.7);
-    sounds_["Bomb"] = Quantise(Bomb(), 0.8);
-    sounds_["Death"] = Quantise(Death(), 0.7);
-    sounds_["Click"] = Quantise(Click(), 0.45);
+    sounds_[sound::kBackground] = Quantise(Background(), 0.5);
+    sounds_[sound::kScoreRecord] = Quantise(ScoreRecord(), 0.7);
+    sounds_[sound::kBomb] = Quantise(Bomb(), 0.8);
+    sounds_[sound::kDeath] = Quantise(Death(), 0.7);
+    sounds_[sound::kClick] = Quantise(Click(), 0.45);
 }
 
 const std::vector<int16_t>* SoundBank::Samples(const std::string& name) const {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Runtime.hpp"
+#include "engine/render/CameraTag.hpp"
 #include "engine/render/Screen.hpp"
 
 namespace engine {
@@ -20,7 +21,7 @@ std::vector<Camera*>& Cameras() {
 }
 
 const std::string& MainTag() {
-    static const std::string tag = "MainCamera";
+    static const std::string tag = kMainCameraTag;
     return tag;
 }
 }  // namespace

@@ -1,6 +1,7 @@
 #include "engine/ui/Button.hpp"
 
 #include "engine/audio/AudioManager.hpp"
+#include "engine/audio/SoundNames.hpp"
 #include "engine/core/SceneObject.hpp"
 
 namespace engine {
@@ -36,7 +37,7 @@ void Button::OnPointerDown(const PointerEventData&) {
     pressed_ = true;
     ApplyLook();
     // The click answers the finger going down, before the button acts on the release.
-    if (AudioManager* audio = AudioManager::Instance()) audio->Play("Click");
+    if (AudioManager* audio = AudioManager::Instance()) audio->Play(sound::kClick);
 }
 
 void Button::OnPointerUp(const PointerEventData&) {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "../engine/ui/UiFixture.hpp"
-#include "content/StageScene.hpp"
+#include "content/GameScenes.hpp"
 #include "core/BlockPool.hpp"
 #include "core/GameDocument.hpp"
 #include "core/ObjectPoolManager.hpp"

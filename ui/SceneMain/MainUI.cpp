@@ -2,6 +2,7 @@
 
 #include "core/DataManager.hpp"
 #include "core/GameDocument.hpp"
+#include "core/Names.hpp"
 #include "engine/audio/AudioManager.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/settings/Settings.hpp"
@@ -68,7 +69,7 @@ void MainUI::Init() {
 void MainUI::OnStart() {
     auto* loader = Util::SceneController::SceneController::Instatnce();
     if (!loader) return;
-    loader->SceneLoad(engine::Runtime::Current().Scenes().ActiveSceneName(), "SceneStage");
+    loader->SceneLoad(engine::Runtime::Current().Scenes().ActiveSceneName(), names::scene::kStage);
 }
 
 // The board is to show the recorded score, so it is reported first. After a fresh sign-in the

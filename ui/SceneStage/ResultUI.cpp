@@ -4,6 +4,7 @@
 
 #include "core/DataManager.hpp"
 #include "core/GameDocument.hpp"
+#include "core/Names.hpp"
 #include "core/ScoreRecord.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/ui/Button.hpp"
@@ -61,12 +62,12 @@ void ResultUI::RecordScore(const std::function<void()>& complete) {
 // one-in-three interstitial stays one in three runs.
 void ResultUI::Restart() {
     GameDocument::Instance()._gameCount += 1;
-    SwitchTo("SceneStage");
+    SwitchTo(names::scene::kStage);
 }
 
 void ResultUI::Back() {
     GameDocument::Instance()._gameCount += 1;
-    SwitchTo("SceneMain");
+    SwitchTo(names::scene::kMain);
 }
 
 }  // namespace Tarvel::UI::SceneStage

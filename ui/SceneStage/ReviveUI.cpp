@@ -1,6 +1,7 @@
 #include "ui/SceneStage/ReviveUI.hpp"
 
 #include "core/GameDocument.hpp"
+#include "core/Names.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/UIManager.hpp"
 
@@ -17,7 +18,7 @@ void ReviveUI::OnRevive() {
     GameDocument& doc = GameDocument::Instance();
     // The stage scene brings the ball back inside this assignment, before the panel hides.
     doc.IsRevive = true;
-    engine::UIManager::Hide("Revive", "SceneStage", false, false);
+    engine::UIManager::Hide(names::panel::kRevive, names::scene::kStage, false, false);
     doc._isActiveAlive = false;
 }
 

@@ -1,0 +1,191 @@
+#include "content/templates/StageTemplates.hpp"
+
+#include "content/SceneArt.hpp"
+#include "content/Tuning.hpp"
+#include "core/Names.hpp"
+#include "engine/core/Runtime.hpp"
+#include "engine/core/SceneObject.hpp"
+#include "engine/physics/BoxCollider2D.hpp"
+#include "engine/physics/CircleCollider2D.hpp"
+#include "engine/physics/Rigidbody2D.hpp"
+#include "engine/physics/SpringJoint2D.hpp"
+#include "engine/render/ParticleBurst.hpp"
+#include "engine/render/ShapeRenderer.hpp"
+#include "engine/render/TrailRenderer.hpp"
+#include "engine/render/VirtualCamera.hpp"
+#include "gameplay/BlockController.hpp"
+#include "gameplay/DragSteadyCamera.hpp"
+#include "gameplay/FlightPreview.hpp"
+#include "gameplay/PlayerMove.hpp"
+#include "gameplay/PointController.hpp"
+#include "gameplay/RingPulse.hpp"
+#include "gameplay/SpringLook.hpp"
+#include "gameplay/StretchFraming.hpp"
+
+namespace content::templates {
+
+engine::Template Ball() {
+    return {"Player", [](engine::SceneObject& o) {
+                o.SetTag(names::tag::kPlayer);
+                // Collider and look are sized in the ball's own units, so the template scale gives
+                // the spawned size and each catch's +0.2 adds a twentieth of it.
+                const float s = tuning::kBallTemplateScale;
+                const float r = tuning::kBallRadius / s;
+                o.GetTransform().SetLocalScale({s, s, s});
+                auto* body = o.AddComponent<engine::Rigidbody2D>();
+                body->SetMass(tuning::kBallMass);
+                body->SetGravityScale(tuning::kBallGravityScale);
+                body->SetLinearDrag(tuning::kBallDrag);
+                body->SetAngularDrag(tuning::kBallAngularDrag);
+                o.AddComponent<engine::CircleCollider2D>()->SetRadius(r);
+                auto* joint = o.AddComponent<engine::SpringJoint2D>();
+                joint->SetFrequency(tuning::kSpringFrequency);
+                joint->SetDampingRatio(tuning::kSpringDamping);
+                joint->SetDistance(tuning::kSpringDistance);
+                o.AddComponent<Tarvel::PlayerMove>();
+
+                auto* trail = o.AddComponent<engine::TrailRenderer>();
+                trail->time = 0.35f;
+                trail->width = tuning::kBallRadius * 1.6f;
+                trail->color = engine::Color(art::kSnow.r, art::kSnow.g, art::kSnow.b, 0.55f);
+                trail->sortingOrder = 9;
+                auto* spring = o.AddComponent<Tarvel::SpringLook>();
+                spring->color = engine::Color(art::kSun.r, art::kSun.g, art::kSun.b, 0.8f);
+                spring->sortingOrder = 4;
+                auto* preview = o.AddComponent<Tarvel::FlightPreview>();
+                preview->color = engine::Color(art::kSnow.r, art::kSnow.g, art::kSnow.b, 0.8f);
+                preview->sortingOrder = 8;
+                auto* look = o.AddComponent<engine::ShapeRenderer>();
+                look->kind = engine::ShapeRenderer::Kind::Circle;
+                look->size = {r * 2.0f, r * 2.0f};
+                look->color = art::kSnow;
+                look->sortingOrder = 10;
+            }};
+}
+
+engine::Template AnchorPoint() {
+    return {"Point", [](engine::SceneObject& o) {
+                // Static: a point never moves by physics, only when its pool or a catch places it.
+                o.AddComponent<engine::Rigidbody2D>()->SetBodyType(engine::BodyType::Static);
+                auto* trigger = o.AddComponent<engine::CircleCollider2D>();
+                trigger->SetRadius(tuning::kPointRadius);
+                trigger->SetTrigger(true);
+                o.AddComponent<Tarvel::PointController>()->_catchParticle = CatchParticle();
+
+                auto* ring = o.AddComponent<engine::ShapeRenderer>();
+                ring->kind = engine::ShapeRenderer::Kind::Ring;
+                ring->size = {tuning::kPointRadius * 2.0f, tuning::kPointRadius * 2.0f};
+                ring->thickness = 0.12f;
+                ring->color = art::kSun;
+                ring->sortingOrder = 5;
+                auto* hub = o.AddComponent<engine::ShapeRenderer>();
+                hub->kind = engine::ShapeRenderer::Kind::Circle;
+                hub->size = {0.16f, 0.16f};
+                hub->color = art::kSun;
+                hub->sortingOrder = 5;
+                auto* wave = o.AddComponent<engine::ShapeRenderer>();
+                wave->kind = engine::ShapeRenderer::Kind::Ring;
+                wave->size = ring->size;
+                wave->thickness = 0.08f;
+                wave->color = art::kSnow;
+                wave->sortingOrder = 5;
+                wave->SetEnabled(false);
+                auto* pulse = o.AddComponent<Tarvel::RingPulse>();
+                pulse->ring = ring;
+                pulse->wave = wave;
+            }};
+}
+
+namespace {
+engine::ShapeRenderer* Box(engine::SceneObject& o, engine::Vec2 size, engine::Color color, int order) {
+    auto* r = o.AddComponent<engine::ShapeRenderer>();
+    r->kind = engine::ShapeRenderer::Kind::RoundedBox;
+    r->size = size;
+    r->cornerRadius = 0.08f;
+    r->color = color;
+    r->sortingOrder = order;
+    return r;
+}
+}  // namespace
+
+engine::Template Block() {
+    return {"Block", [](engine::SceneObject& o) {
+                auto* trigger = o.AddComponent<engine::BoxCollider2D>();
+                trigger->SetSize(tuning::kBlockSize);
+                trigger->SetTrigger(true);
+                auto* block = o.AddComponent<Tarvel::BlockController>();
+                block->_blokenParticle = BrokenBlockParticle();
+                // A short jolt: about a quarter unit of jitter that stops within half a second
+                // (the shaker's measure decays by the frame time per frame, from 0.016 to 0.01).
+                block->shakeAmount = 1.5f;
+                block->shakeDuration = 0.016f;
+
+                // A crate of four tiles with dark seams between them: it reads as something that
+                // breaks. Its edge is a dark outline around a light rim, so whatever the background
+                // (mid tones, reddish ones included) one of the two stands out from it.
+                const engine::Vec2 s = tuning::kBlockSize;
+                const engine::Color seam = engine::Color::FromBytes(150, 60, 56);
+                Box(o, s, engine::Color::FromBytes(28, 20, 36), 3);
+                Box(o, {s.x * 0.88f, s.y * 0.88f}, engine::Color::FromBytes(255, 240, 225), 3)->cornerRadius =
+                    0.06f;
+                Box(o, {s.x * 0.72f, s.y * 0.72f}, art::kCoral, 3)->cornerRadius = 0.04f;
+                Box(o, {s.x * 0.72f, 0.05f}, seam, 3)->cornerRadius = 0.0f;
+                Box(o, {0.05f, s.y * 0.72f}, seam, 3)->cornerRadius = 0.0f;
+            }};
+}
+
+engine::Template DeathParticle() {
+    return {"DeathParticle", [](engine::SceneObject& o) {
+                auto* burst = o.AddComponent<engine::ParticleBurst>();
+                burst->count = 40;
+                burst->minSpeed = 2.0f;
+                burst->maxSpeed = 8.0f;
+                burst->lifetime = 1.0f;
+                burst->gravity = -4.0f;
+                burst->size = 0.3f;
+                burst->startColor = art::kSnow;
+                burst->endColor = engine::Color(art::kMist.r, art::kMist.g, art::kMist.b, 0.0f);
+                burst->sortingOrder = 20;
+            }};
+}
+
+engine::Template CatchParticle() {
+    return {"CatchParticle", [](engine::SceneObject& o) {
+                // Sparks from the ring that caught the ball, in the ring's colour fading to white.
+                auto* burst = o.AddComponent<engine::ParticleBurst>();
+                burst->count = 28;
+                burst->minSpeed = 2.5f;
+                burst->maxSpeed = 6.0f;
+                burst->lifetime = 0.6f;
+                burst->gravity = -3.0f;
+                burst->size = 0.18f;
+                burst->startColor = art::kSun;
+                burst->endColor = engine::Color(art::kSnow.r, art::kSnow.g, art::kSnow.b, 0.0f);
+                burst->sortingOrder = 20;
+            }};
+}
+
+engine::Template BrokenBlockParticle() {
+    return {"BrokenBlockParticle", [](engine::SceneObject& o) {
+                auto* burst = o.AddComponent<engine::ParticleBurst>();
+                burst->count = 18;
+                burst->minSpeed = 1.5f;
+                burst->maxSpeed = 5.0f;
+                burst->lifetime = 0.7f;
+                burst->gravity = -9.81f;
+                burst->size = 0.22f;
+                burst->startColor = art::kCoral;
+                burst->endColor = engine::Color(art::kSun.r, art::kSun.g, art::kSun.b, 0.0f);
+                burst->sortingOrder = 20;
+            }};
+}
+
+engine::SceneObject* MakeVirtualCamera() {
+    engine::SceneObject* o = engine::Runtime::Current().CreateObject("VirtualCamera");
+    o->AddComponent<engine::VirtualCamera>()->dampingTime = tuning::kCameraDamping;
+    o->AddComponent<Tarvel::DragSteadyCamera>();
+    o->AddComponent<Tarvel::StretchFraming>();
+    return o;
+}
+
+}  // namespace content::templates
