@@ -204,18 +204,25 @@ std::string ConstructedStage(bench::GameSession& session, long long stage, long 
     return {};
 }
 
-// Stage 50 is beyond any autoplayer run: it is set up, not climbed, and its counters say so
-// (`constructed` 1, with how many set-ups the frames came from).
+// A late stage (50) is climbed when the autoplayer's run gets there (seed 1's first run does),
+// and set up only when it does not; the counters say which (`constructed` 0 or 1, with how many
+// set-ups the frames came from). The smoke run takes the set-up path from a short climb, so that
+// the fallback keeps working.
 void BM_FrameAtStage(benchmark::State& state) {
     const long long wanted = state.range(0);
     const bool late = wanted > bench::LateStage::kClimbed;
-    // The smoke run sets up a late stage too, from a short climb.
     const long long climbed = Smoke() ? 2 : bench::LateStage::kClimbed;
     const long long stage = !Smoke() ? wanted : late ? 5 : std::min<long long>(wanted, 2);
     const int frames = Smoke() ? 120 : 1800;
     Isolated(state, [=](bench::GameSession& session, Figures& f) -> std::string {
-        return late ? ConstructedStage(session, stage, climbed, frames, f)
-                    : ClimbedStage(session, stage, frames, f);
+        if (!late) return ClimbedStage(session, stage, frames, f);
+        if (!Smoke()) {
+            const std::string why = ClimbedStage(session, stage, frames, f);
+            if (why.empty()) return why;
+            f.clear();
+            f["climb_failed"] = 1;
+        }
+        return ConstructedStage(session, stage, climbed, frames, f);
     });
 }
 BENCHMARK(BM_FrameAtStage)->Arg(1)->Arg(10)->Arg(50)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -156,21 +156,24 @@ Buffer Click() {
 }  // namespace
 
 SoundBank::SoundBank() {
-    sounds_["Background"] = Quantise(Background(), 0.5);
-    sounds_["ScoreRecord"] = Quantise(ScoreRecord(), 0.7);
-    sounds_["Bomb"] = Quantise(Bomb(), 0.8);
-    sounds_["Death"] = Quantise(Death(), 0.7);
-    sounds_["Click"] = Quantise(Click(), 0.45);
+    sounds_.try_emplace("Background", [] { return Quantise(Background(), 0.5); });
+    sounds_.try_emplace("ScoreRecord", [] { return Quantise(ScoreRecord(), 0.7); });
+    sounds_.try_emplace("Bomb", [] { return Quantise(Bomb(), 0.8); });
+    sounds_.try_emplace("Death", [] { return Quantise(Death(), 0.7); });
+    sounds_.try_emplace("Click", [] { return Quantise(Click(), 0.45); });
 }
 
 const std::vector<int16_t>* SoundBank::Samples(const std::string& name) const {
     auto it = sounds_.find(name);
-    return it == sounds_.end() ? nullptr : &it->second;
+    if (it == sounds_.end()) return nullptr;
+    const Sound& sound = it->second;
+    std::call_once(sound.made, [&sound] { sound.samples = sound.make(); });
+    return &sound.samples;
 }
 
 std::vector<std::string> SoundBank::Names() const {
     std::vector<std::string> names;
-    for (const auto& [name, samples] : sounds_) names.push_back(name);
+    for (const auto& [name, sound] : sounds_) names.push_back(name);
     return names;
 }
 
