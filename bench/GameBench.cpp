@@ -21,6 +21,7 @@
 
 #include "bench/GameSession.hpp"
 #include "bench/LateStage.hpp"
+#include "engine/audio/SoundBank.hpp"
 #include "engine/input/TouchGestures.hpp"
 #include "engine/render/Renderer.hpp"
 
@@ -443,6 +444,27 @@ void BM_StartUp(benchmark::State& state) {
     if (std::system(rm.c_str()) != 0) std::fprintf(stderr, "could not remove %s\n", dir);
 }
 BENCHMARK(BM_StartUp)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Making every sound of a fresh bank, as a game with an audio device does on its synthesis thread
+// (a headless game makes none): the best and the median of several banks.
+void BM_SoundSynthesis(benchmark::State& state) {
+    const int banks = Smoke() ? 2 : 15;
+    std::vector<double> ms;
+    for (auto _ : state) {
+        for (int i = 0; i < banks; ++i) {
+            const auto t0 = std::chrono::steady_clock::now();
+            const engine::SoundBank bank;
+            std::size_t samples = 0;
+            for (const std::string& name : bank.Names()) samples += bank.Samples(name)->size();
+            ms.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+            if (samples == 0) return state.SkipWithError("the bank made no sound");
+        }
+    }
+    state.counters["best_ms"] = *std::min_element(ms.begin(), ms.end());
+    state.counters["median_ms"] = Median(ms);
+}
+BENCHMARK(BM_SoundSynthesis)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The console's report, remembering whether any benchmark failed (so the smoke run can fail).
 class CheckingReporter : public benchmark::ConsoleReporter {
