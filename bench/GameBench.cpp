@@ -164,7 +164,7 @@ std::string ClimbedStage(bench::GameSession& session, long long stage, int frame
     return {};
 }
 
-// A stage beyond the autoplayer's reach, SET UP rather than climbed (see LateStage): a run climbs
+// A late stage SET UP rather than climbed, when the climb fell short (see LateStage): a run climbs
 // to `climbed` for real, the stage count and the ball's size are set, and the game's next catch
 // makes the stage. Only frames of that state count: a ball of its stage's climbed size at the
 // stage or beyond. When it ends (the run lost, or a revive's fresh ball) a new one is set up.
