@@ -101,9 +101,9 @@ AudioManager::AudioManager(bool openDevice) {
     device_ = Device::Open(bank_, error);
     if (!error.empty()) Log::Warn(error);
     ApplyVolumes();
-    // Sounds are made on first play; making them all now, beside the start-up, keeps that off the
-    // first frames of play. A play that comes first waits for its own sound only.
-    // Without threads they are all made here, as the first frames of play must not wait for them.
+    // Sounds are made on first play; making them all now, on a thread beside the start-up, keeps
+    // that off the first frames of play (a play that comes first waits for its own sound only).
+    // Without threads they are all made here.
     if (!device_) return;
     const auto makeAll = [this] {
         for (const std::string& name : bank_.Names()) bank_.Samples(name);
