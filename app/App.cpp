@@ -76,10 +76,13 @@ std::optional<int> App::Start() {
         rt.AddSystem(&session_->script);
     }
     engine::Fonts::SetOverride(options_.fontPath);
-    if (std::string error; !engine::Fonts::Init(&error)) {
-        std::cerr << "upswing: " << error << '\n';
-        // A --font that is no font is a bad command line; a system without fonts is not.
-        return options_.fontPath.empty() ? 1 : 2;
+    // The system's fonts are looked up while the display starts; a --font is checked at once.
+    engine::Fonts::LookUpAhead();
+    if (!options_.fontPath.empty()) {
+        if (std::string error; !engine::Fonts::Init(&error)) {
+            std::cerr << "upswing: " << error << '\n';
+            return 2;  // a --font that is no font is a bad command line
+        }
     }
     if (options_.autoplay) {
         session_->autoplayer = std::make_unique<Tarvel::Autoplay::Autoplayer>();
@@ -92,6 +95,10 @@ std::optional<int> App::Start() {
     // Nobody watches a headless run: draw only what is captured (screenshots render on demand).
     ro.drawEveryFrame = !options_.headless;
     session_->renderer = std::make_unique<engine::Renderer>(ro);
+    if (std::string error; !engine::Fonts::Init(&error)) {
+        std::cerr << "upswing: " << error << '\n';
+        return 1;  // a system without fonts
+    }
     if (!session_->renderer->Ok()) {
         std::cerr << "upswing: " << session_->renderer->Problem() << '\n';
         return 1;

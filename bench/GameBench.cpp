@@ -21,6 +21,7 @@
 
 #include "bench/GameSession.hpp"
 #include "bench/LateStage.hpp"
+#include "engine/audio/SoundBank.hpp"
 #include "engine/input/TouchGestures.hpp"
 #include "engine/render/Renderer.hpp"
 
@@ -163,7 +164,7 @@ std::string ClimbedStage(bench::GameSession& session, long long stage, int frame
     return {};
 }
 
-// A stage beyond the autoplayer's reach, SET UP rather than climbed (see LateStage): a run climbs
+// A late stage SET UP rather than climbed, when the climb fell short (see LateStage): a run climbs
 // to `climbed` for real, the stage count and the ball's size are set, and the game's next catch
 // makes the stage. Only frames of that state count: a ball of its stage's climbed size at the
 // stage or beyond. When it ends (the run lost, or a revive's fresh ball) a new one is set up.
@@ -204,18 +205,25 @@ std::string ConstructedStage(bench::GameSession& session, long long stage, long 
     return {};
 }
 
-// Stage 50 is beyond any autoplayer run: it is set up, not climbed, and its counters say so
-// (`constructed` 1, with how many set-ups the frames came from).
+// A late stage (50) is climbed when the autoplayer's run gets there (seed 1's first run does),
+// and set up only when it does not; the counters say which (`constructed` 0 or 1, with how many
+// set-ups the frames came from). The smoke run takes the set-up path from a short climb, so that
+// the fallback keeps working.
 void BM_FrameAtStage(benchmark::State& state) {
     const long long wanted = state.range(0);
     const bool late = wanted > bench::LateStage::kClimbed;
-    // The smoke run sets up a late stage too, from a short climb.
     const long long climbed = Smoke() ? 2 : bench::LateStage::kClimbed;
     const long long stage = !Smoke() ? wanted : late ? 5 : std::min<long long>(wanted, 2);
     const int frames = Smoke() ? 120 : 1800;
     Isolated(state, [=](bench::GameSession& session, Figures& f) -> std::string {
-        return late ? ConstructedStage(session, stage, climbed, frames, f)
-                    : ClimbedStage(session, stage, frames, f);
+        if (!late) return ClimbedStage(session, stage, frames, f);
+        if (!Smoke()) {
+            const std::string why = ClimbedStage(session, stage, frames, f);
+            if (why.empty()) return why;
+            f.clear();
+            f["climb_failed"] = 1;
+        }
+        return ConstructedStage(session, stage, climbed, frames, f);
     });
 }
 BENCHMARK(BM_FrameAtStage)->Arg(1)->Arg(10)->Arg(50)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -436,6 +444,27 @@ void BM_StartUp(benchmark::State& state) {
     if (std::system(rm.c_str()) != 0) std::fprintf(stderr, "could not remove %s\n", dir);
 }
 BENCHMARK(BM_StartUp)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Making every sound of a fresh bank, as a game with an audio device does on its synthesis thread
+// (a headless game makes none): the best and the median of several banks.
+void BM_SoundSynthesis(benchmark::State& state) {
+    const int banks = Smoke() ? 2 : 15;
+    std::vector<double> ms;
+    for (auto _ : state) {
+        for (int i = 0; i < banks; ++i) {
+            const auto t0 = std::chrono::steady_clock::now();
+            const engine::SoundBank bank;
+            std::size_t samples = 0;
+            for (const std::string& name : bank.Names()) samples += bank.Samples(name)->size();
+            ms.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+            if (samples == 0) return state.SkipWithError("the bank made no sound");
+        }
+    }
+    state.counters["best_ms"] = *std::min_element(ms.begin(), ms.end());
+    state.counters["median_ms"] = Median(ms);
+}
+BENCHMARK(BM_SoundSynthesis)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The console's report, remembering whether any benchmark failed (so the smoke run can fail).
 class CheckingReporter : public benchmark::ConsoleReporter {

@@ -1,11 +1,10 @@
 #pragma once
-// A stage the autoplayer cannot climb to, set up in a run it did climb: the ball grows at every
-// catch, the way past the blocks closes for it long before stage 50, and a revive gives a fresh
-// small ball only once a run. So the run is played for real to `climbed`, and while the ball hangs
-// the stage count is set to one short of the stage and the ball to the size it would have grown to
-// by then; the game's own next catch then makes the stage: its stretch, its count, its ball. Play
-// goes on from there as in any run. A revived ball is grown again to its stage's size while it
-// hangs; a run that ends is replaced by a new one, climbed and set up the same way.
+// A late stage set up in a run that did climb, for when the autoplayer's run falls short of it: the
+// run is played for real to `climbed`, and while the ball hangs the stage count is set to one short
+// of the stage and the ball to the size it would have grown to by then; the game's own next catch
+// then makes the stage: its stretch, its count, its ball. Play goes on from there as in any run. A
+// revived ball is grown again to its stage's size while it hangs; a run that ends is replaced by a
+// new one, climbed and set up the same way.
 // The ball's size at spawn and its growth per catch are read off the climb, not assumed.
 #include "bench/GameSession.hpp"
 #include "engine/core/Ref.hpp"

@@ -14,6 +14,7 @@
 #include "engine/audio/SoundNames.hpp"
 #include "engine/automation/Trace.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/platform/Platform.hpp"
 
 namespace engine {
 
@@ -101,9 +102,23 @@ AudioManager::AudioManager(bool openDevice) {
     device_ = Device::Open(bank_, error);
     if (!error.empty()) Log::Warn(error);
     ApplyVolumes();
+    // Sounds are made on first play; making them all now, on a thread beside the start-up, keeps
+    // that off the first frames of play (a play that comes first waits for its own sound only).
+    // Without threads they are all made here.
+    if (!device_) return;
+    const auto makeAll = [this] {
+        for (const std::string& name : bank_.Names()) bank_.Samples(name);
+    };
+    if (platform::HasThreads()) {
+        synthesis_ = std::thread(makeAll);
+    } else {
+        makeAll();
+    }
 }
 
-AudioManager::~AudioManager() = default;
+AudioManager::~AudioManager() {
+    if (synthesis_.joinable()) synthesis_.join();
+}
 
 bool AudioManager::IsMusic(const std::string& name) {
     return name == sound::kBackground;
@@ -116,10 +131,11 @@ void AudioManager::Play(const std::string& name, float volume, float pitch) {
         if (pitch != 1.0f) fields["pitch"] = std::round(static_cast<double>(pitch) * 1000.0) / 1000.0;
         Trace::Emit("sound", std::move(fields));
     }
-    const std::vector<int16_t>* samples = bank_.Samples(name);
-    if (!samples) return;
+    if (!bank_.Has(name)) return;
     ++playCounts_[name];
+    // Without a device nothing is heard, so the sound need not be made.
     if (!device_) return;
+    const std::vector<int16_t>* samples = bank_.Samples(name);
     const Mixer::Bus bus = IsMusic(name) ? Mixer::Bus::Music : Mixer::Bus::Effects;
     std::lock_guard<std::mutex> guard(device_->lock);
     device_->mixer.Play(*samples, bank_.SampleRate(), std::isnan(volume) ? 1.0f : Clamp01(volume), pitch,

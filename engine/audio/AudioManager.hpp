@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "engine/audio/SoundBank.hpp"
 
@@ -54,6 +55,7 @@ private:
 
     SoundBank bank_;
     std::unique_ptr<Device> device_;
+    std::thread synthesis_;  // makes the bank's sounds while the game starts up (with a device only)
     std::map<std::string, int> playCounts_;
     bool muted_ = false;
     float masterVolume_ = 1.0f;

@@ -158,21 +158,24 @@ Buffer Click() {
 }  // namespace
 
 SoundBank::SoundBank() {
-    sounds_[sound::kBackground] = Quantise(Background(), 0.5);
-    sounds_[sound::kScoreRecord] = Quantise(ScoreRecord(), 0.7);
-    sounds_[sound::kBomb] = Quantise(Bomb(), 0.8);
-    sounds_[sound::kDeath] = Quantise(Death(), 0.7);
-    sounds_[sound::kClick] = Quantise(Click(), 0.45);
+    sounds_.try_emplace(sound::kBackground, [] { return Quantise(Background(), 0.5); });
+    sounds_.try_emplace(sound::kScoreRecord, [] { return Quantise(ScoreRecord(), 0.7); });
+    sounds_.try_emplace(sound::kBomb, [] { return Quantise(Bomb(), 0.8); });
+    sounds_.try_emplace(sound::kDeath, [] { return Quantise(Death(), 0.7); });
+    sounds_.try_emplace(sound::kClick, [] { return Quantise(Click(), 0.45); });
 }
 
 const std::vector<int16_t>* SoundBank::Samples(const std::string& name) const {
     auto it = sounds_.find(name);
-    return it == sounds_.end() ? nullptr : &it->second;
+    if (it == sounds_.end()) return nullptr;
+    const Sound& sound = it->second;
+    std::call_once(sound.made, [&sound] { sound.samples = sound.make(); });
+    return &sound.samples;
 }
 
 std::vector<std::string> SoundBank::Names() const {
     std::vector<std::string> names;
-    for (const auto& [name, samples] : sounds_) names.push_back(name);
+    for (const auto& [name, sound] : sounds_) names.push_back(name);
     return names;
 }
 

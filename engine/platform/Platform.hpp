@@ -23,6 +23,9 @@ int RunFrameLoop(std::unique_ptr<FrameLoop> loop);
 // the engine must not wait on its own as well.
 bool HostPacesFrames();
 
+// Whether work may run on a thread beside the game's (a WebAssembly build has no threads).
+bool HasThreads();
+
 // The TrueType files for the game's text, regular and bold; empty when the host has none.
 void FontFiles(std::string* regular, std::string* bold);
 // Why FontFile found nothing, for the message that says so.

@@ -178,6 +178,8 @@ const ShapeAtlas::Sprite* ShapeAtlas::Bake(const Shape& shape, std::uint32_t arg
     const std::uint32_t rgb = argb & 0x00ffffffu;
     const float k = static_cast<float>(shape.corner);
     const float cw = static_cast<float>(w) * 0.5f, ch = static_cast<float>(h) * 0.5f;
+    const float beyond = profile.Extent() + 1.0f, within = profile.r[0] - 1.0f;
+    const float outside = beyond * beyond, inside = within > 0 ? within * within : -1.0f;
     for (int y = 0; y < h; ++y) {
         std::uint32_t* row = &pixels_[static_cast<size_t>(s.y + y) * kWidth + static_cast<size_t>(s.x)];
         const float py = static_cast<float>(y) + 0.5f;
@@ -194,10 +196,20 @@ const ShapeAtlas::Sprite* ShapeAtlas::Bake(const Shape& shape, std::uint32_t arg
                                                       : 0.0f;
                 if (shape.corner > 0 && dx != 0 && dy != 0) a = profile.At(std::sqrt(dx * dx + dy * dy));
             } else {
-                a = profile.At(std::sqrt(dx * dx + dy * dy));
+                // Well outside the rim, or well inside a disc's, the profile is flat: no root to take
+                // (the margins of a pixel keep these the profile's own values whatever the rounding).
+                const float d2 = dx * dx + dy * dy;
+                if (d2 > outside) {
+                    a = 0.0f;
+                } else if (d2 < inside) {
+                    a = profile.a[0];
+                } else {
+                    a = profile.At(std::sqrt(d2));
+                }
             }
             a = std::clamp(a, 0.0f, 1.0f) * alpha;
-            row[x] = static_cast<std::uint32_t>(std::lround(a * 255.0f)) << 24 | rgb;
+            // Rounds half away from zero as lround does (a is never negative), without its call.
+            row[x] = static_cast<std::uint32_t>(static_cast<double>(a * 255.0f) + 0.5) << 24 | rgb;
         }
     }
     const Rect r{s.x, s.y, w, h};

@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <future>
 #include <map>
+#include <tuple>
 #include <utility>
 
 #include "engine/platform/Platform.hpp"
@@ -24,6 +26,7 @@ struct State {
     bool ready = false;
     bool triedAndFailed = false;
     bool ttfStarted = false;
+    std::future<std::pair<std::string, std::string>> lookUp;  // LookUpAhead's regular and bold files
     std::map<std::pair<int, bool>, TTF_Font*> open;
 };
 
@@ -73,8 +76,21 @@ TTF_Font* Font(int px, bool bold) {
 }  // namespace
 
 void Fonts::SetOverride(const std::string& path) {
-    S().overridePath = path;
+    State& s = S();
+    // A look-up under way is for the system's fonts: wait for it and drop it.
+    if (s.lookUp.valid()) s.lookUp.get();
+    s.overridePath = path;
     Shutdown();
+}
+
+void Fonts::LookUpAhead() {
+    State& s = S();
+    if (s.ready || s.lookUp.valid() || !s.overridePath.empty() || !platform::HasThreads()) return;
+    s.lookUp = std::async(std::launch::async, [] {
+        std::pair<std::string, std::string> files;
+        platform::FontFiles(&files.first, &files.second);
+        return files;
+    });
 }
 
 bool Fonts::Init(std::string* error) {
@@ -95,7 +111,11 @@ bool Fonts::Init(std::string* error) {
         if (why.empty() && !CanOpen(s.regular))
             why = "'" + s.overridePath + "' given with --font is not a TrueType font";
     } else {
-        platform::FontFiles(&s.regular, &s.bold);
+        if (s.lookUp.valid()) {
+            std::tie(s.regular, s.bold) = s.lookUp.get();
+        } else {
+            platform::FontFiles(&s.regular, &s.bold);
+        }
         if (!CanOpen(s.regular)) {
             why = s.regular.empty() ? platform::NoFontReason() : "cannot open the font '" + s.regular + "'";
         } else if (!CanOpen(s.bold)) {

@@ -19,6 +19,10 @@ public:
 
     // A font file to use instead of fontconfig's choice; empty clears it. Takes effect at the next Init.
     static void SetOverride(const std::string& path);
+    // Starts looking the system's fonts up on a thread of its own (where there are threads and no
+    // override is set), for the next Init to take; the look-up reads every installed font's list,
+    // which can run while the display starts.
+    static void LookUpAhead();
     // Finds and opens the fonts. On failure returns false and sets `error` to one line naming
     // the package fonts-dejavu-core and --font. Safe to call again.
     static bool Init(std::string* error);

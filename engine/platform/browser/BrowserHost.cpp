@@ -39,6 +39,10 @@ int RunFrameLoop(std::unique_ptr<FrameLoop> loop) {
     return 0;
 }
 
+bool HasThreads() {
+    return false;
+}
+
 bool HostPacesFrames() {
     return true;
 }

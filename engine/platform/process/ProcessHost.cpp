@@ -14,6 +14,14 @@ int RunFrameLoop(std::unique_ptr<FrameLoop> loop) {
     return loop->Finish();
 }
 
+bool HasThreads() {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    return false;
+#else
+    return true;
+#endif
+}
+
 bool HostPacesFrames() {
     return false;
 }

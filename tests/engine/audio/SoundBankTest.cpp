@@ -3,6 +3,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <span>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "engine/audio/SoundBank.hpp"
 
@@ -91,6 +94,34 @@ TEST(SoundBank, SynthesisIsDeterministic) {
     const SoundBank other;
     for (const std::string& name : Bank().Names())
         EXPECT_EQ(*Bank().Samples(name), *other.Samples(name)) << name;
+}
+
+// Sounds are made on first use, maybe by the audio manager's thread while the game asks for one:
+// threads asking at once, in another order, get one copy each and the same samples.
+TEST(SoundBank, SoundsMadeByThreadsAtOnceAreTheSame) {
+    const SoundBank fresh;
+    std::vector<std::string> names = fresh.Names();
+    std::vector<std::vector<const std::vector<int16_t>*>> got(4);
+    std::vector<std::thread> threads;
+    for (size_t t = 0; t < got.size(); ++t) {
+        threads.emplace_back([&, t] {
+            for (size_t i = 0; i < names.size(); ++i) {
+                const std::string& name = names[(i + t) % names.size()];
+                got[t].push_back(fresh.Samples(name));
+            }
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    for (size_t t = 0; t < got.size(); ++t) {
+        for (size_t i = 0; i < names.size(); ++i) {
+            const std::string& name = names[(i + t) % names.size()];
+            EXPECT_TRUE(fresh.Has(name));
+            ASSERT_NE(got[t][i], nullptr) << name;
+            EXPECT_EQ(got[t][i], fresh.Samples(name)) << name;
+            EXPECT_EQ(*got[t][i], *Bank().Samples(name)) << name;
+        }
+    }
+    EXPECT_FALSE(fresh.Has("Explosion"));
 }
 
 TEST(SoundBank, DeathFallsInPitch) {
