@@ -47,13 +47,13 @@ engine::Template Ball() {
                 auto* trail = o.AddComponent<engine::TrailRenderer>();
                 trail->time = 0.35f;
                 trail->width = tuning::kBallRadius * 1.6f;
-                trail->color = engine::Color(art::kSnow.r, art::kSnow.g, art::kSnow.b, 0.55f);
+                trail->color = art::kSnow.WithAlpha(0.55f);
                 trail->sortingOrder = 9;
                 auto* spring = o.AddComponent<Tarvel::SpringLook>();
-                spring->color = engine::Color(art::kSun.r, art::kSun.g, art::kSun.b, 0.8f);
+                spring->color = art::kSun.WithAlpha(0.8f);
                 spring->sortingOrder = 4;
                 auto* preview = o.AddComponent<Tarvel::FlightPreview>();
-                preview->color = engine::Color(art::kSnow.r, art::kSnow.g, art::kSnow.b, 0.8f);
+                preview->color = art::kSnow.WithAlpha(0.8f);
                 preview->sortingOrder = 8;
                 auto* look = o.AddComponent<engine::ShapeRenderer>();
                 look->kind = engine::ShapeRenderer::Kind::Circle;
@@ -144,7 +144,7 @@ engine::Template DeathParticle() {
                 burst->gravity = -4.0f;
                 burst->size = 0.3f;
                 burst->startColor = art::kSnow;
-                burst->endColor = engine::Color(art::kMist.r, art::kMist.g, art::kMist.b, 0.0f);
+                burst->endColor = art::kMist.WithAlpha(0.0f);
                 burst->sortingOrder = 20;
             }};
 }
@@ -160,7 +160,7 @@ engine::Template CatchParticle() {
                 burst->gravity = -3.0f;
                 burst->size = 0.18f;
                 burst->startColor = art::kSun;
-                burst->endColor = engine::Color(art::kSnow.r, art::kSnow.g, art::kSnow.b, 0.0f);
+                burst->endColor = art::kSnow.WithAlpha(0.0f);
                 burst->sortingOrder = 20;
             }};
 }
@@ -175,7 +175,7 @@ engine::Template BrokenBlockParticle() {
                 burst->gravity = -9.81f;
                 burst->size = 0.22f;
                 burst->startColor = art::kCoral;
-                burst->endColor = engine::Color(art::kSun.r, art::kSun.g, art::kSun.b, 0.0f);
+                burst->endColor = art::kSun.WithAlpha(0.0f);
                 burst->sortingOrder = 20;
             }};
 }

@@ -100,6 +100,9 @@ public:
     void FillRoundedRect(float x, float y, float w, float h, float radius, Color color);
     // A convex polygon, points in order.
     void FillConvex(const std::vector<Vec2>& points, Color color);
+    // A buffer a drawable may fill with its outline for FillConvex; kept from frame to frame so
+    // drawing allocates nothing once warm. Its contents last until the next drawable asks.
+    std::vector<Vec2>& PointScratch() { return pointScratch_; }
     void Line(Vec2 a, Vec2 b, float width, Color color);
     // A line whose width and colour change from a to b (trails).
     void TaperedLine(Vec2 a, Vec2 b, float widthA, float widthB, Color colorA, Color colorB);
@@ -177,6 +180,7 @@ private:
     // screenshot taken while drawing) uses its own.
     std::vector<std::pair<int, int>> overlayOrder_;
     std::vector<WorldDrawable*> found_;
+    std::vector<Vec2> pointScratch_;
     std::vector<Ranked> ranked_;
     int renderDepth_ = 0;
     ShapeMesh mesh_;

@@ -36,7 +36,7 @@ void ShapeRenderer::DrawWorld(Renderer& renderer, const Camera& camera, float al
             // World angles turn anticlockwise; on the y-down screen that is a negative angle.
             const float rad = -deg * 3.14159265358979f / 180.0f;
             const float c = std::cos(rad), s = std::sin(rad);
-            static std::vector<Vec2> pts;  // kept: drawing allocates nothing once warm
+            std::vector<Vec2>& pts = renderer.PointScratch();
             ShapeMesh::RoundedRectPoints(-w * 0.5f, -h * 0.5f, w, h, r, pts);
             for (Vec2& p : pts) p = Vec2{at.x + p.x * c - p.y * s, at.y + p.x * s + p.y * c};
             renderer.FillConvex(pts, color);
