@@ -1,11 +1,7 @@
-# The WebAssembly build (emcmake): the same engine and game for a browser tab or, for the tests,
-# for node. Libraries come from the prefix scripts/web/libs.sh builds; the engine's platform files
-# for the chosen host replace the desktop's.
-set(UPSWING_WEB_HOST "browser" CACHE STRING "The WebAssembly build's host: browser or node")
-set_property(CACHE UPSWING_WEB_HOST PROPERTY STRINGS browser node)
-if(NOT UPSWING_WEB_HOST MATCHES "^(browser|node)$")
-  message(FATAL_ERROR "UPSWING_WEB_HOST must be browser or node, not '${UPSWING_WEB_HOST}'")
-endif()
+# The WebAssembly build (emcmake): the same engine and game for a browser tab and, for the tests,
+# for node, from one build directory. Both executables share every object but the engine's
+# platform files for their host, so the game is compiled once. Libraries come from the prefix
+# scripts/web/libs.sh builds.
 
 # Debian's emcc finds its JavaScript tools (acorn) only through NODE_PATH, also when the build is
 # run without the script that configured it.
@@ -29,87 +25,102 @@ add_link_options(-fexceptions -sALLOW_MEMORY_GROWTH=1)
 # What this C++ library lacks (<coroutine>, floating-point <charconv>).
 include_directories(BEFORE SYSTEM ${CMAKE_SOURCE_DIR}/engine/platform/web/compat)
 
-enable_testing()  # each host's tests are added with its executable (upswing_web_executable)
+enable_testing()  # the tests are added with the executables (upswing_web_executable)
 set(web_platform ${CMAKE_SOURCE_DIR}/engine/platform)
-list(APPEND ENGINE_SOURCES ${web_platform}/fontdir/FontFiles.cpp)
-if(UPSWING_WEB_HOST STREQUAL "browser")
-  list(APPEND ENGINE_SOURCES ${web_platform}/browser/BrowserHost.cpp)
-  set(UPSWING_FONT_DIR /fonts)
-else()
-  list(APPEND ENGINE_SOURCES ${web_platform}/process/ProcessHost.cpp)
-  set(UPSWING_FONT_DIR /usr/share/fonts/truetype/dejavu CACHE PATH "Where node finds the game's fonts")
-endif()
-set_source_files_properties(${web_platform}/fontdir/FontFiles.cpp PROPERTIES
-  COMPILE_DEFINITIONS "UPSWING_FONT_DIR=\"${UPSWING_FONT_DIR}\"")
+set(UPSWING_NODE_FONT_DIR /usr/share/fonts/truetype/dejavu CACHE PATH "Where the node build finds the game's fonts")
+
+# One host's platform files, with the directory its fonts are read from.
+function(upswing_web_host name host_source font_dir)
+  add_library(${name} OBJECT ${web_platform}/${host_source} ${web_platform}/fontdir/FontFiles.cpp)
+  target_compile_definitions(${name} PRIVATE "UPSWING_FONT_DIR=\"${font_dir}\"")
+  target_link_libraries(${name} PRIVATE upswing_engine ${UPSWING_ENGINE_LIBS})
+endfunction()
 
 # SDL's audio expects these library functions from a newer emscripten. Passed in a file: the '$'
 # in their names would not survive the shell.
 file(WRITE ${CMAKE_BINARY_DIR}/library-funcs.json "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
 set(web_library_funcs "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/library-funcs.json")
 
-# Link options for the executable, once it exists (see the end of CMakeLists.txt).
+# The browser's page from `target` (its sources, linked with the game), and its twin for node,
+# `upswing_node` (build/.../node/upswing.js), which the tests run; both once the game exists (see
+# the end of CMakeLists.txt).
 function(upswing_web_executable target)
-  if(UPSWING_WEB_HOST STREQUAL "browser")
-    # The page and what it loads, and nothing else of the build, in the directory that is served.
-    set(UPSWING_SITE_DIR ${CMAKE_BINARY_DIR}/site CACHE PATH "Where the page is written")
-    set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${UPSWING_SITE_DIR})
-    set(fonts ${CMAKE_BINARY_DIR}/fonts)
-    add_custom_command(OUTPUT ${fonts}/DejaVuSans.ttf ${fonts}/DejaVuSans-Bold.ttf
-      # Debian's python, which has the fonttools package.
-      COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/scripts/web/subset_fonts.py ${CMAKE_SOURCE_DIR} ${fonts}
-      DEPENDS ${CMAKE_SOURCE_DIR}/scripts/web/subset_fonts.py ${ENGINE_SOURCES} ${GAME_SOURCES}
-      COMMENT "Subsetting the fonts to the glyphs the game draws")
-    add_custom_target(upswing_fonts DEPENDS ${fonts}/DejaVuSans.ttf ${fonts}/DejaVuSans-Bold.ttf)
-    add_dependencies(${target} upswing_fonts)
-    set(host_js ${web_platform}/browser/browser-host.js)
-    target_link_options(${target} PRIVATE -sENVIRONMENT=web -lidbfs.js
-      "SHELL:--pre-js ${host_js}" "SHELL:--preload-file ${fonts}@/fonts"
-      "-sEXPORTED_FUNCTIONS=[\"_main\",\"_upswing_back\",\"_upswing_network\"]" ${web_library_funcs})
-    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${host_js})
-    # The page itself, beside the game.
-    configure_file(${CMAKE_SOURCE_DIR}/web/index.html ${UPSWING_SITE_DIR}/index.html COPYONLY)
-    # The page played by touch in headless Chromium (puppeteer-core from scripts/web/deps.sh).
-    add_test(NAME web.browser COMMAND bash ${CMAKE_SOURCE_DIR}/tests/web/browser_test.sh
-      ${UPSWING_SITE_DIR} ${CMAKE_BINARY_DIR}/browser-test)
-  else()
-    set(host_js ${web_platform}/process/node-host.js)
-    target_link_options(${target} PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1
-      "SHELL:--pre-js ${host_js}" ${web_library_funcs})
-    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${host_js})
-    # What the end-to-end scripts run as "the game".
-    file(WRITE ${CMAKE_BINARY_DIR}/upswing-node
-      "#!/bin/sh\nexec node --no-experimental-fetch \"${CMAKE_BINARY_DIR}/upswing.js\" \"$@\"\n")
-    file(CHMOD ${CMAKE_BINARY_DIR}/upswing-node PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE
-      GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+  get_target_property(app_sources ${target} SOURCES)
 
-    # The desktop's end-to-end scripts, run on this build; with the desktop game named, the
-    # determinism script and same_trace.sh also check that both builds write the same traces.
-    set(UPSWING_DESKTOP_GAME "" CACHE FILEPATH "The desktop build of the same code, to compare traces with")
-    set(env "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;UPSWING_WITHOUT_FONTCONFIG=1")
-    if(UPSWING_DESKTOP_GAME)
-      list(APPEND env "UPSWING_REFERENCE_GAME=${UPSWING_DESKTOP_GAME}")
-      add_test(NAME web.same_trace COMMAND bash ${CMAKE_SOURCE_DIR}/tests/web/same_trace.sh
-        ${UPSWING_DESKTOP_GAME} ${CMAKE_BINARY_DIR}/upswing-node)
-    endif()
-    # The floating-point conversions the web toolchain lacks and the compat header supplies.
-    add_executable(charconv_check ${CMAKE_SOURCE_DIR}/tests/web/charconv_check.cpp)
-    target_link_options(charconv_check PRIVATE -sENVIRONMENT=node)
-    add_test(NAME web.charconv COMMAND bash ${CMAKE_SOURCE_DIR}/tests/web/charconv_check.sh
-      ${CMAKE_BINARY_DIR}/charconv_check.js)
-    # These check what a desktop process meets outside the game: signals, a second process's lock,
-    # permissions and special files, HOME and the working directory, a display, SDL's disk audio
-    # driver. Node's file system layer has no locks, FIFOs or modes to test them with, and a
-    # browser has none of those things; the desktop suites run them.
-    set(process_only data_dir_default data_two_games data_unreadable no_display quit_records_run sound_capture)
-    list(APPEND env "UPSWING_NODE_BUILD=1")
-    file(GLOB e2e_scripts CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/e2e/*.sh)
-    foreach(script ${e2e_scripts})
-      get_filename_component(name ${script} NAME_WE)
-      if(name IN_LIST process_only)
-        continue()
-      endif()
-      add_test(NAME node.e2e.${name} COMMAND bash ${script} ${CMAKE_BINARY_DIR}/upswing-node ${CMAKE_SOURCE_DIR})
-      set_tests_properties(node.e2e.${name} PROPERTIES ENVIRONMENT "${env}")
-    endforeach()
+  # The page and what it loads, and nothing else of the build, in the directory that is served.
+  upswing_web_host(upswing_host_browser browser/BrowserHost.cpp /fonts)
+  target_link_libraries(${target} PRIVATE upswing_host_browser)
+  set(UPSWING_SITE_DIR ${CMAKE_BINARY_DIR}/site CACHE PATH "Where the page is written")
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${UPSWING_SITE_DIR})
+  set(fonts ${CMAKE_BINARY_DIR}/fonts)
+  add_custom_command(OUTPUT ${fonts}/DejaVuSans.ttf ${fonts}/DejaVuSans-Bold.ttf
+    # Debian's python, which has the fonttools package.
+    COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/scripts/web/subset_fonts.py ${CMAKE_SOURCE_DIR} ${fonts}
+    DEPENDS ${CMAKE_SOURCE_DIR}/scripts/web/subset_fonts.py ${ENGINE_SOURCES} ${GAME_SOURCES}
+    COMMENT "Subsetting the fonts to the glyphs the game draws")
+  add_custom_target(upswing_fonts DEPENDS ${fonts}/DejaVuSans.ttf ${fonts}/DejaVuSans-Bold.ttf)
+  add_dependencies(${target} upswing_fonts)
+  set(host_js ${web_platform}/browser/browser-host.js)
+  target_link_options(${target} PRIVATE -sENVIRONMENT=web -lidbfs.js
+    "SHELL:--pre-js ${host_js}" "SHELL:--preload-file ${fonts}@/fonts"
+    "-sEXPORTED_FUNCTIONS=[\"_main\",\"_upswing_back\",\"_upswing_network\"]" ${web_library_funcs})
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${host_js})
+  # The page itself, beside the game.
+  configure_file(${CMAKE_SOURCE_DIR}/web/index.html ${UPSWING_SITE_DIR}/index.html COPYONLY)
+  # The page played by touch in headless Chromium (puppeteer-core from scripts/web/deps.sh).
+  add_test(NAME web.browser COMMAND bash ${CMAKE_SOURCE_DIR}/tests/web/browser_test.sh
+    ${UPSWING_SITE_DIR} ${CMAKE_BINARY_DIR}/browser-test)
+  set_tests_properties(web.browser PROPERTIES LABELS browser)
+
+  # The headless game under node, for the tests.
+  set(node_dir ${CMAKE_BINARY_DIR}/node)
+  upswing_web_host(upswing_host_node process/ProcessHost.cpp ${UPSWING_NODE_FONT_DIR})
+  add_executable(upswing_node ${app_sources})
+  target_link_libraries(upswing_node PRIVATE upswing_game upswing_host_node)
+  set_target_properties(upswing_node PROPERTIES OUTPUT_NAME upswing RUNTIME_OUTPUT_DIRECTORY ${node_dir})
+  set(host_js ${web_platform}/process/node-host.js)
+  target_link_options(upswing_node PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1
+    "SHELL:--pre-js ${host_js}" ${web_library_funcs})
+  set_property(TARGET upswing_node APPEND PROPERTY LINK_DEPENDS ${host_js})
+  # What the end-to-end scripts run as "the game".
+  file(WRITE ${node_dir}/upswing-node
+    "#!/bin/sh\nexec node --no-experimental-fetch \"${node_dir}/upswing.js\" \"$@\"\n")
+  file(CHMOD ${node_dir}/upswing-node PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE
+    GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+
+  # The desktop's end-to-end scripts, run on the node build; with the desktop game named, the
+  # determinism script and same_trace.sh also check that both builds write the same traces.
+  set(UPSWING_DESKTOP_GAME "" CACHE FILEPATH "The desktop build of the same code, to compare traces with")
+  set(env "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;UPSWING_WITHOUT_FONTCONFIG=1")
+  set(node_tests)
+  if(UPSWING_DESKTOP_GAME)
+    list(APPEND env "UPSWING_REFERENCE_GAME=${UPSWING_DESKTOP_GAME}")
+    add_test(NAME web.same_trace COMMAND bash ${CMAKE_SOURCE_DIR}/tests/web/same_trace.sh
+      ${UPSWING_DESKTOP_GAME} ${node_dir}/upswing-node)
+    list(APPEND node_tests web.same_trace)
   endif()
+  # The floating-point conversions the web toolchain lacks and the compat header supplies.
+  add_executable(charconv_check ${CMAKE_SOURCE_DIR}/tests/web/charconv_check.cpp)
+  set_target_properties(charconv_check PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${node_dir})
+  target_link_options(charconv_check PRIVATE -sENVIRONMENT=node)
+  add_test(NAME web.charconv COMMAND bash ${CMAKE_SOURCE_DIR}/tests/web/charconv_check.sh
+    ${node_dir}/charconv_check.js)
+  list(APPEND node_tests web.charconv)
+  # These check what a desktop process meets outside the game: signals, a second process's lock,
+  # permissions and special files, HOME and the working directory, a display, SDL's disk audio
+  # driver. Node's file system layer has no locks, FIFOs or modes to test them with, and a
+  # browser has none of those things; the desktop suites run them.
+  set(process_only data_dir_default data_two_games data_unreadable no_display quit_records_run sound_capture)
+  list(APPEND env "UPSWING_NODE_BUILD=1")
+  file(GLOB e2e_scripts CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/e2e/*.sh)
+  foreach(script ${e2e_scripts})
+    get_filename_component(name ${script} NAME_WE)
+    if(name IN_LIST process_only)
+      continue()
+    endif()
+    add_test(NAME node.e2e.${name} COMMAND bash ${script} ${node_dir}/upswing-node ${CMAKE_SOURCE_DIR})
+    set_tests_properties(node.e2e.${name} PROPERTIES ENVIRONMENT "${env}")
+    list(APPEND node_tests node.e2e.${name})
+  endforeach()
+  set_tests_properties(${node_tests} PROPERTIES LABELS node)
 endfunction()
