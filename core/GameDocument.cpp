@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "BuildConfig.hpp"
+#include "core/AngleBand.hpp"
 #include "core/BlockPool.hpp"
 #include "core/Names.hpp"
 #include "core/ObjectPoolManager.hpp"
@@ -124,31 +125,6 @@ bool Clear(const Box& b, const Circle (&rings)[2], const std::vector<Box>& place
     return true;
 }
 
-// Whether an offset lies between kMinAngle and kMaxAngle off the way to the next point, as
-// Vec3::Angle measures it. Most candidates are decided by the angle's cosine against the bounds'
-// cosines; only one within a hair of a bound takes the arc cosine, so every draw is judged exactly
-// as the angle itself would judge it.
-class WedgeTest {
-public:
-    explicit WedgeTest(engine::Vec3 way) : way_(way), wayLengthSq_(engine::Vec3::Dot(way, way)) {}
-    bool Holds(engine::Vec3 offset) const {
-        const float denom = std::sqrt(wayLengthSq_ * engine::Vec3::Dot(offset, offset));
-        if (denom < 1e-15f) return false;  // Angle calls it 0, below kMinAngle
-        const float c = std::clamp(engine::Vec3::Dot(way_, offset) / denom, -1.0f, 1.0f);
-        if (c > cosMin_ + kMargin || c < cosMax_ - kMargin) return false;
-        if (c < cosMin_ - kMargin && c > cosMax_ + kMargin) return true;
-        const float angle = std::acos(c) * 57.29577951308232f;
-        return !(angle > kMaxAngle || angle < kMinAngle);
-    }
-
-private:
-    // Far wider than the arc cosine's rounding: 1e-4 in the cosine is about 0.02 degrees here.
-    static constexpr float kMargin = 1e-4f;
-    engine::Vec3 way_;
-    float wayLengthSq_;
-    float cosMin_ = std::cos(kMinAngle * 0.017453292519943295f);
-    float cosMax_ = std::cos(kMaxAngle * 0.017453292519943295f);
-};
 }  // namespace
 
 void GameDocument::MakeBlock(engine::Vec3 diffpoint, engine::Transform& point, engine::Transform& point2) {
@@ -161,7 +137,7 @@ void GameDocument::MakeBlock(engine::Vec3 diffpoint, engine::Transform& point, e
     // Nothing in the loop moves the points; they are read once.
     const engine::Vec3 p = point.Position();
     const engine::Vec3 q = point2.Position();
-    const WedgeTest wedge(diffpoint);
+    const AngleBand wedge(diffpoint, kMinAngle, kMaxAngle);
     // A block taken from the pool waits here while its spot is redrawn.
     BlockController* block = nullptr;
     engine::Vec2 blockHalf{};
