@@ -8,6 +8,7 @@ set -euo pipefail
 bench=${1:-build/release/bench/upswing_bench}
 out=${2:-$(mktemp -d)}
 mkdir -p "$out"
+rm -f "$out"/catch.* "$out"/flight.*  # an earlier run's files would be picked up below
 filter=--benchmark_filter=BM_CatchFrame
 UPSWING_LIST_CATCHES=1 "$bench" "$filter" >/dev/null 2>"$out/catches.txt"
 catches=$(awk '/^catch_frame/ { print $2 }' "$out/catches.txt" | paste -sd,)
