@@ -2,10 +2,20 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+
+// Callgrind's requests cost nothing outside valgrind; without its header profiling is left out.
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define UPSWING_TOGGLE_COLLECT() CALLGRIND_TOGGLE_COLLECT
+#else
+#define UPSWING_TOGGLE_COLLECT() ((void)0)
+#endif
 
 #include "bench/AllocationCounter.hpp"
 #include "core/GameDocument.hpp"
@@ -15,6 +25,20 @@ namespace bench {
 
 namespace {
 using Clock = std::chrono::steady_clock;
+
+// "12,40,77": frame numbers, in any order.
+std::vector<long long> FrameList(const char* text) {
+    std::vector<long long> frames;
+    for (const char* p = text; p && *p;) {
+        char* end = nullptr;
+        const long long n = std::strtoll(p, &end, 10);
+        if (end == p) break;
+        frames.push_back(n);
+        p = *end == ',' ? end + 1 : end;
+    }
+    std::sort(frames.begin(), frames.end());
+    return frames;
+}
 double Ns(Clock::duration d) {
     return std::chrono::duration<double, std::nano>(d).count();
 }
@@ -38,7 +62,9 @@ public:
     long long allocations = 0;
 };
 
-GameSession::GameSession(std::uint64_t seed, bool window) {
+GameSession::GameSession(std::uint64_t seed, bool window)
+    : profiled_(FrameList(std::getenv("UPSWING_PROFILE_FRAMES"))),
+      listCatches_(std::getenv("UPSWING_LIST_CATCHES") != nullptr) {
     char dir[] = "/tmp/upswing-bench-XXXXXX";
     if (mkdtemp(dir)) dir_ = dir;
     Tarvel::Autoplay::AutoplayerOptions playerOptions;
@@ -82,10 +108,13 @@ FrameSample GameSession::Frame(bool draw) {
     runEnded_ = false;
     using Phase = Tarvel::Autoplay::Autoplayer::Phase;
     const bool ballBefore = player_->player.CurrentPhase() != Phase::Watching;
+    const bool profiled = std::binary_search(profiled_.begin(), profiled_.end(), frames_);
     const long long a0 = Allocations();
     const auto t0 = Clock::now();
     TraceAllocations(true);
+    if (profiled) UPSWING_TOGGLE_COLLECT();
     game_->RunFrame();
+    if (profiled) UPSWING_TOGGLE_COLLECT();
     TraceAllocations(false);
     const double total = Ns(Clock::now() - t0);
     const long long allocations = Allocations() - a0;
@@ -99,6 +128,7 @@ FrameSample GameSession::Frame(bool draw) {
     s.caught = before >= 1 && s.stage > before;
     s.runEnded = runEnded_;
     if (s.caught) climbed_ += s.stage - before;
+    if (s.caught && listCatches_) std::fprintf(stderr, "catch_frame %lld\n", frames_);
     if (AllocationTraceWanted()) {
         std::fprintf(stderr, "== frame %lld stage %lld caught %d in_play %d allocations %lld\n", frames_,
                      s.stage, s.caught ? 1 : 0, s.inPlay ? 1 : 0, s.allocations);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "autoplay/Autoplayer.hpp"
 #include "autoplay/HeadlessGame.hpp"
@@ -47,6 +48,10 @@ private:
     std::string dir_;
     std::unique_ptr<TimedPlayer> player_;
     std::unique_ptr<Tarvel::Autoplay::HeadlessGame> game_;
+    // UPSWING_PROFILE_FRAMES: the frames callgrind collects in (bench/tools/catch_profile.sh);
+    // UPSWING_LIST_CATCHES: each catch's frame number on stderr.
+    std::vector<long long> profiled_;
+    bool listCatches_ = false;
     long long climbed_ = 0;
     long long frames_ = 0;
     // Set when IsGameOver turns true (the game puts it back to false in the same notification).

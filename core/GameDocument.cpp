@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "BuildConfig.hpp"
+#include "core/AngleBand.hpp"
 #include "core/BlockPool.hpp"
 #include "core/Names.hpp"
 #include "core/ObjectPoolManager.hpp"
@@ -123,6 +124,7 @@ bool Clear(const Box& b, const Circle (&rings)[2], const std::vector<Box>& place
     }
     return true;
 }
+
 }  // namespace
 
 void GameDocument::MakeBlock(engine::Vec3 diffpoint, engine::Transform& point, engine::Transform& point2) {
@@ -132,8 +134,13 @@ void GameDocument::MakeBlock(engine::Vec3 diffpoint, engine::Transform& point, e
     const Circle rings[2] = {RingOf(point), RingOf(point2)};
     static std::vector<Box> placed;  // this stretch's; kept, so a stretch allocates nothing once warm
     placed.clear();
+    // Nothing in the loop moves the points; they are read once.
+    const engine::Vec3 p = point.Position();
+    const engine::Vec3 q = point2.Position();
+    const AngleBand wedge(diffpoint, kMinAngle, kMaxAngle);
     // A block taken from the pool waits here while its spot is redrawn.
     BlockController* block = nullptr;
+    engine::Vec2 blockHalf{};
     int c = 1;
     long draws = 0;
     while (true) {
@@ -141,18 +148,17 @@ void GameDocument::MakeBlock(engine::Vec3 diffpoint, engine::Transform& point, e
             engine::Log::Warn("MakeBlock: no room for blocks between the points; stretch left with fewer");
             break;
         }
-        const engine::Vec3 p = point.Position();
-        const engine::Vec3 q = point2.Position();
         const engine::Vec3 candidate{engine::Random::Range(p.x - kXSpread, p.x + kXSpread),
                                      engine::Random::Range(p.y + kMinRise, q.y), 0.0f};
-        const engine::Vec3 offset = candidate - p;
-        const float angle = engine::Vec3::Angle(diffpoint, offset);
-        if (angle > kMaxAngle || angle < kMinAngle) continue;
+        if (!wedge.Holds(candidate - p)) continue;
         const float distance = (candidate.XY() - p.XY()).Length();
         if (distance < kMinDistance || distance > kMaxDistance) continue;
-        if (!block && pool) block = pool->Rent();
+        if (!block && pool) {
+            block = pool->Rent();
+            if (block) blockHalf = HalfSizeOf(*block);
+        }
         if (block) {
-            const Box spot{candidate.XY(), HalfSizeOf(*block)};
+            const Box spot{candidate.XY(), blockHalf};
             if (!Clear(spot, rings, placed)) continue;
             placed.push_back(spot);
             block->GetTransform().SetPosition(candidate);

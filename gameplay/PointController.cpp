@@ -59,7 +59,7 @@ void PointController::OnCatch(engine::Collider2D* other) {
     const float b = engine::Random::Range(80.0f, 150.0f);
     if (engine::Camera* cam = engine::Camera::Main()) {
         const engine::Color colour(r / 255.0f, g / 255.0f, b / 255.0f, 1.0f);
-        if (auto* ease = cam->Object().GetComponent<BackgroundEase>()) {
+        if (auto* ease = _ease.Of(cam->Object())) {
             ease->EaseTo(colour);
         } else {
             cam->backgroundColor = colour;
@@ -70,7 +70,7 @@ void PointController::OnCatch(engine::Collider2D* other) {
     if (engine::AudioManager* audio = engine::AudioManager::Instance())
         audio->Play(names::sound::kScoreRecord, 1.0f,
                     CatchPitch(GameDocument::Instance().StageCount.Value()));
-    if (auto* pulse = Object().GetComponent<RingPulse>()) pulse->Pulse();
+    if (auto* pulse = _pulse.Of(Object())) pulse->Pulse();
     SpawnEffect(_catchParticle, GetTransform().Position());
     engine::TouchGestures::Get().SetEnabled(true);
 
@@ -81,7 +81,7 @@ void PointController::OnCatch(engine::Collider2D* other) {
     engine::Transform& ballTr = other->Object().GetTransform();
     ballTr.SetLocalScale(ballTr.LocalScale() + engine::Vec3(_addSize, _addSize, _addSize));
 
-    if (auto* move = other->Object().GetComponent<PlayerMove>()) move->StopAllTasks();
+    if (auto* move = _move.Of(other->Object())) move->StopAllTasks();
 
     GameDocument& doc = GameDocument::Instance();
     ObjectPoolManager& pools = ObjectPoolManager::Instance();

@@ -3,6 +3,7 @@
 // colour, "ScoreRecord", touch back on, the spring attached here, the ball a little larger, the
 // pending loss cancelled, the next point placed, the old anchor pooled and the next stretch made.
 #include "engine/core/Component.hpp"
+#include "engine/core/ComponentCache.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/core/Template.hpp"
 
@@ -14,6 +15,10 @@ class SpringJoint2D;
 }  // namespace engine
 
 namespace Tarvel {
+
+class BackgroundEase;
+class PlayerMove;
+class RingPulse;
 
 class PointController : public engine::Component {
 public:
@@ -38,6 +43,10 @@ private:
     engine::Ref<engine::Rigidbody2D> _rb2D;
     engine::Ref<engine::SceneObject> _player;
     engine::Ref<engine::SpringJoint2D> _playerJoint;
+    // A catch asks the same objects each time; looking them up walks every component.
+    engine::ComponentCache<BackgroundEase> _ease;
+    engine::ComponentCache<RingPulse> _pulse;
+    engine::ComponentCache<PlayerMove> _move;
 };
 
 }  // namespace Tarvel

@@ -82,11 +82,16 @@ struct Quat {
     }
     // Angle about z in degrees, for drawing in 2D.
     float ZDegrees() const {
-        return std::atan2(2.0f * (w * z + x * y), 1.0f - 2.0f * (y * y + z * z)) * 57.29577951308232f;
+        const float sine = 2.0f * (w * z + x * y);
+        // Unturned about z and y, as most objects are: atan2 of that signed zero over 1 is the zero.
+        if (y == 0.0f && z == 0.0f) return sine * 57.29577951308232f;
+        return std::atan2(sine, 1.0f - 2.0f * (y * y + z * z)) * 57.29577951308232f;
     }
 
 private:
-    static Vec3 Cross(Vec3 a, Vec3 b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
+    static Vec3 Cross(Vec3 a, Vec3 b) {
+        return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+    }
 };
 
 // Colour channels 0 to 1.

@@ -106,7 +106,11 @@ void Collider2D::Rebuild() {
     DestroyFixture();
     if (!world_ || !IsActiveAndEnabled()) return;
     b2Body* body = nullptr;
-    Rigidbody2D* rb = Object().GetComponent<Rigidbody2D>();
+    // Only an object with a body in this world can carry the fixture. Most have none, and looking
+    // the component up would walk every one of theirs.
+    bool bodied = false;
+    for (const Rigidbody2D* b : world_->bodies_) bodied = bodied || &b->Object() == &Object();
+    Rigidbody2D* rb = bodied ? Object().GetComponent<Rigidbody2D>() : nullptr;
     if (rb && rb->body_ && rb->world_ == world_ && rb->IsActiveAndEnabled()) {
         body = rb->body_;
         attached_ = rb;

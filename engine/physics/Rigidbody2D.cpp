@@ -75,9 +75,16 @@ void Rigidbody2D::CreateBody() {
     synced_ = 0;
     previous_ = current_ = p;
 
-    for (const auto& comp : Object().Components()) {
-        auto* c = dynamic_cast<Collider2D*>(comp.get());
-        if (c && c->world_ == world_) c->Rebuild();
+    // A collider of this world is registered or parked there; most objects have none to move onto
+    // the body, and the walk through their components is left out.
+    bool held = false;
+    for (const Collider2D* c : world_->colliders_) held = held || &c->Object() == &Object();
+    for (const Collider2D* c : world_->parked_) held = held || &c->Object() == &Object();
+    if (held) {
+        for (const auto& comp : Object().Components()) {
+            auto* c = dynamic_cast<Collider2D*>(comp.get());
+            if (c && c->world_ == world_) c->Rebuild();
+        }
     }
     ApplyMass();
     world_->RetryJoints();
