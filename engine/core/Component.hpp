@@ -58,7 +58,9 @@ private:
     bool started_ = false;
     bool enabledCalled_ = false;  // OnEnable delivered, OnDisable owed
     bool pendingDestroy_ = false;
-    bool updates_ = true;  // false once the base Update ran: the class does not override it
+    bool updates_ = true;      // false once the base Update ran: the class does not override it
+    bool walked_ = false;      // in the runtime's update walk
+    std::uint64_t order_ = 0;  // registration number; 0 until the runtime knows it
     std::vector<Disposable> kept_;
 };
 

@@ -180,7 +180,7 @@ void Runtime::RunFrame(double realDelta) {
     if (accumulator_ < 0) accumulator_ = 0;
     // 6. Start, then 7. Update. Components made during these start next frame, and neither they
     // nor those made by a Start update this frame.
-    const size_t updating = updating_.size();
+    const std::uint64_t updating = nextOrder_;
     StartComponents(toStart_.size());
     UpdateComponents(updating);
     tasks_.Tick();   // 8. coroutines resume
@@ -215,18 +215,56 @@ void Runtime::StartComponents(size_t count) {
     if (any) std::erase_if(toStart_, [](const Slot& s) { return s.token->alive && s.component->started_; });
 }
 
-void Runtime::UpdateComponents(size_t count) {
+void Runtime::UpdateComponents(std::uint64_t before) {
+    // In registration order, as if every component were looked at in turn: after an Update that
+    // changed the walk (a component switched on or off, one registered), the walk goes on from
+    // the first component registered after the one it just updated.
     bool idle = false;
-    for (size_t i = 0; i < count && i < updating_.size(); ++i) {
+    std::uint64_t seen = walkChanges_;
+    for (size_t i = 0; i < updating_.size();) {
         const Slot s = updating_[i];
+        if (s.order >= before) break;
         Component* c = s.component;
-        if (!s.token->alive || c->pendingDestroy_ || !c->started_) continue;
-        if (!c->enabled_ || !c->owner_->activeInHierarchy_) continue;
+        if (!s.token->alive || c->pendingDestroy_ || !c->started_ || !c->enabled_ ||
+            !c->owner_->activeInHierarchy_) {
+            ++i;
+            continue;
+        }
         c->Update();
         idle = idle || (s.token->alive && !c->updates_);
+        if (walkChanges_ == seen) {
+            ++i;
+            continue;
+        }
+        seen = walkChanges_;
+        i = static_cast<size_t>(std::upper_bound(updating_.begin(), updating_.end(), s.order,
+                                                 [](std::uint64_t o, const Slot& x) { return o < x.order; }) -
+                                updating_.begin());
     }
-    if (idle)
-        std::erase_if(updating_, [](const Slot& s) { return s.token->alive && !s.component->updates_; });
+    if (idle) {
+        std::erase_if(updating_, [](const Slot& s) {
+            if (!s.token->alive || s.component->updates_) return false;
+            s.component->walked_ = false;
+            return true;
+        });
+        ++walkChanges_;
+    }
+}
+
+void Runtime::RefreshWalk(Component* c) {
+    if (c->order_ == 0) return;
+    const bool wanted = c->Alive() && c->updates_ && c->enabled_ && c->owner_->activeInHierarchy_;
+    if (wanted == c->walked_) return;
+    const std::uint64_t order = c->order_;
+    auto at = std::lower_bound(updating_.begin(), updating_.end(), order,
+                               [](const Slot& x, std::uint64_t o) { return x.order < o; });
+    if (wanted) {
+        updating_.insert(at, Slot{c, c->Token().get(), order});
+    } else if (at != updating_.end() && at->order == order) {
+        updating_.erase(at);
+    }
+    c->walked_ = wanted;
+    ++walkChanges_;
 }
 
 void Runtime::DeliverQuit() {
@@ -239,16 +277,17 @@ void Runtime::DeliverQuit() {
 }
 
 void Runtime::RegisterComponent(Component* c) {
+    c->order_ = nextOrder_++;
     components_.push_back({c, c->Token()});
-    const Slot slot{c, components_.back().token.get()};
-    toStart_.push_back(slot);
-    updating_.push_back(slot);
+    toStart_.push_back({c, components_.back().token.get(), c->order_});
+    RefreshWalk(c);
 }
 
 void Runtime::SweepDead() {
     // The lists first: their tokens are kept alive by the entries.
     std::erase_if(toStart_, [](const Slot& s) { return !s.token->alive; });
     std::erase_if(updating_, [](const Slot& s) { return !s.token->alive; });
+    ++walkChanges_;
     std::erase_if(components_, [](const Entry& e) { return !e.token->alive; });
 }
 
@@ -296,6 +335,7 @@ void Runtime::EndConstruction() {
             // Activity may have changed while building; recompute without callbacks first.
             Transform* p = o->GetTransform().Parent();
             o->activeInHierarchy_ = o->activeSelf_ && (!p || p->Object().activeInHierarchy_);
+            for (auto& c : o->components_) RefreshWalk(c.get());
         }
     }
     for (auto& ref : list) {

@@ -5,7 +5,8 @@
 
 namespace engine {
 
-SceneObject::SceneObject(std::string name, Scene* scene) : name_(std::move(name)), scene_(scene), transform_(*this) {}
+SceneObject::SceneObject(std::string name, Scene* scene)
+    : name_(std::move(name)), scene_(scene), transform_(*this) {}
 
 SceneObject::~SceneObject() {
     MarkDead();
@@ -61,6 +62,7 @@ void SceneObject::RefreshActivity() {
     if (now != activeInHierarchy_) {
         activeInHierarchy_ = now;
         Runtime& rt = Runtime::Current();
+        for (size_t i = 0; i < components_.size(); ++i) rt.RefreshWalk(components_[i].get());
         if (rt.constructionDepth_ == 0 && awoken_) {
             if (now) {
                 for (size_t i = 0; i < components_.size(); ++i) {
