@@ -58,6 +58,7 @@ void Component::EndLife() {
     kept_.clear();
     for (auto& d : kept) d.Dispose();
     MarkDead();
+    if (Runtime::Exists()) Runtime::Current().RefreshWalk(this);
 }
 
 }  // namespace engine

@@ -216,38 +216,35 @@ void Runtime::StartComponents(size_t count) {
 }
 
 void Runtime::UpdateComponents(std::uint64_t before) {
-    // In registration order, as if every component were looked at in turn: after an Update that
-    // changed the walk (a component switched on or off, one registered), the walk goes on from
-    // the first component registered after the one it just updated.
-    bool idle = false;
+    // The walk holds exactly the components that are alive, enabled and on an active object, in
+    // registration order, so only Start and Destroy are left to check. After an Update that
+    // changed the walk (a component switched on or off, one registered or gone), it goes on from
+    // the first component registered after the one it just updated, as a walk over every
+    // component would.
     std::uint64_t seen = walkChanges_;
     for (size_t i = 0; i < updating_.size();) {
-        const Slot s = updating_[i];
-        if (s.order >= before) break;
-        Component* c = s.component;
-        if (!s.token->alive || c->pendingDestroy_ || !c->started_ || !c->enabled_ ||
-            !c->owner_->activeInHierarchy_) {
+        const Walked w = updating_[i];
+        if (w.order >= before) break;
+        Component* c = w.component;
+        if (c->pendingDestroy_ || !c->started_) {
             ++i;
             continue;
         }
         c->Update();
-        idle = idle || (s.token->alive && !c->updates_);
-        if (walkChanges_ == seen) {
+        if (walkChanges_ != seen) {
+            seen = walkChanges_;
+            i = static_cast<size_t>(
+                std::upper_bound(updating_.begin(), updating_.end(), w.order,
+                                 [](std::uint64_t o, const Walked& x) { return o < x.order; }) -
+                updating_.begin());
+        } else if (!c->updates_) {
+            // The class does not override Update: never walked again.
+            c->walked_ = false;
+            updating_.erase(updating_.begin() + static_cast<std::ptrdiff_t>(i));
+            seen = ++walkChanges_;
+        } else {
             ++i;
-            continue;
         }
-        seen = walkChanges_;
-        i = static_cast<size_t>(std::upper_bound(updating_.begin(), updating_.end(), s.order,
-                                                 [](std::uint64_t o, const Slot& x) { return o < x.order; }) -
-                                updating_.begin());
-    }
-    if (idle) {
-        std::erase_if(updating_, [](const Slot& s) {
-            if (!s.token->alive || s.component->updates_) return false;
-            s.component->walked_ = false;
-            return true;
-        });
-        ++walkChanges_;
     }
 }
 
@@ -257,9 +254,9 @@ void Runtime::RefreshWalk(Component* c) {
     if (wanted == c->walked_) return;
     const std::uint64_t order = c->order_;
     auto at = std::lower_bound(updating_.begin(), updating_.end(), order,
-                               [](const Slot& x, std::uint64_t o) { return x.order < o; });
+                               [](const Walked& x, std::uint64_t o) { return x.order < o; });
     if (wanted) {
-        updating_.insert(at, Slot{c, c->Token().get(), order});
+        updating_.insert(at, Walked{c, order});
     } else if (at != updating_.end() && at->order == order) {
         updating_.erase(at);
     }
@@ -279,15 +276,13 @@ void Runtime::DeliverQuit() {
 void Runtime::RegisterComponent(Component* c) {
     c->order_ = nextOrder_++;
     components_.push_back({c, c->Token()});
-    toStart_.push_back({c, components_.back().token.get(), c->order_});
+    toStart_.push_back({c, components_.back().token.get()});
     RefreshWalk(c);
 }
 
 void Runtime::SweepDead() {
     // The lists first: their tokens are kept alive by the entries.
     std::erase_if(toStart_, [](const Slot& s) { return !s.token->alive; });
-    std::erase_if(updating_, [](const Slot& s) { return !s.token->alive; });
-    ++walkChanges_;
     std::erase_if(components_, [](const Entry& e) { return !e.token->alive; });
 }
 

@@ -167,13 +167,17 @@ private:
     struct Slot {
         Component* component;
         const LifeToken* token;
-        std::uint64_t order = 0;  // the component's registration number (kept here: the walk may
-                                  // search past components already freed)
+    };
+    // A component in the update walk. It leaves the walk the moment it ends, so the walk never
+    // meets a component that is gone.
+    struct Walked {
+        Component* component;
+        std::uint64_t order;  // its registration number
     };
 
     void RegisterComponent(Component* c);
-    // Puts `c` into the update walk or takes it out as its enabled state or its object's activity
-    // changed; called right after every such change.
+    // Puts `c` into the update walk or takes it out as its enabled state, its object's activity or
+    // its life changed; called right after every such change.
     void RefreshWalk(Component* c);
     void Wake(SceneObject& object);
     void DestroyNow(SceneObject& object);
@@ -199,7 +203,7 @@ private:
     std::vector<Slot> toStart_;  // not started yet, in registration order
     // Enabled, on an active object and may override Update, in registration order. Only these are
     // walked: idle pooled objects stay off the per-frame walk.
-    std::vector<Slot> updating_;
+    std::vector<Walked> updating_;
     std::uint64_t nextOrder_ = 1;
     std::uint64_t walkChanges_ = 0;  // counts changes to updating_, so the walk knows to find its place
     std::vector<Ref<SceneObject>> toDestroyObjects_;
