@@ -29,6 +29,12 @@ void Component::SetEnabled(bool on) {
     }
 }
 
+void Component::SetResting(bool on) {
+    if (resting_ == on) return;
+    resting_ = on;
+    if (Runtime::Exists()) Runtime::Current().RefreshWalk(this);
+}
+
 std::uint64_t Component::StartTask(Task task) {
     if (!owner_ || !owner_->ActiveInHierarchy() || pendingDestroy_) return 0;
     return Runtime::Current().Tasks().Start(*this, std::move(task));

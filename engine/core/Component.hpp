@@ -47,6 +47,11 @@ public:
     virtual void OnDestroy() {}
     virtual void OnApplicationQuit() {}
 
+protected:
+    // A resting component is left out of the update walk until it wakes (its place in the update
+    // order kept): for one whose Update has nothing to do until something calls on it.
+    void SetResting(bool on);
+
 private:
     friend class SceneObject;
     friend class Runtime;
@@ -59,6 +64,7 @@ private:
     bool enabledCalled_ = false;  // OnEnable delivered, OnDisable owed
     bool pendingDestroy_ = false;
     bool updates_ = true;      // false once the base Update ran: the class does not override it
+    bool resting_ = false;     // out of the update walk until woken (SetResting)
     bool walked_ = false;      // in the runtime's update walk
     std::uint64_t order_ = 0;  // registration number; 0 until the runtime knows it
     std::vector<Disposable> kept_;

@@ -216,10 +216,10 @@ void Runtime::StartComponents(size_t count) {
 }
 
 void Runtime::UpdateComponents(std::uint64_t before) {
-    // The walk holds exactly the components that are alive, enabled and on an active object, in
-    // registration order, so only Start and Destroy are left to check. After an Update that
-    // changed the walk (a component switched on or off, one registered or gone), it goes on from
-    // the first component registered after the one it just updated, as a walk over every
+    // The walk holds exactly the components that are alive, enabled, on an active object and not
+    // resting, in registration order, so only Start and Destroy are left to check. After an Update
+    // that changed the walk (a component switched on or off, one registered or gone), it goes on
+    // from the first component registered after the one it just updated, as a walk over every
     // component would.
     std::uint64_t seen = walkChanges_;
     for (size_t i = 0; i < updating_.size();) {
@@ -250,7 +250,8 @@ void Runtime::UpdateComponents(std::uint64_t before) {
 
 void Runtime::RefreshWalk(Component* c) {
     if (c->order_ == 0) return;
-    const bool wanted = c->Alive() && c->updates_ && c->enabled_ && c->owner_->activeInHierarchy_;
+    const bool wanted =
+        c->Alive() && c->updates_ && !c->resting_ && c->enabled_ && c->owner_->activeInHierarchy_;
     if (wanted == c->walked_) return;
     const std::uint64_t order = c->order_;
     auto at = std::lower_bound(updating_.begin(), updating_.end(), order,
