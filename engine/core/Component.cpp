@@ -7,10 +7,6 @@ namespace engine {
 
 Component::~Component() = default;
 
-Transform& Component::GetTransform() const {
-    return owner_->GetTransform();
-}
-
 bool Component::IsActiveAndEnabled() const {
     return enabled_ && owner_ && owner_->ActiveInHierarchy();
 }

@@ -21,7 +21,8 @@ public:
     ~Component() override;
 
     SceneObject& Object() const { return *owner_; }
-    Transform& GetTransform() const;
+    // Inline: the per-frame code of nearly every component asks for it.
+    Transform& GetTransform() const { return *transform_; }
 
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool on);
@@ -58,6 +59,7 @@ private:
     void EndLife();
 
     SceneObject* owner_ = nullptr;
+    Transform* transform_ = nullptr;  // the owner's
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

@@ -16,6 +16,7 @@ SceneObject::~SceneObject() {
 void SceneObject::Attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->owner_ = this;
+    raw->transform_ = &transform_;
     components_.push_back(std::move(c));
     Runtime& rt = Runtime::Current();
     rt.RegisterComponent(raw);
