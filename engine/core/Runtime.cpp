@@ -278,6 +278,9 @@ void Runtime::RegisterComponent(Component* c) {
     c->order_ = nextOrder_++;
     components_.push_back({c, c->Token()});
     toStart_.push_back({c, components_.back().token.get()});
+    // Room for every component in the walk, made here with the component: switching one on in a
+    // frame of play then never allocates.
+    if (updating_.capacity() < components_.size()) updating_.reserve(2 * components_.size());
     RefreshWalk(c);
 }
 
