@@ -20,11 +20,13 @@ void BackgroundEase::EaseTo(engine::Color target) {
     from_ = cam->backgroundColor;
     to_ = target;
     left_ = seconds;
+    SetResting(false);
     if (left_ <= 0.0f) cam->backgroundColor = target;
 }
 
 void BackgroundEase::Update() {
-    if (left_ <= 0.0f) return;
+    // Done easing: nothing to do until the next EaseTo.
+    if (left_ <= 0.0f) return SetResting(true);
     auto* cam = Object().GetComponent<engine::Camera>();
     if (!cam) return;
     left_ = std::max(0.0f, left_ - engine::Time::Delta());

@@ -5,6 +5,7 @@
 #include "core/ObjectPoolManager.hpp"
 #include "engine/physics/Collider2D.hpp"
 #include "engine/render/Camera.hpp"
+#include "gameplay/BlockWatch.hpp"
 #include "gameplay/CameraShaker.hpp"
 #include "gameplay/PlayerMove.hpp"
 #include "gameplay/Spawn.hpp"
@@ -28,6 +29,7 @@ void GiveBack(BlockController& block, const char* why) {
 
 void BlockController::Awake() {
     ReserveEffects(_blokenParticle, kBurstsKept);
+    BlockWatch::Current();  // made with the pool, not in a frame of play
 }
 
 void BlockController::Start() {
@@ -55,8 +57,20 @@ void BlockController::Update() {
     if (!camera_) camera_ = engine::Camera::Main();
     const engine::Camera* cam = camera_.Get();
     if (!cam) return;
-    if (GetTransform().Position().y < cam->GetTransform().Position().y - kRecycleBelow)
+    const float y = GetTransform().Position().y;
+    const float cameraY = cam->GetTransform().Position().y;
+    if (y < cameraY - kRecycleBelow) {
         GiveBack(*this, "recycled");
+        return;
+    }
+    // Blocks do not move once placed, and the camera only in the camera slot: until it rises near
+    // this block's line there is nothing to check.
+    const float wakeAt = y + kRecycleBelow - BlockWatch::kWakeMargin;
+    if (cameraY <= wakeAt) BlockWatch::Current().Rest(*this, *cam, wakeAt);
+}
+
+void BlockController::OnDisable() {
+    BlockWatch::Current().Forget(*this);
 }
 
 }  // namespace Tarvel

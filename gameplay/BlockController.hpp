@@ -1,6 +1,7 @@
 #pragma once
 // A block: bursts when the free-flying ball enters it (effect, push on the ball, back to the pool)
-// and goes back to the pool by itself once it lies more than 10 units below the camera.
+// and goes back to the pool by itself once it lies more than 10 units below the camera; while far
+// from that it rests (see BlockWatch).
 #include "engine/core/Component.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/core/Template.hpp"
@@ -25,8 +26,10 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
+    void OnDisable() override;
 
 private:
+    friend class BlockWatch;
     void OnBurst(engine::Collider2D* other);
 
     // Looking the main camera up walks every component; a block asks every frame, so it keeps it.

@@ -18,12 +18,14 @@ void RingPulse::Capture() {
 void RingPulse::Pulse() {
     Capture();
     age_ = 0.0f;
+    SetResting(false);
     if (wave) wave->SetEnabled(true);
     Apply(0.0f);
 }
 
 void RingPulse::Update() {
-    if (!Pulsing()) return;
+    // A still ring has nothing to do until the next catch pulses it.
+    if (!Pulsing()) return SetResting(true);
     age_ += engine::Time::Delta();
     Apply(std::min(1.0f, age_ / std::max(seconds, 1e-3f)));
 }

@@ -9,7 +9,6 @@ class SceneBase : public engine::Component {
 public:
     // Derived controllers run this first from their own Start.
     void Start() override;
-    void Update() override {}
 };
 
 }  // namespace Tarvel

@@ -7,13 +7,14 @@ namespace engine {
 
 Component::~Component() = default;
 
-Transform& Component::GetTransform() const { return owner_->GetTransform(); }
-
-bool Component::IsActiveAndEnabled() const { return enabled_ && owner_ && owner_->ActiveInHierarchy(); }
+bool Component::IsActiveAndEnabled() const {
+    return enabled_ && owner_ && owner_->ActiveInHierarchy();
+}
 
 void Component::SetEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
+    if (Runtime::Exists()) Runtime::Current().RefreshWalk(this);
     if (!awoken_ || !owner_->ActiveInHierarchy()) return;
     if (on && !enabledCalled_) {
         enabledCalled_ = true;
@@ -24,18 +25,28 @@ void Component::SetEnabled(bool on) {
     }
 }
 
+void Component::SetResting(bool on) {
+    if (resting_ == on) return;
+    resting_ = on;
+    if (Runtime::Exists()) Runtime::Current().RefreshWalk(this);
+}
+
 std::uint64_t Component::StartTask(Task task) {
     if (!owner_ || !owner_->ActiveInHierarchy() || pendingDestroy_) return 0;
     return Runtime::Current().Tasks().Start(*this, std::move(task));
 }
 
-void Component::StopTask(std::uint64_t id) { Runtime::Current().Tasks().Stop(id); }
+void Component::StopTask(std::uint64_t id) {
+    Runtime::Current().Tasks().Stop(id);
+}
 
 void Component::StopAllTasks() {
     if (Runtime::Exists()) Runtime::Current().Tasks().StopAll(*this);
 }
 
-int Component::RunningTaskCount() const { return Runtime::Current().Tasks().CountFor(*this); }
+int Component::RunningTaskCount() const {
+    return Runtime::Current().Tasks().CountFor(*this);
+}
 
 void Component::EndLife() {
     if (!Alive()) return;
@@ -49,6 +60,7 @@ void Component::EndLife() {
     kept_.clear();
     for (auto& d : kept) d.Dispose();
     MarkDead();
+    if (Runtime::Exists()) Runtime::Current().RefreshWalk(this);
 }
 
 }  // namespace engine

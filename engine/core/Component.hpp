@@ -21,7 +21,8 @@ public:
     ~Component() override;
 
     SceneObject& Object() const { return *owner_; }
-    Transform& GetTransform() const;
+    // Inline: the per-frame code of nearly every component asks for it.
+    Transform& GetTransform() const { return *transform_; }
 
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool on);
@@ -47,18 +48,27 @@ public:
     virtual void OnDestroy() {}
     virtual void OnApplicationQuit() {}
 
+protected:
+    // A resting component is left out of the update walk until it wakes (its place in the update
+    // order kept): for one whose Update has nothing to do until something calls on it.
+    void SetResting(bool on);
+
 private:
     friend class SceneObject;
     friend class Runtime;
     void EndLife();
 
     SceneObject* owner_ = nullptr;
+    Transform* transform_ = nullptr;  // the owner's
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
     bool enabledCalled_ = false;  // OnEnable delivered, OnDisable owed
     bool pendingDestroy_ = false;
-    bool updates_ = true;  // false once the base Update ran: the class does not override it
+    bool updates_ = true;      // false once the base Update ran: the class does not override it
+    bool resting_ = false;     // out of the update walk until woken (SetResting)
+    bool walked_ = false;      // in the runtime's update walk
+    std::uint64_t order_ = 0;  // registration number; 0 until the runtime knows it
     std::vector<Disposable> kept_;
 };
 

@@ -180,7 +180,7 @@ void Runtime::RunFrame(double realDelta) {
     if (accumulator_ < 0) accumulator_ = 0;
     // 6. Start, then 7. Update. Components made during these start next frame, and neither they
     // nor those made by a Start update this frame.
-    const size_t updating = updating_.size();
+    const std::uint64_t updating = nextOrder_;
     StartComponents(toStart_.size());
     UpdateComponents(updating);
     tasks_.Tick();   // 8. coroutines resume
@@ -215,18 +215,54 @@ void Runtime::StartComponents(size_t count) {
     if (any) std::erase_if(toStart_, [](const Slot& s) { return s.token->alive && s.component->started_; });
 }
 
-void Runtime::UpdateComponents(size_t count) {
-    bool idle = false;
-    for (size_t i = 0; i < count && i < updating_.size(); ++i) {
-        const Slot s = updating_[i];
-        Component* c = s.component;
-        if (!s.token->alive || c->pendingDestroy_ || !c->started_) continue;
-        if (!c->enabled_ || !c->owner_->activeInHierarchy_) continue;
+void Runtime::UpdateComponents(std::uint64_t before) {
+    // The walk holds exactly the components that are alive, enabled, on an active object and not
+    // resting, in registration order, so only Start and Destroy are left to check. After an Update
+    // that changed the walk (a component switched on or off, one registered or gone), it goes on
+    // from the first component registered after the one it just updated, as a walk over every
+    // component would.
+    std::uint64_t seen = walkChanges_;
+    for (size_t i = 0; i < updating_.size();) {
+        const Walked w = updating_[i];
+        if (w.order >= before) break;
+        Component* c = w.component;
+        if (c->pendingDestroy_ || !c->started_) {
+            ++i;
+            continue;
+        }
         c->Update();
-        idle = idle || (s.token->alive && !c->updates_);
+        if (walkChanges_ != seen) {
+            seen = walkChanges_;
+            i = static_cast<size_t>(
+                std::upper_bound(updating_.begin(), updating_.end(), w.order,
+                                 [](std::uint64_t o, const Walked& x) { return o < x.order; }) -
+                updating_.begin());
+        } else if (!c->updates_) {
+            // The class does not override Update: never walked again.
+            c->walked_ = false;
+            updating_.erase(updating_.begin() + static_cast<std::ptrdiff_t>(i));
+            seen = ++walkChanges_;
+        } else {
+            ++i;
+        }
     }
-    if (idle)
-        std::erase_if(updating_, [](const Slot& s) { return s.token->alive && !s.component->updates_; });
+}
+
+void Runtime::RefreshWalk(Component* c) {
+    if (c->order_ == 0) return;
+    const bool wanted =
+        c->Alive() && c->updates_ && !c->resting_ && c->enabled_ && c->owner_->activeInHierarchy_;
+    if (wanted == c->walked_) return;
+    const std::uint64_t order = c->order_;
+    auto at = std::lower_bound(updating_.begin(), updating_.end(), order,
+                               [](const Walked& x, std::uint64_t o) { return x.order < o; });
+    if (wanted) {
+        updating_.insert(at, Walked{c, order});
+    } else if (at != updating_.end() && at->order == order) {
+        updating_.erase(at);
+    }
+    c->walked_ = wanted;
+    ++walkChanges_;
 }
 
 void Runtime::DeliverQuit() {
@@ -239,16 +275,18 @@ void Runtime::DeliverQuit() {
 }
 
 void Runtime::RegisterComponent(Component* c) {
+    c->order_ = nextOrder_++;
     components_.push_back({c, c->Token()});
-    const Slot slot{c, components_.back().token.get()};
-    toStart_.push_back(slot);
-    updating_.push_back(slot);
+    toStart_.push_back({c, components_.back().token.get()});
+    // Room for every component in the walk, made here with the component: switching one on in a
+    // frame of play then never allocates.
+    if (updating_.capacity() < components_.size()) updating_.reserve(2 * components_.size());
+    RefreshWalk(c);
 }
 
 void Runtime::SweepDead() {
     // The lists first: their tokens are kept alive by the entries.
     std::erase_if(toStart_, [](const Slot& s) { return !s.token->alive; });
-    std::erase_if(updating_, [](const Slot& s) { return !s.token->alive; });
     std::erase_if(components_, [](const Entry& e) { return !e.token->alive; });
 }
 
@@ -296,6 +334,7 @@ void Runtime::EndConstruction() {
             // Activity may have changed while building; recompute without callbacks first.
             Transform* p = o->GetTransform().Parent();
             o->activeInHierarchy_ = o->activeSelf_ && (!p || p->Object().activeInHierarchy_);
+            for (auto& c : o->components_) RefreshWalk(c.get());
         }
     }
     for (auto& ref : list) {

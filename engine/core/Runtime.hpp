@@ -168,15 +168,25 @@ private:
         Component* component;
         const LifeToken* token;
     };
+    // A component in the update walk. It leaves the walk the moment it ends, so the walk never
+    // meets a component that is gone.
+    struct Walked {
+        Component* component;
+        std::uint64_t order;  // its registration number
+    };
 
     void RegisterComponent(Component* c);
+    // Puts `c` into the update walk or takes it out as its enabled state, its object's activity or
+    // its life changed; called right after every such change.
+    void RefreshWalk(Component* c);
     void Wake(SceneObject& object);
     void DestroyNow(SceneObject& object);
     void DestroySceneObjects(Scene& scene);
     void FlushDestroyed();
     void SweepDead();
     void StartComponents(size_t count);
-    void UpdateComponents(size_t count);
+    // Updates the walked components registered before `before` (a registration number).
+    void UpdateComponents(std::uint64_t before);
     void DeliverQuit();
     void DrainQueue();
     void RunFrameJobs();
@@ -190,8 +200,12 @@ private:
     std::vector<void*> provided_;  // by SystemId
     bool inFrame_ = false;
     std::vector<Entry> components_;
-    std::vector<Slot> toStart_;   // not started yet, in registration order
-    std::vector<Slot> updating_;  // may override Update, in registration order
+    std::vector<Slot> toStart_;  // not started yet, in registration order
+    // Enabled, on an active object and may override Update, in registration order. Only these are
+    // walked: idle pooled objects stay off the per-frame walk.
+    std::vector<Walked> updating_;
+    std::uint64_t nextOrder_ = 1;
+    std::uint64_t walkChanges_ = 0;  // counts changes to updating_, so the walk knows to find its place
     std::vector<Ref<SceneObject>> toDestroyObjects_;
     std::vector<Ref<Component>> toDestroyComponents_;
     std::vector<Ref<SceneObject>> toWake_;

@@ -5,7 +5,8 @@
 
 namespace engine {
 
-SceneObject::SceneObject(std::string name, Scene* scene) : name_(std::move(name)), scene_(scene), transform_(*this) {}
+SceneObject::SceneObject(std::string name, Scene* scene)
+    : name_(std::move(name)), scene_(scene), transform_(*this) {}
 
 SceneObject::~SceneObject() {
     MarkDead();
@@ -15,6 +16,7 @@ SceneObject::~SceneObject() {
 void SceneObject::Attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->owner_ = this;
+    raw->transform_ = &transform_;
     components_.push_back(std::move(c));
     Runtime& rt = Runtime::Current();
     rt.RegisterComponent(raw);
@@ -61,6 +63,7 @@ void SceneObject::RefreshActivity() {
     if (now != activeInHierarchy_) {
         activeInHierarchy_ = now;
         Runtime& rt = Runtime::Current();
+        for (size_t i = 0; i < components_.size(); ++i) rt.RefreshWalk(components_[i].get());
         if (rt.constructionDepth_ == 0 && awoken_) {
             if (now) {
                 for (size_t i = 0; i < components_.size(); ++i) {

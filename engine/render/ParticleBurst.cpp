@@ -38,6 +38,7 @@ void ParticleBurst::Start() {
 
 void ParticleBurst::Emit() {
     emitted_ = true;
+    SetResting(false);
     const int n = std::max(count, 0);
     if (static_cast<int>(pool_.size()) < n) pool_.resize(static_cast<size_t>(n));
     const Vec3 origin = GetTransform().Position();
@@ -57,7 +58,8 @@ void ParticleBurst::Emit() {
 }
 
 void ParticleBurst::Update() {
-    if (!emitted_) return;
+    // Idle, or every particle gone and the effect kept: nothing moves until the next Emit.
+    if (!emitted_) return SetResting(true);
     const float dt = Time::Delta();
     alive_ = 0;
     for (Particle& p : pool_) {
@@ -71,7 +73,12 @@ void ParticleBurst::Update() {
         p.position += p.velocity * dt;
         ++alive_;
     }
-    if (alive_ == 0 && destroyWhenDone) Runtime::Current().Destroy(&Object());
+    if (alive_ > 0) return;
+    if (destroyWhenDone) {
+        Runtime::Current().Destroy(&Object());
+    } else {
+        SetResting(true);
+    }
 }
 
 void ParticleBurst::DrawWorld(Renderer& renderer, const Camera& camera, float /*alpha*/) {

@@ -1,6 +1,7 @@
 #include "engine/ui/Canvas.hpp"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "engine/core/SceneObject.hpp"
 #include "engine/render/Screen.hpp"
@@ -13,6 +14,16 @@ std::vector<Canvas*>& Registry() {
     return all;
 }
 unsigned long long g_sequence = 0;
+
+// GetComponent<Canvas>, by exact type (Canvas is final): visibility walks up the tree every frame,
+// and a failing dynamic_cast on each component on the way costs far more.
+const Canvas* CanvasOn(const SceneObject& o) {
+    for (const auto& owned : o.Components()) {
+        const Component* c = owned.get();
+        if (typeid(*c) == typeid(Canvas) && !c->PendingDestroy()) return static_cast<const Canvas*>(c);
+    }
+    return nullptr;
+}
 }  // namespace
 
 Canvas::Canvas() : sequence_(++g_sequence) {
@@ -52,7 +63,7 @@ Canvas* Canvas::RootCanvas() {
 bool Canvas::Visible() const {
     if (!IsActiveAndEnabled()) return false;
     for (Transform* t = GetTransform().Parent(); t; t = t->Parent()) {
-        if (auto* c = t->Object().GetComponent<Canvas>(); c && !c->Enabled()) return false;
+        if (const Canvas* c = CanvasOn(t->Object()); c && !c->Enabled()) return false;
     }
     return true;
 }

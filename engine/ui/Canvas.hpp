@@ -15,7 +15,7 @@
 
 namespace engine {
 
-class Canvas : public Component {
+class Canvas final : public Component {
 public:
     static constexpr float kReferenceWidth = 1080.0f;
     static constexpr float kReferenceHeight = 1920.0f;

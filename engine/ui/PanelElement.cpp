@@ -40,6 +40,7 @@ void PanelElement::Apply(float alpha, float scale) {
 
 void PanelElement::Begin(State s) {
     state_ = s;
+    SetResting(false);
     start_ = Runtime::Current().Time();
     fromAlpha_ = alpha_;
     fromScale_ = scale_;
@@ -97,7 +98,8 @@ void PanelElement::FinishHide() {
 }
 
 void PanelElement::Update() {
-    if (state_ == State::Idle) return;
+    // Between animations there is nothing to do until the next Show or Hide begins one.
+    if (state_ == State::Idle) return SetResting(true);
     const double elapsed = Runtime::Current().Time() - start_;
     const float t = std::clamp(static_cast<float>(elapsed / kAnimationSeconds), 0.0f, 1.0f);
     const float e = 1.0f - (1.0f - t) * (1.0f - t);  // ease out

@@ -54,6 +54,8 @@ void TweenDriver::Update() {
                    std::make_move_iterator(entries_.end()));
     entries_.swap(running);
     running.clear();
+    // No tween left: nothing to do until the next Add.
+    if (entries_.empty()) SetResting(true);
 }
 
 }  // namespace engine

@@ -22,7 +22,10 @@ public:
         std::function<void()> onComplete;
     };
 
-    void Add(Entry e) { entries_.push_back(std::move(e)); }
+    void Add(Entry e) {
+        entries_.push_back(std::move(e));
+        SetResting(false);
+    }
     bool Kill(std::uint64_t id);
     bool IsRunning(std::uint64_t id) const;
     int Count() const { return static_cast<int>(entries_.size()); }
@@ -31,7 +34,7 @@ public:
 private:
     std::vector<Entry> entries_;
     std::vector<std::uint64_t> killed_;  // during an update
-    std::vector<Entry> running_;          // during an update; kept for its buffer
+    std::vector<Entry> running_;         // during an update; kept for its buffer
     std::vector<std::uint64_t> finished_;
     bool updating_ = false;
 };

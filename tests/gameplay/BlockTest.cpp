@@ -1,6 +1,9 @@
 // Blocks on the real play scene: bursts only for a free-flying ball, recycling below the camera.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "StageFixture.hpp"
 
 namespace {
@@ -139,6 +142,34 @@ TEST_F(Blocks, BlocksFarBelowTheCameraAreRecycled) {
         EXPECT_EQ(placed[i].first->Object().ActiveSelf(), placed[i].second) << rows[i].below << " below";
     }
     EXPECT_EQ(Where("block", "recycled").size(), 2u);
+}
+
+// Blocks away from the line rest until the camera nears it; each must still go back on the very
+// frame its own check would send it, wherever it lay when the camera began to rise.
+TEST_F(Blocks, BlocksRecycleOnTheFrameTheRisingCameraLeavesThemBehind) {
+    LoadStage();
+    ClearBlocks();
+    RunFor(3.0);
+    auto cameraY = [] { return engine::Camera::Main()->GetTransform().Position().y; };
+    const float cy = cameraY();
+    std::vector<Tarvel::BlockController*> blocks;
+    for (float below : {9.5f, 8.95f, 6.0f, 0.0f, -4.0f}) blocks.push_back(PlaceBlock({4.0f, cy - below, 0}));
+    Frames(3);
+    Fling({0, -2.0f, 0});
+    ASSERT_TRUE(RunUntilCut());
+    std::vector<bool> gone(blocks.size(), false);
+    for (int f = 0; f < 600 && std::count(gone.begin(), gone.end(), false) > 0; ++f) {
+        // Each block checks itself against where the camera stood after the frame before.
+        const float before = cameraY();
+        PutBall({0, before + 6.0f, 0});
+        Frames(1);
+        for (size_t i = 0; i < blocks.size(); ++i) {
+            if (gone[i]) continue;
+            gone[i] = blocks[i]->GetTransform().Position().y < before - 10.0f;
+            ASSERT_EQ(blocks[i]->Object().ActiveSelf(), !gone[i]) << "block " << i << " on frame " << f;
+        }
+    }
+    EXPECT_EQ(std::count(gone.begin(), gone.end(), false), 0) << "the camera rose past every block";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // component.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,9 +38,11 @@ struct Probe : Component {
     void Update() override {
         Log(name + ".update");
         if (addOnUpdate) Object().AddComponent<Probe>(name + "+u");
+        if (onUpdate) onUpdate();
     }
     std::string name;
     bool addOnStart = false, addOnUpdate = false;
+    std::function<void()> onUpdate;
 };
 
 // Does not override Update: dropped from the update walk, which must not disturb the others.
@@ -100,6 +103,38 @@ TEST_F(FrameOrderTest, StartsAndUpdatesKeepRegistrationOrderAndFirstFrameRules) 
     a->SetEnabled(true);
     rt.Destroy(b);
     EXPECT_EQ(Frame(), (std::vector<std::string>{"a.update", "c.update", "a+s.update", "b+u.update"}));
+}
+
+// The walk holds only what is switched on; a switch made by an Update acts as in a walk over every
+// component: one registered later is seen this frame, one registered earlier from the next.
+TEST_F(FrameOrderTest, SwitchesMadeDuringTheWalkKeepRegistrationOrder) {
+    std::vector<Probe*> p;
+    std::vector<SceneObject*> objects;
+    for (const char* n : {"a", "b", "s", "c", "d", "e"}) {
+        objects.push_back(rt.CreateObject(n));
+        p.push_back(objects.back()->AddComponent<Probe>(n));
+    }
+    Probe *a = p[0], *b = p[1], *s = p[2], *c = p[3], *e = p[5];
+    Frame();
+    a->SetEnabled(false);
+    objects[4]->SetActive(false);
+    s->onUpdate = [&] {
+        a->SetEnabled(true);           // earlier: next frame
+        b->SetEnabled(false);          // earlier, already updated
+        c->SetEnabled(false);          // later: skipped now
+        objects[4]->SetActive(true);   // later: updated now
+        objects[2]->SetActive(false);  // itself: the walk goes on past it
+        e->SetEnabled(false);
+        e->SetEnabled(true);  // off and on again before its turn: updated once
+    };
+    EXPECT_EQ(Frame(), (std::vector<std::string>{"b.update", "s.update", "d.update", "e.update"}));
+    s->onUpdate = nullptr;
+    EXPECT_EQ(Frame(), (std::vector<std::string>{"a.update", "d.update", "e.update"}));
+    objects[2]->SetActive(true);
+    b->SetEnabled(true);
+    c->SetEnabled(true);
+    EXPECT_EQ(Frame(), (std::vector<std::string>{"a.update", "b.update", "s.update", "c.update", "d.update",
+                                                 "e.update"}));
 }
 
 TEST_F(FrameOrderTest, CameraStepsGetTheFrameDeltaUntilRemovedEvenFromInside) {
