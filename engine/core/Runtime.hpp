@@ -1,12 +1,15 @@
 #pragma once
 // The engine's running instance: scenes, objects, the frame loop, game time, tasks, the
-// main-thread queue and application services (quit, network reachability, memory collection).
+// main-thread queue, application services (quit, network reachability, memory collection) and
+// the systems handed to it.
 // One exists at a time; Runtime::Current() reaches it.
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Check.hpp"
@@ -76,6 +79,24 @@ public:
     // Systems run in the order added, each once; adding one twice or during a frame is a fault.
     void AddSystem(System* system);
     void RemoveSystem(System* system);
+
+    // Systems the runtime owns. Adopt also adds one to the frame; Keep only holds it, for a system
+    // its caller adds and removes (drawing only the frames it wants). Owned systems go after the
+    // scenes are unloaded, newest first, while Current() still answers their destructors.
+    template <class T>
+    T& Adopt(std::unique_ptr<T> system) {
+        T& kept = Keep(std::move(system));
+        AddSystem(&kept);
+        return kept;
+    }
+    template <class T>
+    T& Keep(std::unique_ptr<T> system) {
+        static_assert(std::is_base_of_v<System, T>, "the runtime owns systems only");
+        if (!ENGINE_CHECK(system, "a null system was handed to the runtime")) std::abort();
+        T& kept = *system;
+        owned_.push_back(std::move(system));
+        return kept;
+    }
 
     // The system of each kind (input, physics, UI...) that code reaches through the runtime: the
     // latest one made provides its type until it goes, added to the frame or not. Find is null when
@@ -187,7 +208,8 @@ private:
     SceneManager scenes_;
     TaskScheduler tasks_;
     std::vector<System*> systems_;
-    std::vector<void*> provided_;  // by SystemId
+    std::vector<std::unique_ptr<System>> owned_;  // in the order handed over
+    std::vector<void*> provided_;                 // by SystemId
     bool inFrame_ = false;
     std::vector<Entry> components_;
     std::vector<Slot> toStart_;   // not started yet, in registration order

@@ -2,6 +2,7 @@
 // logged once per place, and the runtime carries on as if the call had not been made.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "engine/core/Check.hpp"
@@ -34,6 +35,7 @@ TEST(CheckTest, BrokenContractsAbortWithTheirMessage) {
     EXPECT_DEATH(rt.AddSystem(&system), "added twice");
     EXPECT_DEATH(Runtime(), "only one Runtime");
     EXPECT_DEATH(rt.Get<Counting>(), "does not have");
+    EXPECT_DEATH(rt.Keep(std::unique_ptr<Counting>()), "null system");
     engine::Ref<engine::SceneObject> gone(rt.CreateObject("Gone"));
     rt.Destroy(gone.Get());
     rt.RunFrame(Runtime::kFixedDelta);
