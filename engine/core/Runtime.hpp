@@ -103,18 +103,18 @@ public:
     // there is none; Get is for code that cannot do without one, and a missing one is a fault.
     template <class T>
     void Provide(T* system) {
-        const size_t id = SystemId<T>();
+        const size_t id = KindId<T>();
         if (provided_.size() <= id) provided_.resize(id + 1, nullptr);
         provided_[id] = system;
     }
     template <class T>
     void Withdraw(T* system) {
-        const size_t id = SystemId<T>();
+        const size_t id = KindId<T>();
         if (id < provided_.size() && provided_[id] == system) provided_[id] = nullptr;
     }
     template <class T>
     T* Find() const {
-        const size_t id = SystemId<T>();
+        const size_t id = KindId<T>();
         return id < provided_.size() ? static_cast<T*>(provided_[id]) : nullptr;
     }
     template <class T>
@@ -122,6 +122,16 @@ public:
         T* system = Find<T>();
         ENGINE_CHECK(system, "a system was asked for that this runtime does not have");
         return system;
+    }
+
+    // The live components of a kind that code looks up by kind (cameras, canvases), in the order
+    // made. They add and remove themselves; the lists go with the runtime, as the components do.
+    template <class T>
+    std::vector<T*>& Instances() {
+        const size_t id = KindId<T>();
+        if (instances_.size() <= id) instances_.resize(id + 1);
+        if (!instances_[id]) instances_[id] = std::make_unique<InstanceList<T>>();
+        return static_cast<InstanceList<T>*>(instances_[id].get())->items;
     }
 
     // Objects. New objects go to the scene being built, else the active scene.
@@ -165,13 +175,13 @@ public:
     void EndConstruction();
 
 private:
-    static size_t NextSystemId() {
+    static size_t NextKindId() {
         static size_t next = 0;
         return next++;
     }
     template <class T>
-    static size_t SystemId() {
-        static const size_t id = NextSystemId();
+    static size_t KindId() {
+        static const size_t id = NextKindId();
         return id;
     }
 
@@ -209,7 +219,15 @@ private:
     TaskScheduler tasks_;
     std::vector<System*> systems_;
     std::vector<std::unique_ptr<System>> owned_;  // in the order handed over
-    std::vector<void*> provided_;                 // by SystemId
+    std::vector<void*> provided_;                 // by KindId
+    struct AnyInstanceList {
+        virtual ~AnyInstanceList() = default;
+    };
+    template <class T>
+    struct InstanceList final : AnyInstanceList {
+        std::vector<T*> items;
+    };
+    std::vector<std::unique_ptr<AnyInstanceList>> instances_;  // by KindId
     bool inFrame_ = false;
     std::vector<Entry> components_;
     std::vector<Slot> toStart_;   // not started yet, in registration order
