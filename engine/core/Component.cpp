@@ -7,9 +7,13 @@ namespace engine {
 
 Component::~Component() = default;
 
-Transform& Component::GetTransform() const { return owner_->GetTransform(); }
+Transform& Component::GetTransform() const {
+    return Object().GetTransform();
+}
 
-bool Component::IsActiveAndEnabled() const { return enabled_ && owner_ && owner_->ActiveInHierarchy(); }
+bool Component::IsActiveAndEnabled() const {
+    return enabled_ && owner_ && owner_->ActiveInHierarchy();
+}
 
 void Component::SetEnabled(bool on) {
     if (enabled_ == on) return;
@@ -29,13 +33,17 @@ std::uint64_t Component::StartTask(Task task) {
     return Runtime::Current().Tasks().Start(*this, std::move(task));
 }
 
-void Component::StopTask(std::uint64_t id) { Runtime::Current().Tasks().Stop(id); }
+void Component::StopTask(std::uint64_t id) {
+    Runtime::Current().Tasks().Stop(id);
+}
 
 void Component::StopAllTasks() {
     if (Runtime::Exists()) Runtime::Current().Tasks().StopAll(*this);
 }
 
-int Component::RunningTaskCount() const { return Runtime::Current().Tasks().CountFor(*this); }
+int Component::RunningTaskCount() const {
+    return Runtime::Current().Tasks().CountFor(*this);
+}
 
 void Component::EndLife() {
     if (!Alive()) return;

@@ -4,8 +4,10 @@
 // Start (before the first Update), Update (every frame while active and enabled),
 // OnDestroy, OnApplicationQuit. Inactive objects get none of them.
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
+#include "engine/core/Check.hpp"
 #include "engine/core/Disposable.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/core/Task.hpp"
@@ -20,7 +22,13 @@ public:
     Component() = default;
     ~Component() override;
 
-    SceneObject& Object() const { return *owner_; }
+    // A component is on its object from AddComponent on: its own constructor is too early to ask.
+    SceneObject& Object() const {
+        if (!ENGINE_CHECK(owner_,
+                          "a component was asked for its object before it was on one (in its constructor?)"))
+            std::abort();
+        return *owner_;
+    }
     Transform& GetTransform() const;
 
     bool Enabled() const { return enabled_; }

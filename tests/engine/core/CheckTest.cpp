@@ -19,6 +19,11 @@ struct Counting : engine::System {
     int frames = 0;
 };
 
+// Reaches for its object in its constructor, before AddComponent has put it on one.
+struct TooEarly : engine::Component {
+    TooEarly() { (void)Object().Name(); }
+};
+
 // Adds `late` from inside a frame.
 struct Adder : engine::System {
     explicit Adder(Runtime& r, engine::System& s) : rt(r), late(s) {}
@@ -40,6 +45,7 @@ TEST(CheckTest, BrokenContractsAbortWithTheirMessage) {
     rt.Destroy(gone.Get());
     rt.RunFrame(Runtime::kFixedDelta);
     EXPECT_DEATH((void)(*gone).Name(), "destroyed");
+    EXPECT_DEATH(rt.CreateObject("Early")->AddComponent<TooEarly>(), "before it was on one");
     Counting late;
     Adder adder(rt, late);
     rt.AddSystem(&adder);
