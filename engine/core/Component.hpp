@@ -4,10 +4,8 @@
 // Start (before the first Update), Update (every frame while active and enabled),
 // OnDestroy, OnApplicationQuit. Inactive objects get none of them.
 #include <cstdint>
-#include <cstdlib>
 #include <vector>
 
-#include "engine/core/Check.hpp"
 #include "engine/core/Disposable.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/core/Task.hpp"
@@ -24,9 +22,8 @@ public:
 
     // A component is on its object from AddComponent on: its own constructor is too early to ask.
     SceneObject& Object() const {
-        if (!ENGINE_CHECK(owner_,
-                          "a component was asked for its object before it was on one (in its constructor?)"))
-            std::abort();
+        if (!owner_) [[unlikely]]
+            NoObject();
         return *owner_;
     }
     Transform& GetTransform() const;
@@ -59,6 +56,8 @@ private:
     friend class SceneObject;
     friend class Runtime;
     void EndLife();
+    // Out of line, so the check costs the callers of Object() one branch.
+    [[noreturn]] void NoObject() const;
 
     SceneObject* owner_ = nullptr;
     bool enabled_ = true;
