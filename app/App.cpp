@@ -8,6 +8,7 @@
 #include "autoplay/Autoplayer.hpp"
 #include "content/GameScenes.hpp"
 #include "core/Names.hpp"
+#include "engine/EngineSystems.hpp"
 #include "engine/ads/AdCommands.hpp"
 #include "engine/ads/AdNetwork.hpp"
 #include "engine/audio/AudioManager.hpp"
@@ -15,29 +16,19 @@
 #include "engine/automation/Trace.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/core/Runtime.hpp"
-#include "engine/input/Input.hpp"
 #include "engine/input/InputCommands.hpp"
-#include "engine/input/TouchGestures.hpp"
-#include "engine/physics/PhysicsWorld.hpp"
 #include "engine/render/RenderCommands.hpp"
 #include "engine/render/Renderer.hpp"
 #include "engine/settings/Settings.hpp"
 #include "engine/ui/Fonts.hpp"
-#include "engine/ui/UISystem.hpp"
 
 namespace app {
 
-// Everything that lives from Start to Finish, in the order it is made (and unmade in reverse).
+// Everything that lives from Start to Finish. The runtime owns the systems; these reach two of them.
 struct App::Session {
     engine::Runtime rt;
-    engine::ScriptPlayer script;
-    std::unique_ptr<Tarvel::Autoplay::Autoplayer> autoplayer;
-    std::unique_ptr<engine::Renderer> renderer;
-    engine::Input input;
-    engine::UISystem ui;
-    engine::TouchGestures touch;
-    engine::PhysicsWorld physics;
-    QuitOnSignal quitOnSignal;
+    engine::ScriptPlayer* script = nullptr;  // when a script plays
+    engine::Renderer* renderer = nullptr;
     std::chrono::steady_clock::time_point last;
 };
 
@@ -58,6 +49,8 @@ std::optional<int> App::Start() {
     session_ = std::make_unique<Session>();
     engine::Runtime& rt = session_->rt;
     rt.SetNetworkReachable(options_.network);
+    // A signal during start-up ends the game at its first frame; it runs after drawing.
+    QuitOnSignal& quitOnSignal = rt.Keep(std::make_unique<QuitOnSignal>());
 
     // Every input is checked, and the display found, before the data directory is touched: a bad
     // command line must not cost the player a moved settings file.
@@ -68,12 +61,13 @@ std::optional<int> App::Start() {
     // Systems run in this order in every slot: script, autoplayer, input, UI, touch gestures, physics,
     // drawing. The autoplayer injects its finger before input reads the frame's events, as a script does.
     if (!options_.scriptPath.empty()) {
+        auto script = std::make_unique<engine::ScriptPlayer>();
         std::string error;
-        if (!session_->script.LoadFile(options_.scriptPath, &error)) {
+        if (!script->LoadFile(options_.scriptPath, &error)) {
             std::cerr << "upswing: " << error << '\n';
             return 2;
         }
-        rt.AddSystem(&session_->script);
+        session_->script = &rt.Adopt(std::move(script));
     }
     engine::Fonts::SetOverride(options_.fontPath);
     // The system's fonts are looked up while the display starts; a --font is checked at once.
@@ -84,17 +78,15 @@ std::optional<int> App::Start() {
             return 2;  // a --font that is no font is a bad command line
         }
     }
-    if (options_.autoplay) {
-        session_->autoplayer = std::make_unique<Tarvel::Autoplay::Autoplayer>();
-        rt.AddSystem(session_->autoplayer.get());
-    }
-    engine::RendererOptions ro;
-    ro.headless = options_.headless;
-    ro.width = options_.windowWidth;
-    ro.height = options_.windowHeight;
+    if (options_.autoplay) rt.Adopt(std::make_unique<Tarvel::Autoplay::Autoplayer>());
+    engine::EngineSystemsOptions so;
+    so.renderer.headless = options_.headless;
+    so.renderer.width = options_.windowWidth;
+    so.renderer.height = options_.windowHeight;
     // Nobody watches a headless run: draw only what is captured (screenshots render on demand).
-    ro.drawEveryFrame = !options_.headless;
-    session_->renderer = std::make_unique<engine::Renderer>(ro);
+    so.renderer.drawEveryFrame = !options_.headless;
+    session_->renderer = &engine::MakeEngineSystems(rt, so).renderer;
+    rt.AddSystem(&quitOnSignal);
     if (std::string error; !engine::Fonts::Init(&error)) {
         std::cerr << "upswing: " << error << '\n';
         return 1;  // a system without fonts
@@ -112,13 +104,6 @@ std::optional<int> App::Start() {
         if (!note.empty()) std::cerr << "upswing: " << note << '\n';
     }
     engine::Settings::Open(dataDir);
-
-    rt.AddSystem(&session_->input);
-    rt.AddSystem(&session_->ui);
-    rt.AddSystem(&session_->touch);
-    rt.AddSystem(&session_->physics);
-    rt.AddSystem(session_->renderer.get());
-    rt.AddSystem(&session_->quitOnSignal);
 
     engine::AudioManager::Create(!options_.headless);
     if (!options_.headless) {
@@ -150,7 +135,7 @@ bool App::Frame() {
 }
 
 int App::Finish() {
-    int status = session_->script.ExitStatus();
+    int status = session_->script ? session_->script->ExitStatus() : 0;
     if (!options_.screenshotPath.empty()) {
         session_->renderer->RenderScene(0.0f);
         if (!session_->renderer->SaveScreenshot(options_.screenshotPath)) status = status ? status : 1;

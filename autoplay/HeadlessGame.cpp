@@ -2,16 +2,12 @@
 
 #include "content/GameScenes.hpp"
 #include "core/Names.hpp"
+#include "engine/EngineSystems.hpp"
 #include "engine/audio/AudioManager.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/core/Runtime.hpp"
-#include "engine/input/Input.hpp"
-#include "engine/input/TouchGestures.hpp"
-#include "engine/physics/PhysicsWorld.hpp"
-#include "engine/render/Renderer.hpp"
 #include "engine/settings/Settings.hpp"
 #include "engine/ui/Fonts.hpp"
-#include "engine/ui/UISystem.hpp"
 
 namespace Tarvel::Autoplay {
 
@@ -24,33 +20,25 @@ HeadlessGame::HeadlessGame(HeadlessGameOptions options) : options_(std::move(opt
     engine::Random::Seed(options_.seed);
     runtime_ = std::make_unique<engine::Runtime>();
 
-    engine::RendererOptions ro;
-    ro.headless = !options_.window;
-    ro.vsync = false;
-    ro.width = options_.width;
-    ro.height = options_.height;
-    renderer_ = std::make_unique<engine::Renderer>(ro);
+    // The application's order: autoplayer (where the script would be), input, UI, touch, physics,
+    // drawing (added only while drawing is on).
+    if (options_.autoplay) player_ = &runtime_->Adopt(std::make_unique<Autoplayer>(options_.player));
+    if (options_.driver) runtime_->AddSystem(options_.driver);
+    engine::EngineSystemsOptions so;
+    so.renderer.headless = !options_.window;
+    so.renderer.vsync = false;
+    so.renderer.width = options_.width;
+    so.renderer.height = options_.height;
+    so.pollSdl = false;
+    so.drawing = false;
+    const engine::EngineSystems systems = engine::MakeEngineSystems(*runtime_, so);
+    physics_ = &systems.physics;
+    renderer_ = &systems.renderer;
     if (!renderer_->Ok()) {
         error_ = "cannot create the headless renderer";
         return;
     }
     if (!engine::Fonts::Init(&error_)) return;
-
-    // The application's order: autoplayer (where the script would be), input, UI, touch, physics, drawing.
-    if (options_.autoplay) {
-        player_ = std::make_unique<Autoplayer>(options_.player);
-        runtime_->AddSystem(player_.get());
-    }
-    if (options_.driver) runtime_->AddSystem(options_.driver);
-    input_ = std::make_unique<engine::Input>();
-    input_->SetPollSdl(false);
-    ui_ = std::make_unique<engine::UISystem>();
-    touch_ = std::make_unique<engine::TouchGestures>();
-    physics_ = std::make_unique<engine::PhysicsWorld>();
-    runtime_->AddSystem(input_.get());
-    runtime_->AddSystem(ui_.get());
-    runtime_->AddSystem(touch_.get());
-    runtime_->AddSystem(physics_.get());
     SetDrawing(options_.drawing);
     engine::AudioManager::Create(false);
 
@@ -66,14 +54,8 @@ HeadlessGame::~HeadlessGame() {
         engine::Fonts::Shutdown();
         engine::AudioManager::Destroy();
     }
-    // Systems go before the runtime they are registered with.
+    // The caller's driver is not the runtime's to destroy; the runtime takes its own systems along.
     if (options_.driver) runtime_->RemoveSystem(options_.driver);
-    physics_.reset();
-    touch_.reset();
-    ui_.reset();
-    input_.reset();
-    player_.reset();
-    renderer_.reset();
     runtime_.reset();
 }
 
@@ -85,9 +67,9 @@ void HeadlessGame::SetDrawing(bool on) {
     if (!runtime_ || !renderer_ || on == drawing_) return;
     drawing_ = on;
     if (on) {
-        runtime_->AddSystem(renderer_.get());
+        runtime_->AddSystem(renderer_);
     } else {
-        runtime_->RemoveSystem(renderer_.get());
+        runtime_->RemoveSystem(renderer_);
     }
 }
 

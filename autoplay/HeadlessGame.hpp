@@ -10,13 +10,10 @@
 #include "autoplay/Autoplayer.hpp"
 
 namespace engine {
-class Input;
 class System;
 class PhysicsWorld;
 class Renderer;
 class Runtime;
-class TouchGestures;
-class UISystem;
 }  // namespace engine
 
 namespace Tarvel::Autoplay {
@@ -54,20 +51,17 @@ public:
     engine::Runtime& Runtime() { return *runtime_; }
     engine::PhysicsWorld& Physics() { return *physics_; }
     engine::Renderer& Renderer() { return *renderer_; }
-    Autoplayer* Player() { return player_.get(); }
+    Autoplayer* Player() { return player_; }
 
 private:
     HeadlessGameOptions options_;
     bool ok_ = false;
     bool drawing_ = false;
     std::string error_;
-    std::unique_ptr<engine::Runtime> runtime_;
-    std::unique_ptr<Autoplayer> player_;
-    std::unique_ptr<engine::Renderer> renderer_;
-    std::unique_ptr<engine::Input> input_;
-    std::unique_ptr<engine::UISystem> ui_;
-    std::unique_ptr<engine::TouchGestures> touch_;
-    std::unique_ptr<engine::PhysicsWorld> physics_;
+    std::unique_ptr<engine::Runtime> runtime_;  // owns the systems below
+    Autoplayer* player_ = nullptr;
+    engine::Renderer* renderer_ = nullptr;
+    engine::PhysicsWorld* physics_ = nullptr;
 };
 
 }  // namespace Tarvel::Autoplay

@@ -54,8 +54,8 @@ void BlockController::OnBurst(engine::Collider2D* other) {
 }
 
 void BlockController::Update() {
-    if (!camera_) camera_ = engine::Camera::Main();
-    const engine::Camera* cam = camera_.Get();
+    if (!_camera) _camera = engine::Camera::Main();
+    const engine::Camera* cam = _camera.Get();
     if (!cam) return;
     const float y = GetTransform().Position().y;
     const float cameraY = cam->GetTransform().Position().y;

@@ -33,7 +33,7 @@ private:
     void OnBurst(engine::Collider2D* other);
 
     // Looking the main camera up walks every component; a block asks every frame, so it keeps it.
-    engine::Ref<engine::Camera> camera_;
+    engine::Ref<engine::Camera> _camera;
 };
 
 }  // namespace Tarvel

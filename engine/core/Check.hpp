@@ -1,6 +1,7 @@
 #pragma once
 // Checks for broken contracts inside the engine: a system asked for that does not exist, one
-// registered twice or mid-frame, a destroyed object used. Fatal in the tests and the sanitizer build
+// registered twice or mid-frame, a destroyed object used, a component asked for its object before
+// it is on one. Fatal in the tests and the sanitizer build
 // (the message, then abort), so a fault shows where it happens. Otherwise each failing check logs
 // once, and the caller carries on where that is safe. Ordinary misuse a caller may expect (a null
 // argument, a name that is not there) stays a quiet early return.

@@ -1,11 +1,18 @@
 #include "engine/core/Component.hpp"
 
+#include <cstdlib>
+
 #include "engine/core/Runtime.hpp"
 #include "engine/core/SceneObject.hpp"
 
 namespace engine {
 
 Component::~Component() = default;
+
+void Component::NoObject() const {
+    ENGINE_CHECK(owner_, "a component was asked for its object before it was on one (in its constructor?)");
+    std::abort();
+}
 
 bool Component::IsActiveAndEnabled() const {
     return enabled_ && owner_ && owner_->ActiveInHierarchy();

@@ -20,9 +20,18 @@ public:
     Component() = default;
     ~Component() override;
 
-    SceneObject& Object() const { return *owner_; }
+    // A component is on its object from AddComponent on: its own constructor is too early to ask.
+    SceneObject& Object() const {
+        if (!owner_) [[unlikely]]
+            NoObject();
+        return *owner_;
+    }
     // Inline: the per-frame code of nearly every component asks for it.
-    Transform& GetTransform() const { return *transform_; }
+    Transform& GetTransform() const {
+        if (!transform_) [[unlikely]]
+            NoObject();
+        return *transform_;
+    }
 
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool on);
@@ -57,6 +66,8 @@ private:
     friend class SceneObject;
     friend class Runtime;
     void EndLife();
+    // Out of line, so the check costs the callers of Object() one branch.
+    [[noreturn]] void NoObject() const;
 
     SceneObject* owner_ = nullptr;
     Transform* transform_ = nullptr;  // the owner's

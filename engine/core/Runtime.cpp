@@ -29,6 +29,13 @@ Runtime::~Runtime() {
     components_.clear();
     toStart_.clear();
     updating_.clear();
+    // The systems last, newest first: the objects may have used them to the end.
+    while (!owned_.empty()) {
+        std::unique_ptr<System> system = std::move(owned_.back());
+        owned_.pop_back();
+        RemoveSystem(system.get());
+        system.reset();
+    }
     if (g_current == this) g_current = nullptr;
 }
 

@@ -1,12 +1,15 @@
 #pragma once
 // The engine's running instance: scenes, objects, the frame loop, game time, tasks, the
-// main-thread queue and application services (quit, network reachability, memory collection).
+// main-thread queue, application services (quit, network reachability, memory collection) and
+// the systems handed to it.
 // One exists at a time; Runtime::Current() reaches it.
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Check.hpp"
@@ -77,23 +80,41 @@ public:
     void AddSystem(System* system);
     void RemoveSystem(System* system);
 
+    // Systems the runtime owns. Adopt also adds one to the frame; Keep only holds it, for a system
+    // its caller adds and removes (drawing only the frames it wants). Owned systems go after the
+    // scenes are unloaded, newest first, while Current() still answers their destructors.
+    template <class T>
+    T& Adopt(std::unique_ptr<T> system) {
+        T& kept = Keep(std::move(system));
+        AddSystem(&kept);
+        return kept;
+    }
+    template <class T>
+    T& Keep(std::unique_ptr<T> system) {
+        static_assert(std::is_base_of_v<System, T>, "the runtime owns systems only");
+        if (!ENGINE_CHECK(system, "a null system was handed to the runtime")) std::abort();
+        T& kept = *system;
+        owned_.push_back(std::move(system));
+        return kept;
+    }
+
     // The system of each kind (input, physics, UI...) that code reaches through the runtime: the
     // latest one made provides its type until it goes, added to the frame or not. Find is null when
     // there is none; Get is for code that cannot do without one, and a missing one is a fault.
     template <class T>
     void Provide(T* system) {
-        const size_t id = SystemId<T>();
+        const size_t id = KindId<T>();
         if (provided_.size() <= id) provided_.resize(id + 1, nullptr);
         provided_[id] = system;
     }
     template <class T>
     void Withdraw(T* system) {
-        const size_t id = SystemId<T>();
+        const size_t id = KindId<T>();
         if (id < provided_.size() && provided_[id] == system) provided_[id] = nullptr;
     }
     template <class T>
     T* Find() const {
-        const size_t id = SystemId<T>();
+        const size_t id = KindId<T>();
         return id < provided_.size() ? static_cast<T*>(provided_[id]) : nullptr;
     }
     template <class T>
@@ -101,6 +122,16 @@ public:
         T* system = Find<T>();
         ENGINE_CHECK(system, "a system was asked for that this runtime does not have");
         return system;
+    }
+
+    // The live components of a kind that code looks up by kind (cameras, canvases), in the order
+    // made. They add and remove themselves; the lists go with the runtime, as the components do.
+    template <class T>
+    std::vector<T*>& Instances() {
+        const size_t id = KindId<T>();
+        if (instances_.size() <= id) instances_.resize(id + 1);
+        if (!instances_[id]) instances_[id] = std::make_unique<InstanceList<T>>();
+        return static_cast<InstanceList<T>*>(instances_[id].get())->items;
     }
 
     // Objects. New objects go to the scene being built, else the active scene.
@@ -144,13 +175,13 @@ public:
     void EndConstruction();
 
 private:
-    static size_t NextSystemId() {
+    static size_t NextKindId() {
         static size_t next = 0;
         return next++;
     }
     template <class T>
-    static size_t SystemId() {
-        static const size_t id = NextSystemId();
+    static size_t KindId() {
+        static const size_t id = NextKindId();
         return id;
     }
 
@@ -197,7 +228,16 @@ private:
     SceneManager scenes_;
     TaskScheduler tasks_;
     std::vector<System*> systems_;
-    std::vector<void*> provided_;  // by SystemId
+    std::vector<std::unique_ptr<System>> owned_;  // in the order handed over
+    std::vector<void*> provided_;                 // by KindId
+    struct AnyInstanceList {
+        virtual ~AnyInstanceList() = default;
+    };
+    template <class T>
+    struct InstanceList final : AnyInstanceList {
+        std::vector<T*> items;
+    };
+    std::vector<std::unique_ptr<AnyInstanceList>> instances_;  // by KindId
     bool inFrame_ = false;
     std::vector<Entry> components_;
     std::vector<Slot> toStart_;  // not started yet, in registration order

@@ -14,30 +14,26 @@ Quat Conjugate(Quat q) {
     return {-q.x, -q.y, -q.z, q.w};
 }
 
-// Every live camera in creation order, which is the runtime's component order for them.
-std::vector<Camera*>& Cameras() {
-    static std::vector<Camera*> all;
-    return all;
-}
-
 const std::string& MainTag() {
     static const std::string tag = kMainCameraTag;
     return tag;
 }
 }  // namespace
 
+// Every live camera is listed with the runtime in creation order, which is the runtime's
+// component order for them. A component is only made on an object, so a runtime is there.
 Camera::Camera() {
-    Cameras().push_back(this);
+    if (Runtime::Exists()) Runtime::Current().Instances<Camera>().push_back(this);
 }
 
 Camera::~Camera() {
-    std::erase(Cameras(), this);
+    if (Runtime::Exists()) std::erase(Runtime::Current().Instances<Camera>(), this);
 }
 
 Camera* Camera::Main() {
     if (!Runtime::Exists()) return nullptr;
     Camera* flagged = nullptr;
-    for (Camera* c : Cameras()) {
+    for (Camera* c : Runtime::Current().Instances<Camera>()) {
         if (!c->Alive() || c->PendingDestroy() || !c->IsActiveAndEnabled()) continue;
         if (c->Object().CompareTag(MainTag())) return c;
         if (!flagged && c->isMain) flagged = c;

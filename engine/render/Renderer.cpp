@@ -23,7 +23,6 @@
 namespace engine {
 
 namespace {
-std::vector<SDL_Vertex> g_vertices;
 constexpr int kMaxTextureSide = 8192;
 // The middle of the atlas's white block, in texture coordinates.
 constexpr float kWhiteU = static_cast<float>(ShapeAtlas::kWhiteSide) * 0.5f / ShapeAtlas::kWidth;
@@ -408,12 +407,12 @@ void Renderer::Submit(const ShapeMesh& mesh) {
     if (Culled(x0, y0, x1, y1)) return;
     ++stats_.meshes;
     stats_.triangles += static_cast<int>(mesh.indices.size() / 3);
-    g_vertices.resize(mesh.vertices.size());
+    vertices_.resize(mesh.vertices.size());
     for (size_t i = 0; i < mesh.vertices.size(); ++i) {
         const auto& v = mesh.vertices[i];
-        g_vertices[i].position = {v.x, v.y};
-        g_vertices[i].color = {ToByte(v.color.r), ToByte(v.color.g), ToByte(v.color.b), ToByte(v.color.a)};
-        g_vertices[i].tex_coord = {kWhiteU, kWhiteV};
+        vertices_[i].position = {v.x, v.y};
+        vertices_[i].color = {ToByte(v.color.r), ToByte(v.color.g), ToByte(v.color.b), ToByte(v.color.a)};
+        vertices_[i].tex_coord = {kWhiteU, kWhiteV};
     }
     // Textured with the atlas's white block when it can be: the same picture, blended in place.
     SDL_Texture* white = UploadAtlas() ? atlasTexture_ : nullptr;
@@ -421,7 +420,7 @@ void Renderer::Submit(const ShapeMesh& mesh) {
         SDL_SetTextureColorMod(white, 255, 255, 255);
         SDL_SetTextureAlphaMod(white, 255);
     }
-    SDL_RenderGeometry(renderer_, white, g_vertices.data(), static_cast<int>(g_vertices.size()),
+    SDL_RenderGeometry(renderer_, white, vertices_.data(), static_cast<int>(vertices_.size()),
                        mesh.indices.data(), static_cast<int>(mesh.indices.size()));
 }
 

@@ -20,6 +20,7 @@ struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
+struct SDL_Vertex;
 union SDL_Event;
 
 namespace engine {
@@ -184,6 +185,7 @@ private:
     std::vector<Ranked> ranked_;
     int renderDepth_ = 0;
     ShapeMesh mesh_;
+    std::vector<SDL_Vertex> vertices_;  // a mesh's vertices as SDL takes them
     ShapeAtlas atlas_;
     SDL_Texture* atlasTexture_ = nullptr;  // made on first use, for the renderer of the moment
     DrawStats stats_;

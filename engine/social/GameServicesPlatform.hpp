@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "engine/social/GameServicesClientConfiguration.hpp"
-#include "engine/social/ISocialPlatform.hpp"
 #include "engine/social/LeaderboardScreen.hpp"
 #include "engine/social/LocalLeaderboard.hpp"
 #include "engine/social/SignInDialog.hpp"
+#include "engine/social/Social.hpp"
 
 namespace engine {
 

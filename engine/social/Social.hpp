@@ -6,10 +6,33 @@
 #include <functional>
 #include <string>
 
-#include "engine/social/ISocialPlatform.hpp"
-#include "engine/social/LocalUser.hpp"
-
 namespace engine {
+
+// A game-services backend that serves the social interface.
+class ISocialPlatform {
+public:
+    virtual ~ISocialPlatform() = default;
+
+    virtual bool Authenticated() const = 0;
+    // The signed-in player's name; empty while not signed in.
+    virtual std::string UserName() const = 0;
+    // Both report through the main-thread queue, never inside the call.
+    virtual void Authenticate(std::function<void(bool ok)> done) = 0;
+    virtual void ReportScore(std::int64_t score, const std::string& boardId,
+                             std::function<void(bool ok)> done) = 0;
+    // Returns whether a leaderboard screen came up.
+    virtual bool ShowLeaderboardUI() = 0;
+};
+
+// The local player as the social interface sees it; served by the active platform.
+class LocalUser {
+public:
+    // False while no platform is active.
+    bool Authenticated() const;
+    std::string UserName() const;
+    // `done` runs through the main-thread queue; with no active platform it gets false.
+    void Authenticate(std::function<void(bool ok)> done);
+};
 
 class Social {
 public:

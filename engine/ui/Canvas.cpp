@@ -3,15 +3,17 @@
 #include <algorithm>
 #include <typeinfo>
 
+#include "engine/core/Runtime.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/render/Screen.hpp"
 
 namespace engine {
 
 namespace {
-std::vector<Canvas*>& Registry() {
-    static std::vector<Canvas*> all;
-    return all;
+// The live canvases, listed with the runtime in creation order; none without one.
+const std::vector<Canvas*>& Listed() {
+    static const std::vector<Canvas*> none;
+    return Runtime::Exists() ? Runtime::Current().Instances<Canvas>() : none;
 }
 unsigned long long g_sequence = 0;
 
@@ -27,11 +29,11 @@ const Canvas* CanvasOn(const SceneObject& o) {
 }  // namespace
 
 Canvas::Canvas() : sequence_(++g_sequence) {
-    Registry().push_back(this);
+    if (Runtime::Exists()) Runtime::Current().Instances<Canvas>().push_back(this);
 }
 
 Canvas::~Canvas() {
-    std::erase(Registry(), this);
+    if (Runtime::Exists()) std::erase(Runtime::Current().Instances<Canvas>(), this);
 }
 
 void Canvas::SetAlpha(float a) {
@@ -96,7 +98,7 @@ Vec2 Canvas::ToCanvasPoint(Vec2 p) {
 }
 
 const std::vector<Canvas*>& Canvas::All() {
-    return Registry();
+    return Listed();
 }
 
 std::vector<Canvas*> Canvas::RootsInDrawOrder() {
@@ -107,7 +109,7 @@ std::vector<Canvas*> Canvas::RootsInDrawOrder() {
 
 void Canvas::RootsInDrawOrder(std::vector<Canvas*>& roots) {
     roots.clear();
-    for (Canvas* c : Registry()) {
+    for (Canvas* c : Listed()) {
         if (c->Alive() && c->IsRoot()) roots.push_back(c);
     }
     // Sequences are unique, so the order is total and a plain sort (no heap buffer) is enough.
@@ -119,7 +121,7 @@ void Canvas::RootsInDrawOrder(std::vector<Canvas*>& roots) {
 
 Canvas* Canvas::TopModal() {
     Canvas* top = nullptr;
-    for (Canvas* c : Registry()) {
+    for (Canvas* c : Listed()) {
         if (!c->modal_ || !c->Alive() || !c->IsRoot() || !c->Visible()) continue;
         if (!top || c->sortOrder_ > top->sortOrder_ ||
             (c->sortOrder_ == top->sortOrder_ && c->sequence_ > top->sequence_))

@@ -308,4 +308,10 @@ void RecyclingListView::OnScroll(const PointerEventData& e) {
     SetScrollPosition(scroll_ - e.scrollDelta.y * wheelStep);
 }
 
+void RecyclingGridView::InitGridView(int itemCount, const GridLayout& layout, RowProvider provider) {
+    layout_ = layout;
+    SetGrid(layout);
+    InitListView(itemCount, std::move(provider));
+}
+
 }  // namespace engine

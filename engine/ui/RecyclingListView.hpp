@@ -6,6 +6,8 @@
 // Rows are laid out from the top, one item height (or grid cell) apart. Scrolls by drag with
 // inertia and by the mouse wheel; optionally snaps the item nearest to the snap point.
 // Put a raycast target (an Image) on the view's object so drags between rows reach it.
+// The grid view is the same list laid out in cells; the row component and the grid's layout are
+// parts of the view, so all of them live here.
 #include <functional>
 #include <map>
 #include <string>
@@ -14,11 +16,36 @@
 #include "engine/core/Component.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/core/Template.hpp"
-#include "engine/ui/GridLayout.hpp"
 #include "engine/ui/PointerHandlers.hpp"
-#include "engine/ui/RecyclingRow.hpp"
 
 namespace engine {
+
+// How a recycling grid view arranges its cells: square cells of itemSize, countPerLine of them
+// across each line, lines stacked in the scroll direction (downwards). Reference units.
+struct GridLayout {
+    int countPerLine = 1;     // columns
+    float itemSize = 100.0f;  // a cell's width and height
+    float padding1 = 0.0f;    // before the first line (top)
+    float padding2 = 0.0f;    // before the first column (left)
+    float gapX = 0.0f;        // between columns
+    float gapY = 0.0f;        // between lines
+};
+
+// Put on every row a recycling view makes. The row object is reused for other indices while
+// scrolling; initHandlerCalled tells a row provider whether the row's one-time set-up has run.
+class RecyclingRow : public Component {
+public:
+    bool initHandlerCalled = false;
+
+    // The index it shows now, -1 while pooled.
+    int Index() const { return index_; }
+    const std::string& TemplateName() const { return template_; }
+
+private:
+    friend class RecyclingListView;
+    int index_ = -1;
+    std::string template_;
+};
 
 class RecyclingListView : public Component,
                           public IBeginDragHandler,
@@ -113,6 +140,16 @@ private:
     int rowsMade_ = 0;
     bool isGrid_ = false;
     GridLayout grid_;
+};
+
+// A recycling view that lays its items out in a grid (see GridLayout), scrolling downwards.
+class RecyclingGridView : public RecyclingListView {
+public:
+    void InitGridView(int itemCount, const GridLayout& layout, RowProvider provider);
+    const GridLayout& Layout() const { return layout_; }
+
+private:
+    GridLayout layout_;
 };
 
 }  // namespace engine

@@ -15,7 +15,7 @@
 #include "engine/core/Ref.hpp"
 #include "engine/core/System.hpp"
 #include "engine/ui/CanvasWalker.hpp"
-#include "engine/ui/PointerEventData.hpp"
+#include "engine/ui/PointerHandlers.hpp"
 
 namespace engine {
 

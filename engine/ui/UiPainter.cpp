@@ -6,6 +6,8 @@
 namespace engine {
 
 namespace {
+// The process's, not a runtime's: a painter is a plain object that may be made with no runtime (a
+// test's recorder), and a serial must never come round again for a text's cached textures.
 std::vector<UiPainter*>& Live() {
     static std::vector<UiPainter*> live;
     return live;

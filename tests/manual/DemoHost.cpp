@@ -5,20 +5,17 @@
 #include <memory>
 #include <vector>
 
+#include "engine/EngineSystems.hpp"
 #include "engine/audio/AudioManager.hpp"
 #include "engine/automation/CommandLine.hpp"
 #include "engine/automation/ScriptPlayer.hpp"
 #include "engine/automation/Trace.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/core/Runtime.hpp"
-#include "engine/input/Input.hpp"
 #include "engine/input/InputCommands.hpp"
-#include "engine/input/TouchGestures.hpp"
-#include "engine/physics/PhysicsWorld.hpp"
 #include "engine/render/RenderCommands.hpp"
 #include "engine/render/Renderer.hpp"
 #include "engine/ui/Fonts.hpp"
-#include "engine/ui/UISystem.hpp"
 
 namespace demo {
 
@@ -31,7 +28,8 @@ int RunDemo(const std::string& program, int argc, char** argv, const engine::Sce
         return 2;
     }
     if (options->help) {
-        std::cout << program << " takes the game's options (those about data, ads and autoplay do nothing here):\n"
+        std::cout << program
+                  << " takes the game's options (those about data, ads and autoplay do nothing here):\n"
                   << engine::CommandLine::Usage();
         return 0;
     }
@@ -45,15 +43,15 @@ int RunDemo(const std::string& program, int argc, char** argv, const engine::Sce
     engine::RegisterRenderCommands();
 
     engine::Runtime rt;
-    engine::ScriptPlayer script;
-    if (!options->scriptPath.empty()) {
-        // `click` comes with the UI system; the script is checked once every command is known.
-        rt.AddSystem(&script);
-    }
-    auto renderer = std::make_unique<engine::Renderer>(
-        engine::RendererOptions{options->headless, options->windowWidth, options->windowHeight, program});
-    if (!renderer->Ok()) {
-        std::cerr << program << ": cannot create a renderer" << (options->headless ? "" : "; try --headless") << '\n';
+    engine::ScriptPlayer* script = nullptr;
+    // `click` comes with the UI system; the script is checked once every command is known.
+    if (!options->scriptPath.empty()) script = &rt.Adopt(std::make_unique<engine::ScriptPlayer>());
+    engine::EngineSystemsOptions so;
+    so.renderer = {options->headless, options->windowWidth, options->windowHeight, program};
+    engine::Renderer& renderer = engine::MakeEngineSystems(rt, so).renderer;
+    if (!renderer.Ok()) {
+        std::cerr << program << ": cannot create a renderer" << (options->headless ? "" : "; try --headless")
+                  << '\n';
         return 1;
     }
     engine::Fonts::SetOverride(options->fontPath);
@@ -61,20 +59,11 @@ int RunDemo(const std::string& program, int argc, char** argv, const engine::Sce
         std::cerr << program << ": " << error << '\n';
         return 1;
     }
-    engine::Input input;
-    engine::UISystem ui;
-    engine::TouchGestures touch;
-    engine::PhysicsWorld physics;
-    if (!options->scriptPath.empty() && !script.LoadFile(options->scriptPath, &error)) {
+    if (script && !script->LoadFile(options->scriptPath, &error)) {
         std::cerr << program << ": " << error << '\n';
         engine::Fonts::Shutdown();
         return 2;
     }
-    rt.AddSystem(&input);
-    rt.AddSystem(&ui);
-    rt.AddSystem(&touch);
-    rt.AddSystem(&physics);
-    rt.AddSystem(renderer.get());
     engine::AudioManager::Create(!options->headless);
 
     rt.Scenes().Register("Demo", scene);
@@ -93,10 +82,10 @@ int RunDemo(const std::string& program, int argc, char** argv, const engine::Sce
         rt.RunFrame(dt);
     }
 
-    int status = script.ExitStatus();
+    int status = script ? script->ExitStatus() : 0;
     if (!options->screenshotPath.empty()) {
-        renderer->RenderScene(0.0f);
-        if (!renderer->SaveScreenshot(options->screenshotPath) && status == 0) status = 1;
+        renderer.RenderScene(0.0f);
+        if (!renderer.SaveScreenshot(options->screenshotPath) && status == 0) status = 1;
     }
     rt.Scenes().UnloadAll();
     engine::Fonts::Shutdown();

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/SceneObject.hpp"
-#include "engine/ui/RecyclingGridView.hpp"
+#include "engine/ui/RecyclingListView.hpp"
 #include "ui/ScrollView/ScrollRows.hpp"
 
 namespace Tarvel::UI::ScrollView {

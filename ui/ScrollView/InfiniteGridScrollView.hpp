@@ -4,7 +4,7 @@
 
 #include "engine/core/Component.hpp"
 #include "engine/core/Ref.hpp"
-#include "engine/ui/GridLayout.hpp"
+#include "engine/ui/RecyclingListView.hpp"
 #include "ui/ScrollView/IScrollViewItem.hpp"
 
 namespace engine {

@@ -2,7 +2,6 @@
 
 #include "engine/core/SceneObject.hpp"
 #include "engine/ui/RecyclingListView.hpp"
-#include "engine/ui/RecyclingRow.hpp"
 
 namespace Tarvel::UI::ScrollView {
 

@@ -2,6 +2,7 @@
 // logged once per place, and the runtime carries on as if the call had not been made.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "engine/core/Check.hpp"
@@ -16,6 +17,11 @@ using engine::Runtime;
 struct Counting : engine::System {
     void BeginFrame() override { ++frames; }
     int frames = 0;
+};
+
+// Reaches for its object in its constructor, before AddComponent has put it on one.
+struct TooEarly : engine::Component {
+    TooEarly() { (void)Object().Name(); }
 };
 
 // Adds `late` from inside a frame.
@@ -34,10 +40,12 @@ TEST(CheckTest, BrokenContractsAbortWithTheirMessage) {
     EXPECT_DEATH(rt.AddSystem(&system), "added twice");
     EXPECT_DEATH(Runtime(), "only one Runtime");
     EXPECT_DEATH(rt.Get<Counting>(), "does not have");
+    EXPECT_DEATH(rt.Keep(std::unique_ptr<Counting>()), "null system");
     engine::Ref<engine::SceneObject> gone(rt.CreateObject("Gone"));
     rt.Destroy(gone.Get());
     rt.RunFrame(Runtime::kFixedDelta);
     EXPECT_DEATH((void)(*gone).Name(), "destroyed");
+    EXPECT_DEATH(rt.CreateObject("Early")->AddComponent<TooEarly>(), "before it was on one");
     Counting late;
     Adder adder(rt, late);
     rt.AddSystem(&adder);

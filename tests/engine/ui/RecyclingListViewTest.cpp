@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "UiFixture.hpp"
-#include "engine/ui/RecyclingGridView.hpp"
 #include "engine/ui/RecyclingListView.hpp"
 #include "engine/ui/Text.hpp"
 

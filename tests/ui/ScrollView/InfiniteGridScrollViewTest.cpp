@@ -1,16 +1,15 @@
-#include "ui/ScrollView/InfiniteGridScrollView.hpp"
-
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "ScrollFixture.hpp"
-#include "engine/ui/RecyclingGridView.hpp"
+#include "engine/ui/RecyclingListView.hpp"
+#include "ui/ScrollView/InfiniteGridScrollView.hpp"
 
 namespace {
 
-using Tarvel::UI::ScrollView::InfiniteGridScrollView;
 using scrolltest::ScrollItem;
+using Tarvel::UI::ScrollView::InfiniteGridScrollView;
 
 class InfiniteGridScrollViewTest : public scrolltest::ScrollFixture {
 protected:
