@@ -121,6 +121,10 @@ void PhysicsWorld::Unregister(Rigidbody2D* c) {
 }
 void PhysicsWorld::Register(Collider2D* c) {
     Add(colliders_, c);
+    // Any collider may be parked later, in a frame of play: the parked list has room for all of them
+    // now, while a collider is made or switched on (a catch), so parking never allocates.
+    const size_t all = colliders_.size() + parked_.size();
+    if (parked_.capacity() < all) parked_.reserve(2 * all);
 }
 void PhysicsWorld::Unregister(Collider2D* c) {
     Erase(colliders_, c);
