@@ -52,6 +52,14 @@ private:
     // UPSWING_LIST_CATCHES: each catch's frame number on stderr.
     std::vector<long long> profiled_;
     bool listCatches_ = false;
+    // UPSWING_DUMP_FRAMES: callgrind collects in every frame and dumps each on its own, so each
+    // frame's instructions can be read apart (bench/tools/frame_profile.sh).
+    bool dumpFrames_ = false;
+    // UPSWING_FRAME_LOG: one line per frame on stderr with what it did, its trace events among it
+    // (a listener makes the game build its trace lines, so not for timing or with callgrind).
+    bool frameLog_ = false;
+    int traceListener_ = -1;
+    std::string frameEvents_;
     long long climbed_ = 0;
     long long frames_ = 0;
     // Set when IsGameOver turns true (the game puts it back to false in the same notification).
