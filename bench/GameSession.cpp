@@ -58,6 +58,7 @@ public:
         if (collecting) UPSWING_TOGGLE_COLLECT();  // the instrument's instructions are not the game's
         player.BeginFrame();
         if (collecting) UPSWING_TOGGLE_COLLECT();
+        phase = player.CurrentPhase();
         ns = Ns(Clock::now() - t0);
         allocations = Allocations() - a0;
         TraceAllocations(true);
@@ -66,6 +67,7 @@ public:
     double ns = 0;
     long long allocations = 0;
     bool collecting = false;  // callgrind collects in this frame
+    Tarvel::Autoplay::Autoplayer::Phase phase = Tarvel::Autoplay::Autoplayer::Phase::Watching;
 };
 
 GameSession::GameSession(std::uint64_t seed, bool window)
@@ -154,6 +156,12 @@ FrameSample GameSession::Frame(bool draw) {
     if (s.caught && listCatches_) std::fprintf(stderr, "catch_frame %lld\n", frames_);
     if (dumpFrames_) UPSWING_DUMP_STATS(("frame " + std::to_string(frames_)).c_str());
     if (frameLog_) {
+        // The player's phase as it acted this frame: a change marks a press, a release, a fling.
+        static constexpr const char* kPhases[] = {"watching", "settling", "pressing",
+                                                  "dragging", "holding",  "flying"};
+        const auto phase = static_cast<std::size_t>(player_->phase);
+        if (phase != lastPhase_) frameEvents_ += std::string(" player:") + kPhases[phase];
+        lastPhase_ = phase;
         std::fprintf(
             stderr,
             "frame_log %lld stage %lld caught %d in_play %d run_ended %d ns %.0f box2d_ns %.0f events%s\n",

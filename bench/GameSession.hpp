@@ -3,6 +3,7 @@
 // autoplayer's own share taken out (it is the instrument, not the game), the time inside Box2D's
 // Step during the frame (timed by the physics world around the call), the heap allocations of the frame (the
 // autoplayer's apart), and whether a point caught the ball in it.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -60,6 +61,7 @@ private:
     bool frameLog_ = false;
     int traceListener_ = -1;
     std::string frameEvents_;
+    std::size_t lastPhase_ = 0;
     long long climbed_ = 0;
     long long frames_ = 0;
     // Set when IsGameOver turns true (the game puts it back to false in the same notification).

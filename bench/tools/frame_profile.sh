@@ -36,8 +36,17 @@ awk -v m="$median" '{ a[NR] = $2 } END {
         NR, m, a[int(NR * 0.99) + 1], a[int(NR * 0.99) + 1] / m, a[int(NR * 0.999) + 1], a[int(NR * 0.999) + 1] / m, a[NR], a[NR] / m }' "$out/play.txt"
 awk '$4 == "catch" { print $2 }' "$out/joined.txt" | sort -n |
     awk -v m="$median" '{ a[NR] = $1 } END { if (NR) printf "%d catches: median %d (%.2f), heaviest %d (%.2f)\n", NR, a[int(NR / 2) + 1], a[int(NR / 2) + 1] / m, a[NR], a[NR] / m }'
+echo "-- frames of play by what happened in them (first that fits): frames, over twice the median, heaviest"
+awk -v m="$median" '{
+        e = $0
+        what = $5 == 1 ? "the frame after a catch" : e ~ /player:pressing/ ? "a press" : \
+            e ~ /player:flying|touch_delivery/ ? "a release" : e ~ /burst/ ? "a block burst" : \
+            e ~ /panel_/ ? "a panel shown or hidden" : e ~ /recycled/ ? "a block recycled" : \
+            e ~ /sound/ ? "a sound" : e ~ /stage=1 / ? "the first stage" : "none of these"
+        n[what]++; if ($2 > 2 * m) over[what]++; if ($2 > top[what]) top[what] = $2
+    } END { for (k in n) printf "%6d %5d %7d  %s\n", n[k], over[k], top[k], k }' "$out/play.txt" | sort -k2,2nr
 echo "-- frames of play over twice the median, by frames since the last catch"
-awk -v m="$median" '$2 > 2 * m { n[$5]++ } END { for (k in n) print n[k], "frames at", k, "after a catch" }' "$out/play.txt" | sort -rn | head -12
+awk -v m="$median" '$2 > 2 * m { n[$5]++ } END { for (k in n) print n[k], "frames at", k, "after a catch" }' "$out/play.txt" | sort -rn | head -8
 echo "-- the $top heaviest: frame instructions ratio since_catch stage events"
 sort -k2,2nr "$out/play.txt" | head -"$top" |
     awk -v m="$median" '{ printf "%6d %7d %5.2f %4d", $1, $2, $2 / m, $5; for (i = 6; i <= NF; ++i) printf " %s", $i; printf "\n" }' | cut -c1-160
