@@ -46,11 +46,13 @@ awk -v m="$median" '{
         n[what]++; if ($2 > 2 * m) over[what]++; if ($2 > top[what]) top[what] = $2
     } END { for (k in n) printf "%6d %5d %7d  %s\n", n[k], over[k], top[k], k }' "$out/play.txt" | sort -k2,2nr
 echo "-- frames of play over twice the median, by frames since the last catch"
-awk -v m="$median" '$2 > 2 * m { n[$5]++ } END { for (k in n) print n[k], "frames at", k, "after a catch" }' "$out/play.txt" | sort -rn | head -8
+awk -v m="$median" '$2 > 2 * m { n[$5]++ } END { for (k in n) print n[k], "frames at", k, "after a catch" }' "$out/play.txt" | sort -rn >"$out/since_catch.txt"
+head -n 8 "$out/since_catch.txt"
+sort -k2,2nr "$out/play.txt" >"$out/heaviest.txt"
 echo "-- the $top heaviest: frame instructions ratio since_catch stage events"
-sort -k2,2nr "$out/play.txt" | head -"$top" |
+head -n "$top" "$out/heaviest.txt" |
     awk -v m="$median" '{ printf "%6d %7d %5.2f %4d", $1, $2, $2 / m, $5; for (i = 6; i <= NF; ++i) printf " %s", $i; printf "\n" }' | cut -c1-160
-for f in $(sort -k2,2nr "$out/play.txt" | head -3 | awk '{ print $3 }'); do
+for f in $(head -n 3 "$out/heaviest.txt" | awk '{ print $3 }'); do
     echo "-- $(grep -m1 'Trigger' "$f" | sed 's/.*Request: //'), inclusive"
     callgrind_annotate --inclusive=yes "$f" 2>/dev/null |
         awk '/^ *[0-9,]+ \(/ && !/TOTALS/ { print substr($0, 1, 150) }' |
@@ -58,6 +60,6 @@ for f in $(sort -k2,2nr "$out/play.txt" | head -3 | awk '{ print $3 }'); do
         head -20 || true  # head leaves early
 done
 # Keep the heaviest frames' dumps; the rest (one a frame) are large.
-keep=$(sort -k2,2nr "$out/play.txt" | head -"$top" | awk '{ print $3 }')
+keep=$(head -n "$top" "$out/heaviest.txt" | awk '{ print $3 }')
 for f in "$out"/dumps/f.*.*; do grep -qxF "$f" <<<"$keep" || rm -f "$f"; done
 echo "files in $out"
