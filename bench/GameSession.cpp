@@ -155,13 +155,15 @@ FrameSample GameSession::Frame(bool draw) {
     if (s.caught) climbed_ += s.stage - before;
     if (s.caught && listCatches_) std::fprintf(stderr, "catch_frame %lld\n", frames_);
     if (dumpFrames_) UPSWING_DUMP_STATS(("frame " + std::to_string(frames_)).c_str());
+    // The player's phase as it acted this frame: a change marks a press, a release, a fling.
+    const auto phase = static_cast<std::size_t>(player_->phase);
+    const bool phaseChanged = phase != lastPhase_;
+    lastPhase_ = phase;
+    s.touched = phaseChanged && (player_->phase == Phase::Pressing || player_->phase == Phase::Flying);
     if (frameLog_) {
-        // The player's phase as it acted this frame: a change marks a press, a release, a fling.
         static constexpr const char* kPhases[] = {"watching", "settling", "pressing",
                                                   "dragging", "holding",  "flying"};
-        const auto phase = static_cast<std::size_t>(player_->phase);
-        if (phase != lastPhase_) frameEvents_ += std::string(" player:") + kPhases[phase];
-        lastPhase_ = phase;
+        if (phaseChanged) frameEvents_ += std::string(" player:") + kPhases[phase];
         std::fprintf(
             stderr,
             "frame_log %lld stage %lld caught %d in_play %d run_ended %d ns %.0f box2d_ns %.0f events%s\n",

@@ -24,6 +24,7 @@ struct FrameSample {
     bool caught = false;    // StageCount went up in a run under way
     bool inPlay = false;    // a ball was on the stage through the frame (no menu, no loading)
     bool runEnded = false;  // IsGameOver turned true in the frame (the run's end, not play)
+    bool touched = false;   // the autoplayer put its finger down or let go (flung) in the frame
     long long stage = 0;    // StageCount after the frame
 };
 
