@@ -237,7 +237,10 @@ void BM_CatchFrame(benchmark::State& state) {
     const long long catchesWanted = Smoke() ? 3 : 120;
     Isolated(state, [catchesWanted](bench::GameSession& session, Figures& f) -> std::string {
         if (!session.PlayTo(1, kFramesPerStage)) return "no run began";
-        std::vector<double> frames, catches, lateCatches;
+        // quiet: the frames of play that do no known heavy work (not the frame after a catch, not a
+        // press or a release), which frame_profile.sh finds all but a few under twice the median in
+        // instructions: their tail is the timer's and the machine's, not the game's.
+        std::vector<double> frames, catches, lateCatches, quiet;
         const long long start = session.Climbed();
         long long sinceCatch = 0;
         while (session.Climbed() - start < catchesWanted) {
@@ -248,6 +251,7 @@ void BM_CatchFrame(benchmark::State& state) {
                 sinceCatch = 0;
             } else if (s.inPlay && !s.runEnded) {
                 frames.push_back(s.gameNs);
+                if (sinceCatch != 1 && !s.touched) quiet.push_back(s.gameNs);
             }
             if (++sinceCatch > kFramesPerStage * 3) return "no catch for three minutes of play";
         }
@@ -261,6 +265,8 @@ void BM_CatchFrame(benchmark::State& state) {
         std::sort(frames.begin(), frames.end());
         f["other_max_per_median"] = frames.back() / median;
         f["other_p999_per_median"] = frames[frames.size() * 999 / 1000] / median;
+        std::sort(quiet.begin(), quiet.end());
+        if (!quiet.empty()) f["quiet_p999_per_median"] = quiet[quiet.size() * 999 / 1000] / median;
         f["catches_stage10_up"] = static_cast<double>(lateCatches.size());
         f["catch10_per_median"] = lateCatches.empty() ? 0 : Median(lateCatches) / median;
         f["frames"] = static_cast<double>(frames.size());

@@ -13,12 +13,15 @@
 #if __has_include(<valgrind/callgrind.h>)
 #include <valgrind/callgrind.h>
 #define UPSWING_TOGGLE_COLLECT() CALLGRIND_TOGGLE_COLLECT
+#define UPSWING_DUMP_STATS(label) CALLGRIND_DUMP_STATS_AT(label)
 #else
 #define UPSWING_TOGGLE_COLLECT() ((void)0)
+#define UPSWING_DUMP_STATS(label) ((void)(label))
 #endif
 
 #include "bench/AllocationCounter.hpp"
 #include "core/GameDocument.hpp"
+#include "engine/automation/Trace.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
 
 namespace bench {
@@ -52,7 +55,10 @@ public:
         TraceAllocations(false);
         const long long a0 = Allocations();
         const auto t0 = Clock::now();
+        if (collecting) UPSWING_TOGGLE_COLLECT();  // the instrument's instructions are not the game's
         player.BeginFrame();
+        if (collecting) UPSWING_TOGGLE_COLLECT();
+        phase = player.CurrentPhase();
         ns = Ns(Clock::now() - t0);
         allocations = Allocations() - a0;
         TraceAllocations(true);
@@ -60,11 +66,26 @@ public:
     Tarvel::Autoplay::Autoplayer player;
     double ns = 0;
     long long allocations = 0;
+    bool collecting = false;  // callgrind collects in this frame
+    Tarvel::Autoplay::Autoplayer::Phase phase = Tarvel::Autoplay::Autoplayer::Phase::Watching;
 };
 
 GameSession::GameSession(std::uint64_t seed, bool window)
     : profiled_(FrameList(std::getenv("UPSWING_PROFILE_FRAMES"))),
-      listCatches_(std::getenv("UPSWING_LIST_CATCHES") != nullptr) {
+      listCatches_(std::getenv("UPSWING_LIST_CATCHES") != nullptr),
+      dumpFrames_(std::getenv("UPSWING_DUMP_FRAMES") != nullptr),
+      frameLog_(std::getenv("UPSWING_FRAME_LOG") != nullptr) {
+    if (frameLog_) {
+        // An event's name, with what it was where the line says (a block burst, a sound's name).
+        traceListener_ = engine::Trace::AddListener([this](const nlohmann::json& line) {
+            frameEvents_ += ' ';
+            frameEvents_ += line.value("event", std::string("?"));
+            for (const char* key : {"what", "name"}) {
+                const auto it = line.find(key);
+                if (it != line.end() && it->is_string()) frameEvents_ += ":" + it->get<std::string>();
+            }
+        });
+    }
     char dir[] = "/tmp/upswing-bench-XXXXXX";
     if (mkdtemp(dir)) dir_ = dir;
     Tarvel::Autoplay::AutoplayerOptions playerOptions;
@@ -83,6 +104,7 @@ GameSession::GameSession(std::uint64_t seed, bool window)
 }
 
 GameSession::~GameSession() {
+    if (traceListener_ >= 0) engine::Trace::RemoveListener(traceListener_);
     gameOver_.Dispose();
     game_.reset();
     player_.reset();
@@ -108,13 +130,16 @@ FrameSample GameSession::Frame(bool draw) {
     runEnded_ = false;
     using Phase = Tarvel::Autoplay::Autoplayer::Phase;
     const bool ballBefore = player_->player.CurrentPhase() != Phase::Watching;
-    const bool profiled = std::binary_search(profiled_.begin(), profiled_.end(), frames_);
+    const bool profiled = dumpFrames_ || std::binary_search(profiled_.begin(), profiled_.end(), frames_);
+    frameEvents_.clear();
     const long long a0 = Allocations();
     const auto t0 = Clock::now();
     TraceAllocations(true);
+    player_->collecting = dumpFrames_;  // catch_profile.sh's figures keep the autoplayer's share
     if (profiled) UPSWING_TOGGLE_COLLECT();
     game_->RunFrame();
     if (profiled) UPSWING_TOGGLE_COLLECT();
+    player_->collecting = false;
     TraceAllocations(false);
     const double total = Ns(Clock::now() - t0);
     const long long allocations = Allocations() - a0;
@@ -129,6 +154,22 @@ FrameSample GameSession::Frame(bool draw) {
     s.runEnded = runEnded_;
     if (s.caught) climbed_ += s.stage - before;
     if (s.caught && listCatches_) std::fprintf(stderr, "catch_frame %lld\n", frames_);
+    if (dumpFrames_) UPSWING_DUMP_STATS(("frame " + std::to_string(frames_)).c_str());
+    // The player's phase as it acted this frame: a change marks a press, a release, a fling.
+    const auto phase = static_cast<std::size_t>(player_->phase);
+    const bool phaseChanged = phase != lastPhase_;
+    lastPhase_ = phase;
+    s.touched = phaseChanged && (player_->phase == Phase::Pressing || player_->phase == Phase::Flying);
+    if (frameLog_) {
+        static constexpr const char* kPhases[] = {"watching", "settling", "pressing",
+                                                  "dragging", "holding",  "flying"};
+        if (phaseChanged) frameEvents_ += std::string(" player:") + kPhases[phase];
+        std::fprintf(
+            stderr,
+            "frame_log %lld stage %lld caught %d in_play %d run_ended %d ns %.0f box2d_ns %.0f events%s\n",
+            frames_, s.stage, s.caught ? 1 : 0, s.inPlay ? 1 : 0, s.runEnded ? 1 : 0, s.gameNs, s.box2dNs,
+            frameEvents_.c_str());
+    }
     if (AllocationTraceWanted()) {
         std::fprintf(stderr, "== frame %lld stage %lld caught %d in_play %d allocations %lld\n", frames_,
                      s.stage, s.caught ? 1 : 0, s.inPlay ? 1 : 0, s.allocations);

@@ -3,6 +3,7 @@
 // autoplayer's own share taken out (it is the instrument, not the game), the time inside Box2D's
 // Step during the frame (timed by the physics world around the call), the heap allocations of the frame (the
 // autoplayer's apart), and whether a point caught the ball in it.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -23,6 +24,7 @@ struct FrameSample {
     bool caught = false;    // StageCount went up in a run under way
     bool inPlay = false;    // a ball was on the stage through the frame (no menu, no loading)
     bool runEnded = false;  // IsGameOver turned true in the frame (the run's end, not play)
+    bool touched = false;   // the autoplayer put its finger down or let go (flung) in the frame
     long long stage = 0;    // StageCount after the frame
 };
 
@@ -52,6 +54,15 @@ private:
     // UPSWING_LIST_CATCHES: each catch's frame number on stderr.
     std::vector<long long> profiled_;
     bool listCatches_ = false;
+    // UPSWING_DUMP_FRAMES: callgrind collects in every frame and dumps each on its own, so each
+    // frame's instructions can be read apart (bench/tools/frame_profile.sh).
+    bool dumpFrames_ = false;
+    // UPSWING_FRAME_LOG: one line per frame on stderr with what it did, its trace events among it
+    // (a listener makes the game build its trace lines, so not for timing or with callgrind).
+    bool frameLog_ = false;
+    int traceListener_ = -1;
+    std::string frameEvents_;
+    std::size_t lastPhase_ = 0;
     long long climbed_ = 0;
     long long frames_ = 0;
     // Set when IsGameOver turns true (the game puts it back to false in the same notification).
