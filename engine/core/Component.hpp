@@ -38,6 +38,10 @@ public:
     bool IsActiveAndEnabled() const;
     // Destroy was called on it (or its object); it goes at the end of the frame.
     bool PendingDestroy() const { return pendingDestroy_; }
+    // Bits a subsystem's component classes set in their constructors, so that a walk over many
+    // objects tells its kinds apart without a dynamic_cast each (the UI walker's canvases, masks,
+    // graphics): a derived class has its bases' bits.
+    std::uint8_t KindBits() const { return kindBits_; }
 
     // Runs `task` at once up to its first wait; it ends with this component.
     std::uint64_t StartTask(Task task);
@@ -61,6 +65,7 @@ protected:
     // A resting component is left out of the update walk until it wakes (its place in the update
     // order kept): for one whose Update has nothing to do until something calls on it.
     void SetResting(bool on);
+    void AddKindBits(std::uint8_t bits) { kindBits_ |= bits; }
 
 private:
     friend class SceneObject;
@@ -76,9 +81,10 @@ private:
     bool started_ = false;
     bool enabledCalled_ = false;  // OnEnable delivered, OnDisable owed
     bool pendingDestroy_ = false;
-    bool updates_ = true;      // false once the base Update ran: the class does not override it
-    bool resting_ = false;     // out of the update walk until woken (SetResting)
-    bool walked_ = false;      // in the runtime's update walk
+    bool updates_ = true;   // false once the base Update ran: the class does not override it
+    bool resting_ = false;  // out of the update walk until woken (SetResting)
+    bool walked_ = false;   // in the runtime's update walk
+    std::uint8_t kindBits_ = 0;
     std::uint64_t order_ = 0;  // registration number; 0 until the runtime knows it
     std::vector<Disposable> kept_;
 };

@@ -29,6 +29,7 @@ const Canvas* CanvasOn(const SceneObject& o) {
 }  // namespace
 
 Canvas::Canvas() : sequence_(++g_sequence) {
+    AddKindBits(ui_kind::kCanvas);
     if (Runtime::Exists()) Runtime::Current().Instances<Canvas>().push_back(this);
 }
 

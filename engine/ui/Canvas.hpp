@@ -11,6 +11,7 @@
 
 #include "engine/core/Component.hpp"
 #include "engine/core/Math.hpp"
+#include "engine/ui/UiKind.hpp"
 #include "engine/ui/UiRect.hpp"
 
 namespace engine {

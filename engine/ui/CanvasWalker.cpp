@@ -17,19 +17,34 @@ struct Walk {
     void Visit(const SceneObject& obj, const RectTransform::Geometry& g, float alpha, bool blocks,
                bool clipped, UiRect clip) {
         const UiRect px = Canvas::ToScreen(g.InCanvas());
-        if (auto* c = obj.GetComponent<Canvas>(); c && c != root) {
+        // One pass over the components by kind bits: the first canvas and mask not being
+        // destroyed (as GetComponent finds them), and whether any graphic is there at all.
+        Canvas* c = nullptr;
+        RectMask* m = nullptr;
+        std::uint8_t kinds = 0;
+        for (const auto& comp : obj.Components()) {
+            const std::uint8_t k = comp->KindBits();
+            kinds |= k;
+            if (comp->PendingDestroy()) continue;
+            if (!c && (k & ui_kind::kCanvas)) c = static_cast<Canvas*>(comp.get());
+            if (!m && (k & ui_kind::kRectMask)) m = static_cast<RectMask*>(comp.get());
+        }
+        if (c && c != root) {
             if (!c->Enabled()) return;
             alpha *= c->Alpha();
             blocks = blocks && c->BlocksRaycasts();
         }
-        if (auto* m = obj.GetComponent<RectMask>(); m && m->Enabled()) {
+        if (m && m->Enabled()) {
             clip = clipped ? clip.Intersect(px) : px;
             clipped = true;
         }
-        for (const auto& comp : obj.Components()) {
-            auto* gr = dynamic_cast<Graphic*>(comp.get());
-            if (!gr || !gr->Enabled() || !gr->Alive()) continue;
-            out.push_back({gr, px, alpha, root, blocks, clipped, clip});
+        if (kinds & ui_kind::kGraphic) {
+            for (const auto& comp : obj.Components()) {
+                if (!(comp->KindBits() & ui_kind::kGraphic)) continue;
+                auto* gr = static_cast<Graphic*>(comp.get());
+                if (!gr->Enabled() || !gr->Alive()) continue;
+                out.push_back({gr, px, alpha, root, blocks, clipped, clip});
+            }
         }
         for (Transform* child : obj.GetTransform().Children()) {
             const SceneObject& co = child->Object();

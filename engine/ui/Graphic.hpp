@@ -2,6 +2,7 @@
 // Something a canvas draws in its object's rect; a raycast target when raycastTarget is set.
 #include "engine/core/Component.hpp"
 #include "engine/core/Math.hpp"
+#include "engine/ui/UiKind.hpp"
 #include "engine/ui/UiRect.hpp"
 
 namespace engine {
@@ -14,6 +15,8 @@ public:
     // Multiplies the colour: a button's normal, pressed and disabled looks.
     Color tint{1, 1, 1, 1};
     bool raycastTarget = true;
+
+    Graphic() { AddKindBits(ui_kind::kGraphic); }
 
     Color TintedColor() const {
         return {color.r * tint.r, color.g * tint.g, color.b * tint.b, color.a * tint.a};

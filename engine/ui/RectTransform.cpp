@@ -33,7 +33,7 @@ UiRect RectTransform::Geometry::InCanvas() const {
 }
 
 std::optional<RectTransform::Geometry> RectTransform::Resolve(const SceneObject& object) {
-    if (auto* c = object.GetComponent<Canvas>(); c && c->IsRoot()) {
+    if (auto* c = ui_kind::First<Canvas>(object, ui_kind::kCanvas); c && c->IsRoot()) {
         const Vec2 size = Canvas::CanvasSize();
         Geometry g;
         g.local = {0, 0, size.x, size.y};
@@ -51,7 +51,7 @@ RectTransform::Geometry RectTransform::Child(const Geometry& pg, const SceneObje
     Geometry g;
     g.canvas = pg.canvas;
     Vec2 pivotFrac{0.5f, 0.5f};
-    if (auto* rt = object.GetComponent<RectTransform>()) {
+    if (auto* rt = ui_kind::First<RectTransform>(object, ui_kind::kRectTransform)) {
         g.local = rt->RectIn(pg.local);
         pivotFrac = rt->pivot;
     } else {

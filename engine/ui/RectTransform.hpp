@@ -8,6 +8,7 @@
 
 #include "engine/core/Component.hpp"
 #include "engine/core/Math.hpp"
+#include "engine/ui/UiKind.hpp"
 #include "engine/ui/UiRect.hpp"
 
 namespace engine {
@@ -17,6 +18,8 @@ class SceneObject;
 
 class RectTransform : public Component {
 public:
+    RectTransform() { AddKindBits(ui_kind::kRectTransform); }
+
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};
     Vec2 pivot{0.5f, 0.5f};
