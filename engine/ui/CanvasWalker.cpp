@@ -54,7 +54,64 @@ struct Walk {
     }
 };
 
+// Collect's list read from its end: a subtree whose canvases do not block raycasts is left out
+// whole, as every item under it would be skipped.
+struct Hit {
+    Canvas* root;
+    Vec2 p;
+
+    Graphic* Visit(const SceneObject& obj, const RectTransform::Geometry& g, bool clipped, UiRect clip) {
+        Canvas* c = nullptr;
+        RectMask* m = nullptr;
+        std::uint8_t kinds = 0;
+        for (const auto& comp : obj.Components()) {
+            const std::uint8_t k = comp->KindBits();
+            kinds |= k;
+            if (comp->PendingDestroy()) continue;
+            if (!c && (k & ui_kind::kCanvas)) c = static_cast<Canvas*>(comp.get());
+            if (!m && (k & ui_kind::kRectMask)) m = static_cast<RectMask*>(comp.get());
+        }
+        if (c && c != root && (!c->Enabled() || !c->BlocksRaycasts())) return nullptr;
+        const bool masks = m && m->Enabled();
+        const UiRect px = (masks || (kinds & ui_kind::kGraphic)) ? Canvas::ToScreen(g.InCanvas()) : UiRect{};
+        if (masks) {
+            clip = clipped ? clip.Intersect(px) : px;
+            clipped = true;
+        }
+        const auto& children = obj.GetTransform().Children();
+        for (auto it = children.rbegin(); it != children.rend(); ++it) {
+            const SceneObject& co = (*it)->Object();
+            if (!co.ActiveSelf() || co.PendingDestroy()) continue;
+            if (Graphic* hit = Visit(co, RectTransform::Child(g, co), clipped, clip)) return hit;
+        }
+        if (!(kinds & ui_kind::kGraphic)) return nullptr;
+        if (clipped && !clip.Contains(p)) return nullptr;
+        const auto& comps = obj.Components();
+        for (auto it = comps.rbegin(); it != comps.rend(); ++it) {
+            if (!((*it)->KindBits() & ui_kind::kGraphic)) continue;
+            auto* gr = static_cast<Graphic*>(it->get());
+            if (!gr->Enabled() || !gr->Alive() || !gr->raycastTarget) continue;
+            if (gr->HitTest(px, p)) return gr;
+        }
+        return nullptr;
+    }
+};
+
 }  // namespace
+
+Graphic* CanvasWalker::HitTest(Vec2 p, const Canvas* only, std::vector<Canvas*>& roots) {
+    Canvas::RootsInDrawOrder(roots);
+    for (auto it = roots.rbegin(); it != roots.rend(); ++it) {
+        Canvas& root = **it;
+        if (only && &root != only) continue;
+        if (!root.Visible() || !root.BlocksRaycasts()) continue;
+        auto g = RectTransform::Resolve(root.Object());
+        if (!g) continue;
+        Hit h{&root, p};
+        if (Graphic* hit = h.Visit(root.Object(), *g, false, {})) return hit;
+    }
+    return nullptr;
+}
 
 void CanvasWalker::CollectCanvas(Canvas& root, std::vector<UiDrawItem>& out) {
     if (!root.Visible()) return;

@@ -4,6 +4,7 @@
 // (a disabled graphic leaves only itself out).
 #include <vector>
 
+#include "engine/core/Math.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/ui/UiRect.hpp"
 
@@ -30,6 +31,12 @@ public:
     static void Collect(std::vector<UiDrawItem>& out, std::vector<Canvas*>& roots);
     // Only the subtree of one root canvas.
     static void CollectCanvas(Canvas& root, std::vector<UiDrawItem>& out);
+    // The front-most graphic that takes a hit at `topLeftPx` (screen pixels): a raycast target
+    // under canvases that block raycasts, inside every mask above it, whose HitTest says yes;
+    // only under `only` when it is set. The one a back-to-front search of Collect's list finds,
+    // without building the list: children are searched before their parent, last first.
+    // `roots` is scratch.
+    static Graphic* HitTest(Vec2 topLeftPx, const Canvas* only, std::vector<Canvas*>& roots);
 };
 
 }  // namespace engine

@@ -187,16 +187,8 @@ void UISystem::LateUpdate() {
 }
 
 SceneObject* UISystem::Raycast(Vec2 p) const {
-    const Canvas* modal = TopModal();
-    const std::vector<UiDrawItem>& items = rayItems_;
-    CanvasWalker::Collect(rayItems_, rayRoots_);
-    for (auto it = items.rbegin(); it != items.rend(); ++it) {
-        if (modal && it->root != modal) continue;
-        if (!it->graphic->raycastTarget || !it->blocksRaycasts) continue;
-        if (it->clipped && !it->clip.Contains(p)) continue;
-        if (it->graphic->HitTest(it->rect, p)) return &it->graphic->Object();
-    }
-    return nullptr;
+    Graphic* hit = CanvasWalker::HitTest(p, TopModal(), rayRoots_);
+    return hit ? &hit->Object() : nullptr;
 }
 
 bool UISystem::ScreenCentreOf(const SceneObject& object, Vec2* out) {

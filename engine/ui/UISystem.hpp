@@ -80,7 +80,6 @@ private:
     // presses or lifts another finger leaves the finger being handled where it is.
     std::deque<FingerSlot> fingers_;
     // Scratch for Raycast, kept between calls so that a press allocates nothing.
-    mutable std::vector<UiDrawItem> rayItems_;
     mutable std::vector<Canvas*> rayRoots_;
     bool modalHeld_ = false;
     Renderer* overlayRenderer_ = nullptr;
