@@ -9,7 +9,6 @@
 namespace engine {
 
 namespace {
-Runtime* g_current = nullptr;
 constexpr double kStepSlack = 1e-9;
 }  // namespace
 
@@ -17,8 +16,8 @@ Runtime::Runtime() : scenes_(*this) {
     static std::uint64_t lastId = 0;
     id_ = ++lastId;
     // A second runtime would take every system and object from the first: never safe.
-    if (!ENGINE_CHECK(!g_current, "only one Runtime at a time")) std::abort();
-    g_current = this;
+    if (!ENGINE_CHECK(!current_, "only one Runtime at a time")) std::abort();
+    current_ = this;
     Trace::SetClock(0, 0.0);
 }
 
@@ -36,17 +35,12 @@ Runtime::~Runtime() {
         RemoveSystem(system.get());
         system.reset();
     }
-    if (g_current == this) g_current = nullptr;
+    if (current_ == this) current_ = nullptr;
 }
 
-Runtime& Runtime::Current() {
-    if (!ENGINE_CHECK(g_current, "the Runtime was asked for before one was made or after it went"))
-        std::abort();
-    return *g_current;
-}
-
-bool Runtime::Exists() {
-    return g_current != nullptr;
+void Runtime::Missing() {
+    ENGINE_CHECK(current_, "the Runtime was asked for before one was made or after it went");
+    std::abort();
 }
 
 void Runtime::SetTimePaused(const std::string& reason, bool paused) {

@@ -47,7 +47,8 @@ float Camera::PixelsPerUnit() const {
 }
 
 float Camera::HalfWidth() const {
-    return orthographicSize * static_cast<float>(Screen::Width()) / static_cast<float>(Screen::Height());
+    const Vec2 screen = Screen::Size();
+    return orthographicSize * screen.x / screen.y;
 }
 
 Vec3 Camera::ScreenToWorldPoint(Vec3 screenPx) const {
