@@ -109,7 +109,8 @@ void Isolated(benchmark::State& state,
 //   warm         frames without drawing, one after another (what a frame of game logic costs);
 //   alternating  frames without drawing, each after a frame drawn to the software target (so with
 //                the caches the drawing left behind), and the drawn frames themselves.
-// Each frame's time inside Box2D's Step is taken beside it; the ratios are medians of one run.
+// Each frame's time inside Box2D's Step is taken beside it; the ratios are medians of one run. Both
+// times are without the stopwatches' own clock reads (GameSession), whose cost is `clock_read_ns`.
 struct FrameCosts {
     std::vector<double> warm, warmSteps, plain, plainSteps, drawn;
     void AddWarm(const bench::FrameSample& a) {
@@ -155,6 +156,7 @@ std::string ClimbedStage(bench::GameSession& session, long long stage, int frame
     }
     if (costs.warm.empty() || costs.plain.empty()) return "the run ended before both measures had frames";
     costs.Report(f);
+    f["clock_read_ns"] = session.ClockReadNs();
     f["constructed"] = 0;
     f["set_ups"] = 0;
     f["regrown"] = 0;
@@ -196,6 +198,7 @@ std::string ConstructedStage(bench::GameSession& session, long long stage, long 
     }
     if (costs.warm.empty() || costs.plain.empty()) return "the late stage could not be set up";
     costs.Report(f);
+    f["clock_read_ns"] = session.ClockReadNs();
     f["constructed"] = 1;
     f["set_ups"] = static_cast<double>(late.Constructions());
     f["regrown"] = static_cast<double>(late.Regrown());
