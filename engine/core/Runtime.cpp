@@ -203,6 +203,10 @@ void Runtime::RunFrame(double realDelta) {
 }
 
 void Runtime::StartComponents(size_t count) {
+    // Without a change since the last walk began, every component that walk passed over is still
+    // not ready, and those registered since set the flag.
+    if (!startWanted_) return;
+    startWanted_ = false;
     bool any = false;
     for (size_t i = 0; i < count && i < toStart_.size(); ++i) {
         const Slot s = toStart_[i];
@@ -250,6 +254,7 @@ void Runtime::UpdateComponents(std::uint64_t before) {
 }
 
 void Runtime::RefreshWalk(Component* c) {
+    startWanted_ = true;
     if (c->order_ == 0) return;
     const bool wanted =
         c->Alive() && c->updates_ && !c->resting_ && c->enabled_ && c->owner_->activeInHierarchy_;
@@ -346,6 +351,7 @@ void Runtime::EndConstruction() {
 void Runtime::Wake(SceneObject& o) {
     if (o.awoken_ || !o.activeInHierarchy_ || o.pendingDestroy_) return;
     o.awoken_ = true;
+    startWanted_ = true;
     for (size_t i = 0; i < o.components_.size(); ++i) {
         Component* c = o.components_[i].get();
         if (!c->awoken_) {

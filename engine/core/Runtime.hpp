@@ -250,6 +250,10 @@ private:
     bool inFrame_ = false;
     std::vector<Entry> components_;
     std::vector<Slot> toStart_;  // not started yet, in registration order
+    // Set by every change that can make a component ready to start (registered, woken, enabled,
+    // its object activated); the start walk runs only after one. Idle pooled objects sit in
+    // toStart_ for ever, and walking them every frame costs cache misses for nothing.
+    bool startWanted_ = true;
     // Enabled, on an active object and may override Update, in registration order. Only these are
     // walked: idle pooled objects stay off the per-frame walk.
     std::vector<Walked> updating_;
