@@ -120,10 +120,18 @@ void PhysicsWorld::Unregister(Rigidbody2D* c) {
     Erase(bodies_, c);
 }
 void PhysicsWorld::Register(Collider2D* c) {
-    Add(colliders_, c);
+    if (std::find(colliders_.begin(), colliders_.end(), c) != colliders_.end()) return;
+    colliders_.push_back(c);
+    colliderSync_.push_back({c, &c->GetTransform(), 0});
 }
 void PhysicsWorld::Unregister(Collider2D* c) {
     Erase(colliders_, c);
+    std::erase_if(colliderSync_, [c](const SyncEntry& e) { return e.collider == c; });
+}
+void PhysicsWorld::Unsync(const Collider2D* c) {
+    for (SyncEntry& e : colliderSync_) {
+        if (e.collider == c) e.stamp = 0;
+    }
 }
 void PhysicsWorld::Park(Collider2D* c) {
     Add(parked_, c);
@@ -155,13 +163,15 @@ bool PhysicsWorld::PullPose(b2Body& body, const Transform& t, BodyPose& last) {
 void PhysicsWorld::SyncFromTransforms() {
     // Most colliders sit still: one whose transform (and parents) did not change since the last
     // sync has nothing to pull, so its pose and scale are not worked out again.
-    for (size_t i = 0; i < colliders_.size(); ++i) {
-        Collider2D* c = colliders_[i];
-        const std::uint64_t stamp = c->GetTransform().WorldStamp();
-        if (stamp == c->synced_) continue;
-        if (c->ownBody_) PullPose(*c->ownBody_, c->GetTransform(), c->pose_);
+    for (size_t i = 0; i < colliderSync_.size(); ++i) {
+        SyncEntry& e = colliderSync_[i];
+        const std::uint64_t stamp = e.transform->WorldStamp();
+        if (stamp == e.stamp) continue;
+        Collider2D* c = e.collider;
+        if (c->ownBody_) PullPose(*c->ownBody_, *e.transform, c->pose_);
         c->RefreshShape();
-        c->synced_ = stamp;
+        // Neither call touches the lists, but the entry is found again rather than trusted.
+        if (i < colliderSync_.size() && colliderSync_[i].collider == c) colliderSync_[i].stamp = stamp;
     }
     for (size_t i = 0; i < bodies_.size(); ++i) {
         Rigidbody2D* rb = bodies_[i];

@@ -83,6 +83,8 @@ private:
     void Unregister(Rigidbody2D* c);
     void Register(Collider2D* c);
     void Unregister(Collider2D* c);
+    // The collider's pose and shape are pulled again at the next sync, moved or not.
+    void Unsync(const Collider2D* c);
     // A disabled collider whose body is kept for its next enable; told when the world goes.
     void Park(Collider2D* c);
     void Unpark(Collider2D* c);
@@ -101,6 +103,14 @@ private:
     std::unique_ptr<Listener> listener_;
     std::vector<Rigidbody2D*> bodies_;
     std::vector<Collider2D*> colliders_;
+    // What the sync before each step reads of colliders_, in the same order and kept beside it: most
+    // colliders sit still, and checking them here touches one short array, not every collider.
+    struct SyncEntry {
+        Collider2D* collider;
+        const Transform* transform;  // the collider's, for its life
+        std::uint64_t stamp;         // its world stamp at the last sync; 0 for none
+    };
+    std::vector<SyncEntry> colliderSync_;
     std::vector<Collider2D*> parked_;
     std::vector<SpringJoint2D*> joints_;
     std::vector<PendingContact> pending_;
