@@ -122,16 +122,17 @@ void PhysicsWorld::Unregister(Rigidbody2D* c) {
 void PhysicsWorld::Register(Collider2D* c) {
     if (std::find(colliders_.begin(), colliders_.end(), c) != colliders_.end()) return;
     colliders_.push_back(c);
-    colliderSync_.push_back({c, &c->GetTransform(), 0});
+    colliderSync_.push_back({&c->GetTransform(), 0});
 }
 void PhysicsWorld::Unregister(Collider2D* c) {
-    Erase(colliders_, c);
-    std::erase_if(colliderSync_, [c](const SyncEntry& e) { return e.collider == c; });
+    const auto it = std::find(colliders_.begin(), colliders_.end(), c);
+    if (it == colliders_.end()) return;
+    colliderSync_.erase(colliderSync_.begin() + (it - colliders_.begin()));
+    colliders_.erase(it);
 }
 void PhysicsWorld::Unsync(const Collider2D* c) {
-    for (SyncEntry& e : colliderSync_) {
-        if (e.collider == c) e.stamp = 0;
-    }
+    const auto it = std::find(colliders_.begin(), colliders_.end(), c);
+    if (it != colliders_.end()) colliderSync_[static_cast<size_t>(it - colliders_.begin())].stamp = 0;
 }
 void PhysicsWorld::Park(Collider2D* c) {
     Add(parked_, c);
@@ -164,14 +165,14 @@ void PhysicsWorld::SyncFromTransforms() {
     // Most colliders sit still: one whose transform (and parents) did not change since the last
     // sync has nothing to pull, so its pose and scale are not worked out again.
     for (size_t i = 0; i < colliderSync_.size(); ++i) {
-        SyncEntry& e = colliderSync_[i];
+        const SyncEntry& e = colliderSync_[i];
         const std::uint64_t stamp = e.transform->WorldStamp();
         if (stamp == e.stamp) continue;
-        Collider2D* c = e.collider;
+        Collider2D* c = colliders_[i];
         if (c->ownBody_) PullPose(*c->ownBody_, *e.transform, c->pose_);
         c->RefreshShape();
-        // Neither call touches the lists, but the entry is found again rather than trusted.
-        if (i < colliderSync_.size() && colliderSync_[i].collider == c) colliderSync_[i].stamp = stamp;
+        // Neither call touches the lists; the entry is checked again all the same.
+        if (i < colliders_.size() && colliders_[i] == c) colliderSync_[i].stamp = stamp;
     }
     for (size_t i = 0; i < bodies_.size(); ++i) {
         Rigidbody2D* rb = bodies_[i];

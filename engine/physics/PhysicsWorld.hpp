@@ -103,10 +103,9 @@ private:
     std::unique_ptr<Listener> listener_;
     std::vector<Rigidbody2D*> bodies_;
     std::vector<Collider2D*> colliders_;
-    // What the sync before each step reads of colliders_, in the same order and kept beside it: most
+    // What the sync before each step reads of each collider, index for index with colliders_: most
     // colliders sit still, and checking them here touches one short array, not every collider.
     struct SyncEntry {
-        Collider2D* collider;
         const Transform* transform;  // the collider's, for its life
         std::uint64_t stamp;         // its world stamp at the last sync; 0 for none
     };
