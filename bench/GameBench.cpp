@@ -155,6 +155,7 @@ std::string ClimbedStage(bench::GameSession& session, long long stage, int frame
         if (a.inPlay && b.inPlay && !a.caught && !a.runEnded) costs.AddPair(a, b);
     }
     if (costs.warm.empty() || costs.plain.empty()) return "the run ended before both measures had frames";
+    if (costs.warmSteps.empty()) return "no step of Box2D was timed (the physics world's step timing is off)";
     costs.Report(f);
     f["clock_read_ns"] = session.ClockReadNs();
     f["constructed"] = 0;
@@ -197,6 +198,7 @@ std::string ConstructedStage(bench::GameSession& session, long long stage, long 
         if (late.BallRegrown()) regrownFrames += warm ? 1 : 2;
     }
     if (costs.warm.empty() || costs.plain.empty()) return "the late stage could not be set up";
+    if (costs.warmSteps.empty()) return "no step of Box2D was timed (the physics world's step timing is off)";
     costs.Report(f);
     f["clock_read_ns"] = session.ClockReadNs();
     f["constructed"] = 1;

@@ -94,6 +94,7 @@ GameSession::GameSession(std::uint64_t seed, bool window)
     options.driver = player_.get();
     options.window = window;
     game_ = std::make_unique<Tarvel::Autoplay::HeadlessGame>(options);
+    if (game_->Ok()) game_->Physics().SetStepTiming(true);
     gameOver_ = Tarvel::GameDocument::Instance().IsGameOver.SubscribeChanges([this](const bool& over) {
         if (over) runEnded_ = true;
     });

@@ -199,12 +199,16 @@ void PhysicsWorld::FixedStep(float dt) {
         rb->pendingForce_ = {};
     }
 
-    const auto t0 = std::chrono::steady_clock::now();
-    world_->Step(dt, kVelocityIterations, kPositionIterations);
-    const double stepNs =
-        std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
-    stepNs_ += static_cast<long long>(stepNs);
-    lastStepNs_ = stepNs;
+    if (timeSteps_) {
+        const auto t0 = std::chrono::steady_clock::now();
+        world_->Step(dt, kVelocityIterations, kPositionIterations);
+        const double stepNs =
+            std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
+        stepNs_ += static_cast<long long>(stepNs);
+        lastStepNs_ = stepNs;
+    } else {
+        world_->Step(dt, kVelocityIterations, kPositionIterations);
+    }
     ++steps_;
 
     for (Rigidbody2D* rb : bodies_) {

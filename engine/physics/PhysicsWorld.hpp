@@ -44,8 +44,11 @@ public:
 
     void FixedStep(float dt) override;
     long long StepCount() const { return steps_; }
-    // Nanoseconds spent inside Box2D's Step over all steps so far, timed around the call with a
-    // steady clock (Box2D's own profile counts whole microseconds): the floor under a frame.
+    // Timing each step around Box2D's Step (below) is for benchmarks, and off until asked for: its
+    // two clock reads cost a frame about 40 ns that the game has no use for.
+    void SetStepTiming(bool on) { timeSteps_ = on; }
+    // Nanoseconds spent inside Box2D's Step over the timed steps so far, timed around the call with
+    // a steady clock (Box2D's own profile counts whole microseconds): the floor under a frame.
     long long StepNanoseconds() const { return stepNs_; }
     // Milliseconds Box2D's own Step took in the last step (its profile).
     float LastNativeStepMilliseconds() const;
@@ -123,6 +126,7 @@ private:
     std::uint64_t fixtureSerial_ = 0;
     long long steps_ = 0;
     long long stepNs_ = 0;
+    bool timeSteps_ = false;
     double lastStepNs_ = 0;
 };
 
