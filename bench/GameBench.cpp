@@ -109,7 +109,8 @@ void Isolated(benchmark::State& state,
 //   warm         frames without drawing, one after another (what a frame of game logic costs);
 //   alternating  frames without drawing, each after a frame drawn to the software target (so with
 //                the caches the drawing left behind), and the drawn frames themselves.
-// Each frame's time inside Box2D's Step is taken beside it; the ratios are medians of one run.
+// Each frame's time inside Box2D's Step is taken beside it; the ratios are medians of one run. Both
+// times are without the stopwatches' own clock reads (GameSession), whose cost is `clock_read_ns`.
 struct FrameCosts {
     std::vector<double> warm, warmSteps, plain, plainSteps, drawn;
     void AddWarm(const bench::FrameSample& a) {
@@ -154,7 +155,9 @@ std::string ClimbedStage(bench::GameSession& session, long long stage, int frame
         if (a.inPlay && b.inPlay && !a.caught && !a.runEnded) costs.AddPair(a, b);
     }
     if (costs.warm.empty() || costs.plain.empty()) return "the run ended before both measures had frames";
+    if (costs.warmSteps.empty()) return "no step of Box2D was timed (the physics world's step timing is off)";
     costs.Report(f);
+    f["clock_read_ns"] = session.ClockReadNs();
     f["constructed"] = 0;
     f["set_ups"] = 0;
     f["regrown"] = 0;
@@ -195,7 +198,9 @@ std::string ConstructedStage(bench::GameSession& session, long long stage, long 
         if (late.BallRegrown()) regrownFrames += warm ? 1 : 2;
     }
     if (costs.warm.empty() || costs.plain.empty()) return "the late stage could not be set up";
+    if (costs.warmSteps.empty()) return "no step of Box2D was timed (the physics world's step timing is off)";
     costs.Report(f);
+    f["clock_read_ns"] = session.ClockReadNs();
     f["constructed"] = 1;
     f["set_ups"] = static_cast<double>(late.Constructions());
     f["regrown"] = static_cast<double>(late.Regrown());

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 // Callgrind's requests cost nothing outside valgrind; without its header profiling is left out.
 #if __has_include(<valgrind/callgrind.h>)
@@ -45,6 +46,21 @@ std::vector<long long> FrameList(const char* text) {
 double Ns(Clock::duration d) {
     return std::chrono::duration<double, std::nano>(d).count();
 }
+
+// The median gap between the readings of two back-to-back clock reads: one read's cost.
+double ClockReadCost() {
+    constexpr int kPairs = 4001;
+    std::vector<double> gaps(kPairs);
+    for (int round = 0; round < 2; ++round) {  // the first round warms the clock's code and data
+        for (double& gap : gaps) {
+            const auto a = Clock::now();
+            const auto b = Clock::now();
+            gap = Ns(b - a);
+        }
+    }
+    std::nth_element(gaps.begin(), gaps.begin() + kPairs / 2, gaps.end());
+    return gaps[kPairs / 2];
+}
 }  // namespace
 
 // The autoplayer with a stopwatch and an allocation count around its turn.
@@ -74,7 +90,8 @@ GameSession::GameSession(std::uint64_t seed, bool window)
     : profiled_(FrameList(std::getenv("UPSWING_PROFILE_FRAMES"))),
       listCatches_(std::getenv("UPSWING_LIST_CATCHES") != nullptr),
       dumpFrames_(std::getenv("UPSWING_DUMP_FRAMES") != nullptr),
-      frameLog_(std::getenv("UPSWING_FRAME_LOG") != nullptr) {
+      frameLog_(std::getenv("UPSWING_FRAME_LOG") != nullptr),
+      clockReadNs_(ClockReadCost()) {
     if (frameLog_) {
         // An event's name, with what it was where the line says (a block burst, a sound's name).
         traceListener_ = engine::Trace::AddListener([this](const nlohmann::json& line) {
@@ -98,6 +115,7 @@ GameSession::GameSession(std::uint64_t seed, bool window)
     options.driver = player_.get();
     options.window = window;
     game_ = std::make_unique<Tarvel::Autoplay::HeadlessGame>(options);
+    if (game_->Ok()) game_->Physics().SetStepTiming(true);
     gameOver_ = Tarvel::GameDocument::Instance().IsGameOver.SubscribeChanges([this](const bool& over) {
         if (over) runEnded_ = true;
     });
@@ -145,9 +163,14 @@ FrameSample GameSession::Frame(bool draw) {
     const long long allocations = Allocations() - a0;
     s.playerNs = player_->ns;
     s.playerAllocations = player_->allocations;
-    s.gameNs = total - s.playerNs;
+    s.steps = physics.StepCount() - steps;
+    // The stopwatches' own reads out (see the header): 2 for the frame's pair and the autoplayer's,
+    // 2 a step in the frame, 1 a step in the step's time.
+    const double reads = static_cast<double>(s.steps);
+    s.gameNs = total - s.playerNs - (2 + 2 * reads) * clockReadNs_;
     s.allocations = allocations - s.playerAllocations;
-    if (physics.StepCount() != steps) s.box2dNs = static_cast<double>(physics.StepNanoseconds() - stepNs);
+    if (s.steps > 0)
+        s.box2dNs = static_cast<double>(physics.StepNanoseconds() - stepNs) - reads * clockReadNs_;
     s.stage = Stage();
     s.inPlay = ballBefore && player_->player.CurrentPhase() != Phase::Watching;
     s.caught = before >= 1 && s.stage > before;

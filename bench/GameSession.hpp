@@ -3,6 +3,12 @@
 // autoplayer's own share taken out (it is the instrument, not the game), the time inside Box2D's
 // Step during the frame (timed by the physics world around the call), the heap allocations of the frame (the
 // autoplayer's apart), and whether a point caught the ball in it.
+// The stopwatches' own clock reads are instrument too, and are taken out of both times: a read
+// costs about 20 ns here, and a frame holds several (its own, the autoplayer's, two per step).
+// Between the readings of two back-to-back reads lies one read's cost; the session measures that
+// once (the median of many such pairs) and takes from each interval the reads that lie inside it:
+// one from a step's time, and from the frame's one for its own pair, one left by the autoplayer's
+// pair (the other is inside the autoplayer's share, taken out already) and two for each step's pair.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -19,6 +25,7 @@ struct FrameSample {
     double gameNs = 0;          // the frame without the autoplayer
     double playerNs = 0;        // the autoplayer's share
     double box2dNs = 0;         // inside Box2D's Step during the frame (0 when no step ran)
+    long long steps = 0;        // Box2D steps in the frame
     long long allocations = 0;  // the frame's, without the autoplayer's
     long long playerAllocations = 0;
     bool caught = false;    // StageCount went up in a run under way
@@ -43,6 +50,8 @@ public:
     // Catches since the session began, over every run.
     long long Climbed() const { return climbed_; }
     long long Frames() const { return frames_; }
+    // What one read of the stopwatches' clock costs, as measured at the start.
+    double ClockReadNs() const { return clockReadNs_; }
     Tarvel::Autoplay::HeadlessGame& Game() { return *game_; }
 
 private:
@@ -63,6 +72,7 @@ private:
     int traceListener_ = -1;
     std::string frameEvents_;
     std::size_t lastPhase_ = 0;
+    double clockReadNs_ = 0;
     long long climbed_ = 0;
     long long frames_ = 0;
     // Set when IsGameOver turns true (the game puts it back to false in the same notification).

@@ -9,7 +9,6 @@
 namespace engine {
 
 namespace {
-Runtime* g_current = nullptr;
 constexpr double kStepSlack = 1e-9;
 }  // namespace
 
@@ -17,8 +16,8 @@ Runtime::Runtime() : scenes_(*this) {
     static std::uint64_t lastId = 0;
     id_ = ++lastId;
     // A second runtime would take every system and object from the first: never safe.
-    if (!ENGINE_CHECK(!g_current, "only one Runtime at a time")) std::abort();
-    g_current = this;
+    if (!ENGINE_CHECK(!current_, "only one Runtime at a time")) std::abort();
+    current_ = this;
     Trace::SetClock(0, 0.0);
 }
 
@@ -36,17 +35,12 @@ Runtime::~Runtime() {
         RemoveSystem(system.get());
         system.reset();
     }
-    if (g_current == this) g_current = nullptr;
+    if (current_ == this) current_ = nullptr;
 }
 
-Runtime& Runtime::Current() {
-    if (!ENGINE_CHECK(g_current, "the Runtime was asked for before one was made or after it went"))
-        std::abort();
-    return *g_current;
-}
-
-bool Runtime::Exists() {
-    return g_current != nullptr;
+void Runtime::Missing() {
+    ENGINE_CHECK(current_, "the Runtime was asked for before one was made or after it went");
+    std::abort();
 }
 
 void Runtime::SetTimePaused(const std::string& reason, bool paused) {
@@ -209,6 +203,10 @@ void Runtime::RunFrame(double realDelta) {
 }
 
 void Runtime::StartComponents(size_t count) {
+    // Without a change since the last walk began, every component that walk passed over is still
+    // not ready, and those registered since set the flag.
+    if (!startWanted_) return;
+    startWanted_ = false;
     bool any = false;
     for (size_t i = 0; i < count && i < toStart_.size(); ++i) {
         const Slot s = toStart_[i];
@@ -256,6 +254,7 @@ void Runtime::UpdateComponents(std::uint64_t before) {
 }
 
 void Runtime::RefreshWalk(Component* c) {
+    startWanted_ = true;
     if (c->order_ == 0) return;
     const bool wanted =
         c->Alive() && c->updates_ && !c->resting_ && c->enabled_ && c->owner_->activeInHierarchy_;
@@ -352,6 +351,7 @@ void Runtime::EndConstruction() {
 void Runtime::Wake(SceneObject& o) {
     if (o.awoken_ || !o.activeInHierarchy_ || o.pendingDestroy_) return;
     o.awoken_ = true;
+    startWanted_ = true;
     for (size_t i = 0; i < o.components_.size(); ++i) {
         Component* c = o.components_[i].get();
         if (!c->awoken_) {

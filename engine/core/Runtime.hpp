@@ -33,8 +33,13 @@ public:
     Runtime(const Runtime&) = delete;
     Runtime& operator=(const Runtime&) = delete;
 
-    static Runtime& Current();
-    static bool Exists();
+    // Inline: systems and components ask for the runtime many times a frame.
+    static Runtime& Current() {
+        if (!current_) [[unlikely]]
+            Missing();
+        return *current_;
+    }
+    static bool Exists() { return current_ != nullptr; }
     // Distinct for every Runtime the process makes, so per-run state can tell runs apart.
     std::uint64_t Id() const { return id_; }
 
@@ -175,6 +180,10 @@ public:
     void EndConstruction();
 
 private:
+    static inline Runtime* current_ = nullptr;
+    // Reports a missing runtime and aborts.
+    [[noreturn]] static void Missing();
+
     static size_t NextKindId() {
         static size_t next = 0;
         return next++;
@@ -241,6 +250,10 @@ private:
     bool inFrame_ = false;
     std::vector<Entry> components_;
     std::vector<Slot> toStart_;  // not started yet, in registration order
+    // Set by every change that can make a component ready to start (registered, woken, enabled,
+    // its object activated); the start walk runs only after one. Idle pooled objects sit in
+    // toStart_ for ever, and walking them every frame costs cache misses for nothing.
+    bool startWanted_ = true;
     // Enabled, on an active object and may override Update, in registration order. Only these are
     // walked: idle pooled objects stay off the per-frame walk.
     std::vector<Walked> updating_;

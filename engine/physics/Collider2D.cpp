@@ -46,7 +46,7 @@ void Collider2D::OnDisable() {
         world_->Unregister(this);
         world_->Park(this);
         parked_ = true;
-        synced_ = 0;
+        Unsync();
         return;
     }
     DestroyFixture();
@@ -98,7 +98,7 @@ void Collider2D::SetOffset(Vec2 offset) {
 
 void Collider2D::ShapeChanged() {
     appliedScale_ = {-1, -1};
-    synced_ = 0;
+    Unsync();
     RefreshShape();
 }
 
@@ -139,7 +139,7 @@ void Collider2D::Rebuild() {
     serial_ = world_->NextFixtureSerial();
     fixture_ = body->CreateFixture(&def);
     appliedScale_ = scale;
-    synced_ = 0;
+    Unsync();
     if (attached_) attached_->ApplyMass();
 }
 
@@ -171,7 +171,7 @@ bool Collider2D::Unpark() {
     }
     serial_ = world_->NextFixtureSerial();
     ownBody_->SetEnabled(true);
-    synced_ = 0;
+    Unsync();
     return true;
 }
 
@@ -191,9 +191,13 @@ void Collider2D::DestroyFixture() {
     if (ownBody_) world_->world_->DestroyBody(ownBody_);
     ownBody_ = nullptr;
     attached_ = nullptr;
-    synced_ = 0;
+    Unsync();
     // A parked collider is disabled: like any other, it holds no world once its body is gone.
     if (wasParked) world_ = nullptr;
+}
+
+void Collider2D::Unsync() const {
+    if (world_) world_->Unsync(this);
 }
 
 void Collider2D::RefreshShape() {

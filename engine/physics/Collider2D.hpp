@@ -87,8 +87,9 @@ private:
     Rigidbody2D* attached_ = nullptr;
     std::uint64_t serial_ = 0;  // this fixture's incarnation; contacts of an older one are stale
     Vec2 appliedScale_{};
-    BodyPose pose_;             // of ownBody_
-    std::uint64_t synced_ = 0;  // the transform's world stamp at the last sync; 0 for none
+    BodyPose pose_;  // of ownBody_
+    // Has the world pull the pose and shape again at its next sync (its sync list holds the stamps).
+    void Unsync() const;
 };
 
 }  // namespace engine

@@ -120,14 +120,23 @@ void PhysicsWorld::Unregister(Rigidbody2D* c) {
     Erase(bodies_, c);
 }
 void PhysicsWorld::Register(Collider2D* c) {
-    Add(colliders_, c);
+    if (std::find(colliders_.begin(), colliders_.end(), c) != colliders_.end()) return;
+    colliders_.push_back(c);
+    colliderSync_.push_back({&c->GetTransform(), 0});
     // Any collider may be parked later, in a frame of play: the parked list has room for all of them
     // now, while a collider is made or switched on (a catch), so parking never allocates.
     const size_t all = colliders_.size() + parked_.size();
     if (parked_.capacity() < all) parked_.reserve(2 * all);
 }
 void PhysicsWorld::Unregister(Collider2D* c) {
-    Erase(colliders_, c);
+    const auto it = std::find(colliders_.begin(), colliders_.end(), c);
+    if (it == colliders_.end()) return;
+    colliderSync_.erase(colliderSync_.begin() + (it - colliders_.begin()));
+    colliders_.erase(it);
+}
+void PhysicsWorld::Unsync(const Collider2D* c) {
+    const auto it = std::find(colliders_.begin(), colliders_.end(), c);
+    if (it != colliders_.end()) colliderSync_[static_cast<size_t>(it - colliders_.begin())].stamp = 0;
 }
 void PhysicsWorld::Park(Collider2D* c) {
     Add(parked_, c);
@@ -159,13 +168,15 @@ bool PhysicsWorld::PullPose(b2Body& body, const Transform& t, BodyPose& last) {
 void PhysicsWorld::SyncFromTransforms() {
     // Most colliders sit still: one whose transform (and parents) did not change since the last
     // sync has nothing to pull, so its pose and scale are not worked out again.
-    for (size_t i = 0; i < colliders_.size(); ++i) {
+    for (size_t i = 0; i < colliderSync_.size(); ++i) {
+        const SyncEntry& e = colliderSync_[i];
+        const std::uint64_t stamp = e.transform->WorldStamp();
+        if (stamp == e.stamp) continue;
         Collider2D* c = colliders_[i];
-        const std::uint64_t stamp = c->GetTransform().WorldStamp();
-        if (stamp == c->synced_) continue;
-        if (c->ownBody_) PullPose(*c->ownBody_, c->GetTransform(), c->pose_);
+        if (c->ownBody_) PullPose(*c->ownBody_, *e.transform, c->pose_);
         c->RefreshShape();
-        c->synced_ = stamp;
+        // Neither call touches the lists; the entry is checked again all the same.
+        if (i < colliders_.size() && colliders_[i] == c) colliderSync_[i].stamp = stamp;
     }
     for (size_t i = 0; i < bodies_.size(); ++i) {
         Rigidbody2D* rb = bodies_[i];
@@ -192,12 +203,16 @@ void PhysicsWorld::FixedStep(float dt) {
         rb->pendingForce_ = {};
     }
 
-    const auto t0 = std::chrono::steady_clock::now();
-    world_->Step(dt, kVelocityIterations, kPositionIterations);
-    const double stepNs =
-        std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
-    stepNs_ += static_cast<long long>(stepNs);
-    lastStepNs_ = stepNs;
+    if (timeSteps_) {
+        const auto t0 = std::chrono::steady_clock::now();
+        world_->Step(dt, kVelocityIterations, kPositionIterations);
+        const double stepNs =
+            std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
+        stepNs_ += static_cast<long long>(stepNs);
+        lastStepNs_ = stepNs;
+    } else {
+        world_->Step(dt, kVelocityIterations, kPositionIterations);
+    }
     ++steps_;
 
     for (Rigidbody2D* rb : bodies_) {

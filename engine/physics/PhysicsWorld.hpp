@@ -44,8 +44,11 @@ public:
 
     void FixedStep(float dt) override;
     long long StepCount() const { return steps_; }
-    // Nanoseconds spent inside Box2D's Step over all steps so far, timed around the call with a
-    // steady clock (Box2D's own profile counts whole microseconds): the floor under a frame.
+    // Timing each step around Box2D's Step (below) is for benchmarks, and off until asked for: its
+    // two clock reads cost a frame about 40 ns that the game has no use for.
+    void SetStepTiming(bool on) { timeSteps_ = on; }
+    // Nanoseconds spent inside Box2D's Step over the timed steps so far, timed around the call with
+    // a steady clock (Box2D's own profile counts whole microseconds): the floor under a frame.
     long long StepNanoseconds() const { return stepNs_; }
     // Milliseconds Box2D's own Step took in the last step (its profile).
     float LastNativeStepMilliseconds() const;
@@ -83,6 +86,8 @@ private:
     void Unregister(Rigidbody2D* c);
     void Register(Collider2D* c);
     void Unregister(Collider2D* c);
+    // The collider's pose and shape are pulled again at the next sync, moved or not.
+    void Unsync(const Collider2D* c);
     // A disabled collider whose body is kept for its next enable; told when the world goes.
     void Park(Collider2D* c);
     void Unpark(Collider2D* c);
@@ -101,6 +106,13 @@ private:
     std::unique_ptr<Listener> listener_;
     std::vector<Rigidbody2D*> bodies_;
     std::vector<Collider2D*> colliders_;
+    // What the sync before each step reads of each collider, index for index with colliders_: most
+    // colliders sit still, and checking them here touches one short array, not every collider.
+    struct SyncEntry {
+        const Transform* transform;  // the collider's, for its life
+        std::uint64_t stamp;         // its world stamp at the last sync; 0 for none
+    };
+    std::vector<SyncEntry> colliderSync_;
     std::vector<Collider2D*> parked_;
     std::vector<SpringJoint2D*> joints_;
     std::vector<PendingContact> pending_;
@@ -114,6 +126,7 @@ private:
     std::uint64_t fixtureSerial_ = 0;
     long long steps_ = 0;
     long long stepNs_ = 0;
+    bool timeSteps_ = false;
     double lastStepNs_ = 0;
 };
 

@@ -1,6 +1,7 @@
 #include "engine/render/Camera.hpp"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Runtime.hpp"
@@ -14,10 +15,8 @@ Quat Conjugate(Quat q) {
     return {-q.x, -q.y, -q.z, q.w};
 }
 
-const std::string& MainTag() {
-    static const std::string tag = kMainCameraTag;
-    return tag;
-}
+// A view, not a string: compared without a guarded static or a call (Main is asked every frame).
+constexpr std::string_view kMainTag = kMainCameraTag;
 }  // namespace
 
 // Every live camera is listed with the runtime in creation order, which is the runtime's
@@ -35,7 +34,7 @@ Camera* Camera::Main() {
     Camera* flagged = nullptr;
     for (Camera* c : Runtime::Current().Instances<Camera>()) {
         if (!c->Alive() || c->PendingDestroy() || !c->IsActiveAndEnabled()) continue;
-        if (c->Object().CompareTag(MainTag())) return c;
+        if (std::string_view(c->Object().Tag()) == kMainTag) return c;
         if (!flagged && c->isMain) flagged = c;
     }
     return flagged;
@@ -47,7 +46,8 @@ float Camera::PixelsPerUnit() const {
 }
 
 float Camera::HalfWidth() const {
-    return orthographicSize * static_cast<float>(Screen::Width()) / static_cast<float>(Screen::Height());
+    const Vec2 screen = Screen::Size();
+    return orthographicSize * screen.x / screen.y;
 }
 
 Vec3 Camera::ScreenToWorldPoint(Vec3 screenPx) const {

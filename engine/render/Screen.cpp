@@ -20,7 +20,11 @@ int Screen::Height() {
 }
 
 Vec2 Screen::Size() {
-    return {static_cast<float>(Width()), static_cast<float>(Height())};
+    // One look-up of the renderer for both sides (the camera asks for its width every frame).
+    Renderer* r = Renderer::Current();
+    const int w = r && r->Width() > 0 ? r->Width() : g_width > 0 ? g_width : kReferenceWidth;
+    const int h = r && r->Height() > 0 ? r->Height() : g_height > 0 ? g_height : kReferenceHeight;
+    return {static_cast<float>(w), static_cast<float>(h)};
 }
 
 Vec2 Screen::PixelRatio() {

@@ -16,6 +16,9 @@ const std::vector<Canvas*>& Listed() {
     return Runtime::Exists() ? Runtime::Current().Instances<Canvas>() : none;
 }
 unsigned long long g_sequence = 0;
+// The listed canvases that are modal, in no order: TopModal is asked several times a frame and
+// only these can answer it.
+std::vector<Canvas*> g_modal;
 
 // GetComponent<Canvas>, by exact type (Canvas is final): visibility walks up the tree every frame,
 // and a failing dynamic_cast on each component on the way costs far more.
@@ -30,11 +33,26 @@ const Canvas* CanvasOn(const SceneObject& o) {
 
 Canvas::Canvas() : sequence_(++g_sequence) {
     AddKindBits(ui_kind::kCanvas);
-    if (Runtime::Exists()) Runtime::Current().Instances<Canvas>().push_back(this);
+    if (Runtime::Exists()) {
+        Runtime::Current().Instances<Canvas>().push_back(this);
+        listed_ = true;
+    }
 }
 
 Canvas::~Canvas() {
+    if (modal_) std::erase(g_modal, this);
     if (Runtime::Exists()) std::erase(Runtime::Current().Instances<Canvas>(), this);
+}
+
+void Canvas::SetModal(bool modal) {
+    if (modal == modal_) return;
+    modal_ = modal;
+    if (!listed_) return;
+    if (modal) {
+        g_modal.push_back(this);
+    } else {
+        std::erase(g_modal, this);
+    }
 }
 
 void Canvas::SetAlpha(float a) {
@@ -122,8 +140,8 @@ void Canvas::RootsInDrawOrder(std::vector<Canvas*>& roots) {
 
 Canvas* Canvas::TopModal() {
     Canvas* top = nullptr;
-    for (Canvas* c : Listed()) {
-        if (!c->modal_ || !c->Alive() || !c->IsRoot() || !c->Visible()) continue;
+    for (Canvas* c : g_modal) {
+        if (!c->Alive() || !c->IsRoot() || !c->Visible()) continue;
         if (!top || c->sortOrder_ > top->sortOrder_ ||
             (c->sortOrder_ == top->sortOrder_ && c->sequence_ > top->sequence_))
             top = c;

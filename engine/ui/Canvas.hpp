@@ -27,7 +27,7 @@ public:
     int SortOrder() const { return sortOrder_; }
     void SetSortOrder(int order) { sortOrder_ = order; }
     bool Modal() const { return modal_; }
-    void SetModal(bool modal) { modal_ = modal; }
+    void SetModal(bool modal);
     // What the back key does while this is the top-most visible modal canvas: an overlay closes as
     // its close or cancel button would. Without a handler the key does nothing there.
     void SetBackHandler(std::function<void()> handler) { backHandler_ = std::move(handler); }
@@ -67,6 +67,7 @@ public:
 private:
     int sortOrder_ = 0;
     bool modal_ = false;
+    bool listed_ = false;  // made with a runtime, so listed with it
     float alpha_ = 1.0f;
     bool blocksRaycasts_ = true;
     std::function<void()> backHandler_;

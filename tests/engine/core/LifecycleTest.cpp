@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -71,6 +73,38 @@ TEST_F(LifecycleTest, InactiveObjectsGetNoHooksUntilActivated) {
     EXPECT_EQ(p->updates, 1);
     parent->SetActive(false);
     EXPECT_EQ(g_calls.back(), "c.OnDisable");
+}
+
+// A component that waited idle for frames starts in the first frame after it became ready, however
+// it became ready (the start walk runs only after such a change).
+TEST_F(LifecycleTest, IdleComponentsStartOnceReadyHoweverTheyGotThere) {
+    SceneObject* off = rt.CreateObject("Off");
+    off->SetActive(false);
+    using Step = std::function<void(SceneObject&, Probe&)>;
+    const struct {
+        const char* name;
+        Step idle, ready;
+    } cases[] = {
+        {"enabled", [](SceneObject&, Probe& p) { p.SetEnabled(false); },
+         [](SceneObject&, Probe& p) { p.SetEnabled(true); }},
+        {"activated", [](SceneObject& o, Probe&) { o.SetActive(false); },
+         [](SceneObject& o, Probe&) { o.SetActive(true); }},
+        {"moved out of an inactive parent",
+         [off](SceneObject& o, Probe&) { o.GetTransform().SetParent(&off->GetTransform()); },
+         [](SceneObject& o, Probe&) { o.GetTransform().SetParent(nullptr); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SceneObject* o = rt.CreateObject(c.name);
+        Probe* p = o->AddComponent<Probe>(c.name);
+        c.idle(*o, *p);
+        Frame(3);
+        g_calls.clear();
+        c.ready(*o, *p);
+        Frame();
+        EXPECT_NE(std::find(g_calls.begin(), g_calls.end(), std::string(c.name) + ".Start"), g_calls.end());
+        EXPECT_EQ(p->updates, 1);
+    }
 }
 
 TEST_F(LifecycleTest, WeakHandlesReadNullOnceDestroyedWithTheirSubtree) {

@@ -24,6 +24,34 @@ TEST_F(ColliderTest, OverlapPointListsTheLatestCreatedFirstTriggersIncluded) {
     EXPECT_EQ(physics.OverlapPoint({0, 0}), (std::vector<Collider2D*>{far, third, first}));
 }
 
+// The sync before a query or a step keeps one entry per collider beside the world's list: colliders
+// leaving and coming back between the others must leave every one found where its transform is.
+TEST_F(ColliderTest, CollidersComingAndGoingLeaveTheOthersSyncedWithTheirTransforms) {
+    auto* a = TriggerBox("A", {0, 0}, {1, 1});
+    auto* b = TriggerBox("B", {3, 0}, {1, 1});
+    auto* c = TriggerBox("C", {6, 0}, {1, 1});
+    Step();
+    b->SetEnabled(false);  // parked: its own body is kept, switched off
+    c->GetTransform().SetPosition({6, 4, 0});
+    b->GetTransform().SetPosition({3, 4, 0});
+    EXPECT_EQ(physics.OverlapPoint({6, 4}), std::vector<Collider2D*>{c});
+    EXPECT_TRUE(physics.OverlapPoint({3, 4}).empty());
+    b->SetEnabled(true);
+    EXPECT_EQ(physics.OverlapPoint({3, 4}), std::vector<Collider2D*>{b});
+    Step();
+    // Gone for good, then moved: the others still follow.
+    a->Object().SetActive(false);
+    rt.Destroy(&c->Object());
+    Step();
+    b->GetTransform().SetPosition({-3, 0, 0});
+    EXPECT_EQ(physics.OverlapPoint({-3, 0}), std::vector<Collider2D*>{b});
+    a->GetTransform().SetPosition({9, 9, 0});
+    a->Object().SetActive(true);
+    Step();
+    EXPECT_EQ(physics.OverlapPoint({9, 9}), std::vector<Collider2D*>{a});
+    EXPECT_TRUE(physics.OverlapPoint({0, 0}).empty());
+}
+
 TEST_F(ColliderTest, CircleScalesWithTheLargerAxisAndGrowsInPlace) {
     struct Case {
         Vec3 scale;

@@ -255,6 +255,35 @@ TEST_F(PointerEventsTest, AModalCanvasTakesEveryPointerEventAndHoldsInputsModal)
     EXPECT_EQ(log, (std::vector<std::string>{"Under:down", "Under:up", "Under:click"}));
 }
 
+// Only canvases flagged modal are asked; the flag, the canvas's life and a parent canvas all count.
+TEST_F(PointerEventsTest, TheTopModalCanvasFollowsTheFlagAndTheCanvasesLife) {
+    auto* low = MakeCanvas("Low", 10)->GetComponent<engine::Canvas>();
+    auto* high = MakeCanvas("High", 20)->GetComponent<engine::Canvas>();
+    EXPECT_EQ(engine::Canvas::TopModal(), nullptr);
+    low->SetModal(true);
+    low->SetModal(true);  // twice, then cleared once: not modal
+    low->SetModal(false);
+    EXPECT_EQ(engine::Canvas::TopModal(), nullptr);
+    low->SetModal(true);
+    high->SetModal(true);
+    EXPECT_EQ(engine::Canvas::TopModal(), high);
+    high->SetModal(false);
+    EXPECT_EQ(engine::Canvas::TopModal(), low);
+    // A modal canvas under another canvas is not a root, and takes nothing.
+    auto* nested = MakeBox("Nested", &high->Object(), {540, 960}, {100, 100});
+    nested->AddComponent<engine::Canvas>()->SetModal(true);
+    EXPECT_EQ(engine::Canvas::TopModal(), low);
+    // Destroyed, a modal canvas is gone from the answer; one made after it is asked.
+    rt.Destroy(&low->Object());
+    Frames();
+    EXPECT_EQ(engine::Canvas::TopModal(), nullptr);
+    auto* later = MakeCanvas("Later", 0)->GetComponent<engine::Canvas>();
+    later->SetModal(true);
+    EXPECT_EQ(engine::Canvas::TopModal(), later);
+    later->Object().SetActive(false);
+    EXPECT_EQ(engine::Canvas::TopModal(), nullptr);
+}
+
 TEST_F(PointerEventsTest, ClickCommandPressesAndReleasesOnTheNamedObject) {
     auto* canvas = MakeCanvas("Canvas");
     auto* go = MakeBox("StartButton", canvas, {540, 400}, {300, 120});
