@@ -10,6 +10,26 @@ namespace engine {
 
 namespace {
 
+// One pass over an object's components by kind bits: the first canvas and mask not being destroyed
+// (as GetComponent finds them), and whether any graphic is there at all.
+struct UiParts {
+    Canvas* canvas = nullptr;
+    RectMask* mask = nullptr;
+    std::uint8_t kinds = 0;
+
+    static UiParts Of(const SceneObject& obj) {
+        UiParts parts;
+        for (const auto& comp : obj.Components()) {
+            const std::uint8_t k = comp->KindBits();
+            parts.kinds |= k;
+            if (comp->PendingDestroy()) continue;
+            if (!parts.canvas && (k & ui_kind::kCanvas)) parts.canvas = static_cast<Canvas*>(comp.get());
+            if (!parts.mask && (k & ui_kind::kRectMask)) parts.mask = static_cast<RectMask*>(comp.get());
+        }
+        return parts;
+    }
+};
+
 struct Walk {
     Canvas* root;
     std::vector<UiDrawItem>& out;
@@ -17,18 +37,7 @@ struct Walk {
     void Visit(const SceneObject& obj, const RectTransform::Geometry& g, float alpha, bool blocks,
                bool clipped, UiRect clip) {
         const UiRect px = Canvas::ToScreen(g.InCanvas());
-        // One pass over the components by kind bits: the first canvas and mask not being
-        // destroyed (as GetComponent finds them), and whether any graphic is there at all.
-        Canvas* c = nullptr;
-        RectMask* m = nullptr;
-        std::uint8_t kinds = 0;
-        for (const auto& comp : obj.Components()) {
-            const std::uint8_t k = comp->KindBits();
-            kinds |= k;
-            if (comp->PendingDestroy()) continue;
-            if (!c && (k & ui_kind::kCanvas)) c = static_cast<Canvas*>(comp.get());
-            if (!m && (k & ui_kind::kRectMask)) m = static_cast<RectMask*>(comp.get());
-        }
+        const auto [c, m, kinds] = UiParts::Of(obj);
         if (c && c != root) {
             if (!c->Enabled()) return;
             alpha *= c->Alpha();
@@ -61,16 +70,7 @@ struct Hit {
     Vec2 p;
 
     Graphic* Visit(const SceneObject& obj, const RectTransform::Geometry& g, bool clipped, UiRect clip) {
-        Canvas* c = nullptr;
-        RectMask* m = nullptr;
-        std::uint8_t kinds = 0;
-        for (const auto& comp : obj.Components()) {
-            const std::uint8_t k = comp->KindBits();
-            kinds |= k;
-            if (comp->PendingDestroy()) continue;
-            if (!c && (k & ui_kind::kCanvas)) c = static_cast<Canvas*>(comp.get());
-            if (!m && (k & ui_kind::kRectMask)) m = static_cast<RectMask*>(comp.get());
-        }
+        const auto [c, m, kinds] = UiParts::Of(obj);
         if (c && c != root && (!c->Enabled() || !c->BlocksRaycasts())) return nullptr;
         const bool masks = m && m->Enabled();
         const UiRect px = (masks || (kinds & ui_kind::kGraphic)) ? Canvas::ToScreen(g.InCanvas()) : UiRect{};
