@@ -10,11 +10,11 @@ constexpr float kDegToRad = 0.017453292519943295f;
 }  // namespace
 
 AngleBand::AngleBand(engine::Vec3 way, float minDeg, float maxDeg)
-    : way_(way),
-      wayLengthSq_(engine::Vec3::Dot(way, way)),
-      minDeg_(minDeg),
-      maxDeg_(maxDeg),
-      cosMin_(std::cos(minDeg * kDegToRad)),
-      cosMax_(std::cos(maxDeg * kDegToRad)) {}
+    : _way(way),
+      _wayLengthSq(engine::Vec3::Dot(way, way)),
+      _minDeg(minDeg),
+      _maxDeg(maxDeg),
+      _cosMin(std::cos(minDeg * kDegToRad)),
+      _cosMax(std::cos(maxDeg * kDegToRad)) {}
 
 }  // namespace Tarvel

@@ -18,23 +18,23 @@ public:
     bool Holds(engine::Vec3 offset) const;
 
 private:
-    engine::Vec3 way_;
-    float wayLengthSq_;
-    float minDeg_, maxDeg_;
-    float cosMin_, cosMax_;  // of minDeg_ and maxDeg_: the cosine falls as the angle grows
+    engine::Vec3 _way;
+    float _wayLengthSq;
+    float _minDeg, _maxDeg;
+    float _cosMin, _cosMax;  // of _minDeg and _maxDeg: the cosine falls as the angle grows
     // Far wider than the arc cosine's rounding: 1e-4 in the cosine is at least 0.006 degrees.
     static constexpr float kMargin = 1e-4f;
 };
 
 inline bool AngleBand::Holds(engine::Vec3 offset) const {
     // The steps of Vec3::Angle, in its order, up to the arc cosine.
-    const float denom = std::sqrt(wayLengthSq_ * engine::Vec3::Dot(offset, offset));
-    if (denom < 1e-15f) return minDeg_ <= 0.0f;  // Angle calls it 0
-    const float c = std::clamp(engine::Vec3::Dot(way_, offset) / denom, -1.0f, 1.0f);
-    if (c > cosMin_ + kMargin || c < cosMax_ - kMargin) return false;
-    if (c < cosMin_ - kMargin && c > cosMax_ + kMargin) return true;
+    const float denom = std::sqrt(_wayLengthSq * engine::Vec3::Dot(offset, offset));
+    if (denom < 1e-15f) return _minDeg <= 0.0f;  // Angle calls it 0
+    const float c = std::clamp(engine::Vec3::Dot(_way, offset) / denom, -1.0f, 1.0f);
+    if (c > _cosMin + kMargin || c < _cosMax - kMargin) return false;
+    if (c < _cosMin - kMargin && c > _cosMax + kMargin) return true;
     const float angle = std::acos(c) * 57.29577951308232f;
-    return !(angle > maxDeg_ || angle < minDeg_);  // as the stretch always asked: NaN passes
+    return !(angle > _maxDeg || angle < _minDeg);  // as the stretch always asked: NaN passes
 }
 
 }  // namespace Tarvel

@@ -10,54 +10,54 @@ namespace Tarvel {
 BlockWatch& BlockWatch::Current() {
     static BlockWatch watch;
     engine::Runtime& rt = engine::Runtime::Current();
-    if (watch.runtime_ != rt.Id()) {
-        watch.runtime_ = rt.Id();
-        watch.resting_.clear();
-        watch.resting_.reserve(kReserved);
-        watch.camera_.Reset();
+    if (watch._runtime != rt.Id()) {
+        watch._runtime = rt.Id();
+        watch._resting.clear();
+        watch._resting.reserve(kReserved);
+        watch._camera.Reset();
         rt.AddFrameJob([] { return Current().Tick(); });
     }
     return watch;
 }
 
 bool BlockWatch::Rest(BlockController& block, const engine::Camera& camera, float wakeAt) {
-    if (camera_.Get() != &camera) {
-        if (!resting_.empty()) return false;
-        camera_ = const_cast<engine::Camera*>(&camera);
+    if (_camera.Get() != &camera) {
+        if (!_resting.empty()) return false;
+        _camera = const_cast<engine::Camera*>(&camera);
     }
-    const auto at = std::upper_bound(resting_.begin(), resting_.end(), wakeAt,
+    const auto at = std::upper_bound(_resting.begin(), _resting.end(), wakeAt,
                                      [](float w, const Entry& e) { return w < e.wakeAt; });
-    resting_.insert(at, Entry{wakeAt, &block});
+    _resting.insert(at, Entry{wakeAt, &block});
     block.SetResting(true);
     return true;
 }
 
 void BlockWatch::Forget(BlockController& block) {
     const auto it =
-        std::find_if(resting_.begin(), resting_.end(), [&](const Entry& e) { return e.block == &block; });
-    if (it == resting_.end()) return;
-    resting_.erase(it);
+        std::find_if(_resting.begin(), _resting.end(), [&](const Entry& e) { return e.block == &block; });
+    if (it == _resting.end()) return;
+    _resting.erase(it);
     block.SetResting(false);
 }
 
 bool BlockWatch::Tick() {
-    if (resting_.empty()) return true;
-    const engine::Camera* cam = camera_.Get();
+    if (_resting.empty()) return true;
+    const engine::Camera* cam = _camera.Get();
     // Without their camera the blocks look for the main one again, each in its own Update.
     if (!cam) {
-        Wake(resting_.size());
+        Wake(_resting.size());
         return true;
     }
     const float y = cam->GetTransform().Position().y;
     size_t n = 0;
-    while (n < resting_.size() && y > resting_[n].wakeAt) ++n;
+    while (n < _resting.size() && y > _resting[n].wakeAt) ++n;
     Wake(n);
     return true;
 }
 
 void BlockWatch::Wake(size_t count) {
-    for (size_t i = 0; i < count; ++i) resting_[i].block->SetResting(false);
-    resting_.erase(resting_.begin(), resting_.begin() + static_cast<std::ptrdiff_t>(count));
+    for (size_t i = 0; i < count; ++i) _resting[i].block->SetResting(false);
+    _resting.erase(_resting.begin(), _resting.begin() + static_cast<std::ptrdiff_t>(count));
 }
 
 }  // namespace Tarvel

@@ -38,9 +38,9 @@ private:
     bool Tick();
     void Wake(size_t count);
 
-    std::vector<Entry> resting_;  // by wakeAt, lowest first
-    engine::Ref<engine::Camera> camera_;
-    std::uint64_t runtime_ = 0;
+    std::vector<Entry> _resting;  // by wakeAt, lowest first
+    engine::Ref<engine::Camera> _camera;
+    std::uint64_t _runtime = 0;
 };
 
 }  // namespace Tarvel
