@@ -131,9 +131,10 @@ public:
 
     // The live components of a kind that code looks up by kind (cameras, canvases), in the order
     // made. They add and remove themselves; the lists go with the runtime, as the components do.
-    template <class T>
+    // `Key` names a second list of the same kind (the modal canvases); one Key, one T.
+    template <class T, class Key = T>
     std::vector<T*>& Instances() {
-        const size_t id = KindId<T>();
+        const size_t id = KindId<Key>();
         if (instances_.size() <= id) instances_.resize(id + 1);
         if (!instances_[id]) instances_[id] = std::make_unique<InstanceList<T>>();
         return static_cast<InstanceList<T>*>(instances_[id].get())->items;

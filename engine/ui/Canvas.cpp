@@ -1,7 +1,6 @@
 #include "engine/ui/Canvas.hpp"
 
 #include <algorithm>
-#include <typeinfo>
 
 #include "engine/core/Runtime.hpp"
 #include "engine/core/SceneObject.hpp"
@@ -16,18 +15,12 @@ const std::vector<Canvas*>& Listed() {
     return Runtime::Exists() ? Runtime::Current().Instances<Canvas>() : none;
 }
 unsigned long long g_sequence = 0;
-// The listed canvases that are modal, in no order: TopModal is asked several times a frame and
-// only these can answer it.
-std::vector<Canvas*> g_modal;
 
-// GetComponent<Canvas>, by exact type (Canvas is final): visibility walks up the tree every frame,
-// and a failing dynamic_cast on each component on the way costs far more.
-const Canvas* CanvasOn(const SceneObject& o) {
-    for (const auto& owned : o.Components()) {
-        const Component* c = owned.get();
-        if (typeid(*c) == typeid(Canvas) && !c->PendingDestroy()) return static_cast<const Canvas*>(c);
-    }
-    return nullptr;
+// The listed canvases that are modal, in no order, also with the runtime: TopModal is asked
+// several times a frame and only these can answer it.
+struct ModalCanvases;
+std::vector<Canvas*>& ModalListed() {
+    return Runtime::Current().Instances<Canvas, ModalCanvases>();
 }
 }  // namespace
 
@@ -40,18 +33,19 @@ Canvas::Canvas() : sequence_(++g_sequence) {
 }
 
 Canvas::~Canvas() {
-    if (modal_) std::erase(g_modal, this);
-    if (Runtime::Exists()) std::erase(Runtime::Current().Instances<Canvas>(), this);
+    if (!Runtime::Exists()) return;
+    if (modal_ && listed_) std::erase(ModalListed(), this);
+    std::erase(Runtime::Current().Instances<Canvas>(), this);
 }
 
 void Canvas::SetModal(bool modal) {
     if (modal == modal_) return;
     modal_ = modal;
-    if (!listed_) return;
+    if (!listed_ || !Runtime::Exists()) return;
     if (modal) {
-        g_modal.push_back(this);
+        ModalListed().push_back(this);
     } else {
-        std::erase(g_modal, this);
+        std::erase(ModalListed(), this);
     }
 }
 
@@ -84,7 +78,10 @@ Canvas* Canvas::RootCanvas() {
 bool Canvas::Visible() const {
     if (!IsActiveAndEnabled()) return false;
     for (Transform* t = GetTransform().Parent(); t; t = t->Parent()) {
-        if (const Canvas* c = CanvasOn(t->Object()); c && !c->Enabled()) return false;
+        // By kind bit, not GetComponent: visibility walks up the tree every frame, and a failing
+        // dynamic_cast on each component on the way costs far more.
+        if (const Canvas* c = ui_kind::First<const Canvas>(t->Object(), ui_kind::kCanvas); c && !c->Enabled())
+            return false;
     }
     return true;
 }
@@ -140,7 +137,8 @@ void Canvas::RootsInDrawOrder(std::vector<Canvas*>& roots) {
 
 Canvas* Canvas::TopModal() {
     Canvas* top = nullptr;
-    for (Canvas* c : g_modal) {
+    if (!Runtime::Exists()) return nullptr;
+    for (Canvas* c : ModalListed()) {
         if (!c->Alive() || !c->IsRoot() || !c->Visible()) continue;
         if (!top || c->sortOrder_ > top->sortOrder_ ||
             (c->sortOrder_ == top->sortOrder_ && c->sequence_ > top->sequence_))
