@@ -7,7 +7,8 @@ cd "$(dirname "$0")/../.."
 root=$PWD/build/web-libs
 prefix=$root/prefix
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
-emcc_version=$(emcc --version | head -1)
+# sed reads to the end: head would close the pipe early and emcc dies of the broken pipe
+emcc_version=$(emcc --version | sed -n 1p)
 jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 mkdir -p "$root/src" "$prefix"
 
