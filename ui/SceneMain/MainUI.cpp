@@ -19,6 +19,11 @@ namespace {
 
 constexpr const char* kSoundPlayKey = "soundplay";
 
+// Every scene start mutes for any stored value but 0, so the button reads it the same way.
+bool SoundIsOff() {
+    return engine::Settings::Current().GetInt(kSoundPlayKey, 0) != 0;
+}
+
 // Own object first, then active descendants.
 engine::Text* FindLabel(engine::SceneObject& object) {
     if (auto* own = object.GetComponent<engine::Text>()) return own;
@@ -52,7 +57,7 @@ void MainUI::Init() {
 
     _soundBtnText = _soundBtn ? FindLabel(_soundBtn->Object()) : nullptr;
     if (engine::Text* label = _soundBtnText.Get()) {
-        label->SetText(engine::Settings::Current().GetInt(kSoundPlayKey, 0) == 1 ? kSoundOff : kSoundOn);
+        label->SetText(SoundIsOff() ? kSoundOff : kSoundOn);
     }
 
     engine::Ref<engine::RichText> bestScore = _bestScore;
@@ -105,7 +110,7 @@ void MainUI::OnDestroy() {
 void MainUI::OnSound() {
     engine::Settings& settings = engine::Settings::Current();
     engine::AudioManager* audio = engine::AudioManager::Instance();
-    const bool wasOff = settings.GetInt(kSoundPlayKey, 0) == 1;
+    const bool wasOff = SoundIsOff();
     settings.SetInt(kSoundPlayKey, wasOff ? 0 : 1);
     if (audio) {
         if (wasOff) {

@@ -104,6 +104,9 @@ TEST_F(MainMenuTest, TheSoundButtonFlipsTheStoredSettingTheMuteAndItsCaption) {
         {"first launch", std::nullopt, "SOUND ON", {{1, true, "SOUND OFF"}, {0, false, "SOUND ON"}}},
         {"stored on", 0, "SOUND ON", {{1, true, "SOUND OFF"}}},
         {"stored off", 1, "SOUND OFF", {{0, false, "SOUND ON"}, {1, true, "SOUND OFF"}}},
+        // Any other value mutes at every scene start, so it reads as off too.
+        {"stored 5", 5, "SOUND OFF", {{0, false, "SOUND ON"}, {1, true, "SOUND OFF"}}},
+        {"stored -1", -1, "SOUND OFF", {{0, false, "SOUND ON"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
