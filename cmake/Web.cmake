@@ -63,7 +63,7 @@ function(upswing_web_executable target)
   set(host_js ${web_platform}/browser/browser-host.js)
   target_link_options(${target} PRIVATE -sENVIRONMENT=web -lidbfs.js
     "SHELL:--pre-js ${host_js}" "SHELL:--preload-file ${fonts}@/fonts"
-    "-sEXPORTED_FUNCTIONS=[\"_main\",\"_upswing_back\",\"_upswing_network\"]" ${web_library_funcs})
+    "-sEXPORTED_FUNCTIONS=[\"_main\",\"_upswing_back\",\"_upswing_network\",\"_upswing_touch_targets\"]" ${web_library_funcs})
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${host_js})
   # The page itself, beside the game.
   configure_file(${CMAKE_SOURCE_DIR}/web/index.html ${UPSWING_SITE_DIR}/index.html COPYONLY)
@@ -71,6 +71,10 @@ function(upswing_web_executable target)
   add_test(NAME web.browser COMMAND bash ${CMAKE_SOURCE_DIR}/tests/web/browser_test.sh
     ${UPSWING_SITE_DIR} ${CMAKE_BINARY_DIR}/browser-test)
   set_tests_properties(web.browser PROPERTIES LABELS browser)
+  # Touch targets and type measured on phone and laptop screens, upright and sideways.
+  add_test(NAME web.touch_targets COMMAND bash ${CMAKE_SOURCE_DIR}/tests/web/touch_targets_test.sh
+    ${UPSWING_SITE_DIR} ${CMAKE_BINARY_DIR}/touch-targets)
+  set_tests_properties(web.touch_targets PROPERTIES LABELS browser)
 
   # The headless game under node, for the tests.
   set(node_dir ${CMAKE_BINARY_DIR}/node)

@@ -5,6 +5,7 @@
 #include "engine/core/SceneObject.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Canvas.hpp"
+#include "engine/ui/OrientationLayout.hpp"
 #include "engine/ui/PanelElement.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/RichText.hpp"
@@ -25,6 +26,7 @@ using Shape = engine::Image::Shape;
 using P = PanelParts;
 constexpr engine::Vec2 kCentre{0.5f, 0.5f};
 constexpr const char* kCategory = names::scene::kStage;
+using Placement = engine::OrientationLayout::Placement;
 
 void Bind(engine::SceneObject* panel, Tarvel::UIBase& ui) {
     P::BindShowHooks(*panel->GetComponent<engine::PanelElement>(), ui);
@@ -108,10 +110,19 @@ void BuildReviveCircle(engine::Transform& master) {
 
     engine::Button* button = P::MakeButton("ReviveCircleButton", c, {0.5f, 0.0f}, {0, 340}, {700, 160},
                                            "\u25B6  WATCH & REVIVE", 50, P::kSecondary);
-    P::Label(P::Box("Note", c, {0.5f, 0.0f}, {0, 220}, {800, 60}), "a short video brings your ball back", 38,
-             false, kMist);
-    engine::Button* decline = P::MakeButton("ReviveDeclineButton", c, {0.5f, 0.0f}, {0, 105}, {460, 120},
+    engine::SceneObject* note = P::Box("Note", c, {0.5f, 0.0f}, {0, 220}, {800, 60});
+    P::Label(note, "a short video brings your ball back", 38, false, kMist);
+    engine::Button* decline = P::MakeButton("ReviveDeclineButton", c, {0.5f, 0.0f}, {0, 105}, {460, 140},
                                             "NO THANKS", 46, P::kQuiet);
+
+    // On a screen wider than high the card cannot stand 1180 high: it lies wide, the dial on the
+    // left and the buttons on the right.
+    auto* layout = panel->AddComponent<engine::OrientationLayout>();
+    P::Place(*layout, *card, {{0, 40}}, {{0, 40}, 1.0f, {1560, 800}});
+    P::Place(*layout, *dial, {{0, 130}}, {{-400, -40}});
+    P::Place(*layout, button->Object(), {{0, 340}}, {{330, 440}});
+    P::Place(*layout, *note, {{0, 220}}, {{330, 320}, 1.0f, {700, 60}});
+    P::Place(*layout, decline->Object(), {{0, 105}}, {{330, 180}});
 
     auto* ui = panel->AddComponent<Tarvel::ReviveCircleUI>();
     ui->_countText = count;
@@ -152,7 +163,8 @@ void BuildResult(engine::Transform& master) {
     engine::Transform& c = card->GetTransform();
     card->GetComponent<engine::Image>()->raycastTarget = true;
     P::Label(P::Box("Title", c, {0.5f, 1.0f}, {0, -130}, {800, 130}), "GAME OVER", 104, true, kCoral);
-    P::Label(P::Box("ScoreCaption", c, {0.5f, 1.0f}, {0, -235}, {780, 50}), "YOUR SCORE", 38, true, kMist);
+    engine::Text* caption = P::Label(P::Box("ScoreCaption", c, {0.5f, 1.0f}, {0, -235}, {780, 56}),
+                                     "YOUR SCORE", 42, true, kMist);
     engine::Text* score =
         P::Label(P::Box("ResultScore", c, {0.5f, 1.0f}, {0, -335}, {780, 160}), "0", 130, true, kSnow);
     engine::Text* best =
@@ -162,7 +174,15 @@ void BuildResult(engine::Transform& master) {
     ui->_bestText = best;
     ui->_restartBtn =
         P::MakeButton("RestartButton", c, kCentre, {0, -120}, {620, 170}, "PLAY AGAIN", 72, P::kPrimary);
-    ui->_backBtn = P::MakeButton("BackButton", c, kCentre, {0, -330}, {620, 140}, "MENU", 60, P::kQuiet);
+    ui->_backBtn = P::MakeButton("BackButton", c, kCentre, {0, -330}, {620, 150}, "MENU", 60, P::kQuiet);
+    // On a screen wider than high the card lies wide: the score on the left, the buttons on the right.
+    auto* layout = panel->AddComponent<engine::OrientationLayout>();
+    P::Place(*layout, *card, {{0, 0}}, {{0, 40}, 1.0f, {1560, 820}});
+    P::Place(*layout, caption->Object(), {{0, -235}}, {{-380, -280}, 1.0f, {700, 56}});
+    P::Place(*layout, score->Object(), {{0, -335}}, {{-380, -390}, 1.0f, {700, 160}});
+    P::Place(*layout, best->Object(), {{0, -435}}, {{-380, -500}, 1.0f, {700, 64}});
+    P::Place(*layout, ui->_restartBtn->Object(), {{0, -120}}, {{380, 20}});
+    P::Place(*layout, ui->_backBtn->Object(), {{0, -330}}, {{380, -190}});
     Bind(panel, *ui);
 }
 

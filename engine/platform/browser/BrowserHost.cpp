@@ -4,9 +4,11 @@
 #include <emscripten.h>
 
 #include <cstdio>
+#include <string>
 
 #include "engine/core/Runtime.hpp"
 #include "engine/platform/Platform.hpp"
+#include "engine/ui/TouchTargets.hpp"
 
 namespace engine::platform {
 
@@ -72,4 +74,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE void upswing_back() {
 // The page calls this when the browser goes on or off line.
 extern "C" EMSCRIPTEN_KEEPALIVE void upswing_network(int reachable) {
     if (engine::Runtime::Exists()) engine::Runtime::Current().SetNetworkReachable(reachable != 0);
+}
+
+// The page's tests measure the buttons and the type through this (browser-host.js).
+extern "C" EMSCRIPTEN_KEEPALIVE const char* upswing_touch_targets() {
+    static std::string json;
+    json = engine::TouchTargets::Json();
+    return json.c_str();
 }
