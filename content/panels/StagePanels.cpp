@@ -32,18 +32,46 @@ void Bind(engine::SceneObject* panel, Tarvel::UIBase& ui) {
     P::BindShowHooks(*panel->GetComponent<engine::PanelElement>(), ui);
 }
 
+// The count and the best in a small card in the top-left corner: the framing keeps the next
+// ring within about 1.75 units of the view's middle, and the card stays within the 1.3 or so
+// units beside that on the narrowest phones. The card's dark face keeps the type readable on
+// every background. The milestone's moment shows between the anchor and the ring, briefly.
 void BuildScore(engine::Transform& master) {
     engine::SceneObject* panel =
         P::Panel(names::panel::kStageScore, master, names::panel::kStageScore, kCategory, true);
-    engine::SceneObject* labelObj =
-        P::Box("ScoreLabel", panel->GetTransform(), {0.5f, 1.0f}, {0, -300}, {1000, 260});
-    auto* label = labelObj->AddComponent<engine::RichText>();
-    label->fontSize = 220;
+    engine::Transform& root = panel->GetTransform();
+    engine::SceneObject* card = P::Box("ScoreCard", root, {0.0f, 1.0f}, {24, -24}, {210, 170});
+    auto* cardRect = card->GetComponent<engine::RectTransform>();
+    cardRect->pivot = {0.0f, 1.0f};  // grows to the right for a long number
+    P::Shape(card, Shape::RoundedRect, kNight.WithAlpha(0.62f), 40);
+    // Both lines span the card's width.
+    auto band = [&](const char* name, float y, float height) {
+        engine::SceneObject* o = P::Child(name, card->GetTransform());
+        auto* r = o->AddComponent<engine::RectTransform>();
+        r->Stretch({0.0f, 1.0f}, {1.0f, 1.0f});
+        r->sizeDelta.y = height;
+        r->anchoredPosition.y = y;
+        return o;
+    };
+    auto* label = band("ScoreLabel", -62, 110)->AddComponent<engine::RichText>();
+    label->fontSize = 88;
     label->bold = true;
     label->color = kSnow;
     label->raycastTarget = false;
+    engine::Text* best = P::Label(band("BestLabel", -140, 44), "", 36, true, kSun);
+
+    engine::SceneObject* moment = P::Box("Milestone", root, {0.5f, 0.62f}, {0, 0}, {900, 190});
+    auto* group = moment->AddComponent<engine::Canvas>();
+    P::Shape(moment, Shape::RoundedRect, kNight.WithAlpha(0.7f), 95);
+    engine::Text* momentLabel =
+        P::Label(P::Fill("MilestoneLabel", moment->GetTransform()), "", 96, true, kSun);
+
     auto* ui = panel->AddComponent<Tarvel::UI::Stage::MainUI>();
+    ui->card = cardRect;
     ui->scoreLabel = label;
+    ui->bestLabel = best;
+    ui->milestone = group;
+    ui->milestoneLabel = momentLabel;
     Bind(panel, *ui);
 }
 
