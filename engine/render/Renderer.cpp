@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioManager.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/platform/Platform.hpp"
@@ -248,6 +249,7 @@ void Renderer::HandleEvent(const SDL_Event& e) {
             break;
     }
     if (Runtime::Exists()) Runtime::Current().SetTimePaused("window", minimised_ || unfocused_);
+    if (AudioManager* audio = AudioManager::Instance()) audio->SetWindowAway(minimised_ || unfocused_);
 }
 
 void Renderer::ToggleFullscreen() {
