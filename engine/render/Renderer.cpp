@@ -18,6 +18,7 @@
 #include "engine/platform/Platform.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/ShapeMesh.hpp"
+#include "engine/render/WindowPlacement.hpp"
 #include "engine/render/WorldDrawable.hpp"
 
 namespace engine {
@@ -124,13 +125,13 @@ Renderer::Renderer(RendererOptions options)
         // SDL stops batching draw calls when a render driver is named (SDL_RENDER_DRIVER); we only
         // draw through SDL, so letting it queue a frame's draws and set GL state once is always safe.
         SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
-        window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w,
-                                   h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        OpenWindow(options, w, h);
         if (window_) {
             const Uint32 flags =
                 SDL_RENDERER_ACCELERATED | (options.vsync ? Uint32{SDL_RENDERER_PRESENTVSYNC} : 0u);
             renderer_ = SDL_CreateRenderer(window_, -1, flags);
             if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+            if (renderer_) ShowWindow(options);
             SDL_RendererInfo info;
             if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0) {
                 vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
@@ -153,6 +154,63 @@ Renderer::Renderer(RendererOptions options)
     }
     if (renderer_) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     RefreshSize();
+}
+
+namespace {
+// The display's area less panels and docks, or false when SDL cannot tell.
+bool UsableArea(WindowRect* area) {
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return false;
+    *area = {usable.x, usable.y, usable.w, usable.h};
+    return true;
+}
+}  // namespace
+
+void Renderer::OpenWindow(const RendererOptions& options, int w, int h) {
+    // Hidden until it has its renderer, icon, size and place: SDL may make the window again for
+    // an OpenGL renderer, and a shown window would flash at the wrong place first.
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
+    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    WindowRect place{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h};
+    if (WindowRect area; UsableArea(&area)) place = PlaceWindow(w, h, area);
+    window_ = SDL_CreateWindow(options.title.c_str(), place.x, place.y, place.w, place.h, flags);
+}
+
+void Renderer::ShowWindow(const RendererOptions& options) {
+    SetWindowIcon(options.iconPng);
+    SDL_ShowWindow(window_);
+    fullscreen_ =
+        (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (!fullscreen_) FitWithFrame();
+}
+
+void Renderer::FitWithFrame() {
+    WindowRect area;
+    if (!UsableArea(&area)) return;
+    // The window manager's frame is known once the window is shown and its events are read (they
+    // stay queued for the game).
+    SDL_PumpEvents();
+    WindowFrame frame;
+    if (SDL_GetWindowBordersSize(window_, &frame.top, &frame.left, &frame.bottom, &frame.right) != 0 ||
+        (frame.top | frame.left | frame.bottom | frame.right) == 0)
+        return;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    const WindowRect framed = PlaceWindow(w, h, area, frame);
+    if (framed.w != w || framed.h != h) SDL_SetWindowSize(window_, framed.w, framed.h);
+    SDL_SetWindowPosition(window_, framed.x, framed.y);
+}
+
+void Renderer::SetWindowIcon(const std::vector<unsigned char>& png) {
+    if (png.empty()) return;
+    SDL_RWops* rw = SDL_RWFromConstMem(png.data(), static_cast<int>(png.size()));
+    SDL_Surface* icon = rw ? IMG_Load_RW(rw, 1) : nullptr;
+    if (!icon) {
+        Log::Warn(std::string("renderer: the window icon does not load: ") + IMG_GetError());
+        return;
+    }
+    SDL_SetWindowIcon(window_, icon);
+    SDL_FreeSurface(icon);
 }
 
 Renderer::~Renderer() {
@@ -226,6 +284,7 @@ void Renderer::ToggleFullscreen() {
         return;
     }
     fullscreen_ = !fullscreen_;
+    if (!fullscreen_) FitWithFrame();  // a window first opened fullscreen has not been fitted with its frame
     RefreshSize();
 }
 

@@ -37,6 +37,10 @@ struct RendererOptions {
     bool drawEveryFrame = true;
     // A window's presents wait for the display when it can; benchmarks turn that off.
     bool vsync = true;
+    // The window opens covering its display (F11 leaves it for a window of the asked size).
+    bool fullscreen = false;
+    // A PNG for the window manager to show as the window's icon; empty: none.
+    std::vector<unsigned char> iconPng{};
 };
 
 // What the last frame drew: shapes copied from the atlas, shapes drawn as triangles (with their
@@ -128,6 +132,14 @@ public:
     Color ReadPixel(int x, int y);
 
 private:
+    // Creates window_, hidden (null when SDL cannot), fitted to the display's usable area.
+    void OpenWindow(const RendererOptions& options, int w, int h);
+    // Gives it its icon and shows it, fitted again once the window manager's frame is known.
+    void ShowWindow(const RendererOptions& options);
+    // Shrinks and moves the window so that it fits the usable area with its frame.
+    void FitWithFrame();
+    void SetWindowIcon(const std::vector<unsigned char>& png);
+
     struct Overlay {
         int id;
         int order;
