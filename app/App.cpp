@@ -37,17 +37,14 @@ App::App(engine::CommandLine options) : options_(std::move(options)) {}
 App::~App() = default;
 
 std::optional<int> App::Start() {
-    if (options_.seed) {
-        engine::Random::Seed(*options_.seed);
-    } else {
-        engine::Random::SeedFromClock();
-    }
     engine::RegisterInputCommands();
     engine::RegisterRenderCommands();
     engine::RegisterAdCommands();
 
     session_ = std::make_unique<Session>();
     engine::Runtime& rt = session_->rt;
+    // The generator belongs to the runtime; a new one is seeded from the clock.
+    if (options_.seed) engine::Random::Seed(*options_.seed);
     rt.SetNetworkReachable(options_.network);
     // A signal during start-up ends the game at its first frame; it runs after drawing.
     QuitOnSignal& quitOnSignal = rt.Keep(std::make_unique<QuitOnSignal>());
