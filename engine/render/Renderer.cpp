@@ -383,10 +383,7 @@ std::string Renderer::DriverName() const {
 void Renderer::RenderScene(float alpha) {
     if (!renderer_) return;
     lastAlpha_ = alpha;
-    if (renderDepth_ == 0) {
-        stats_ = {};
-        atlas_.NextFrame();
-    }
+    if (renderDepth_ == 0) stats_ = {};
     RefreshSize();
     ClearClipRect();
     ++renderDepth_;
@@ -408,6 +405,7 @@ void Renderer::RenderScene(float alpha) {
         std::function<void(Renderer&)> draw = std::move(it->draw);
         it->draw = nullptr;
         draw(*this);
+        shapeUse_ = ShapeUse::kSteady;
         if (auto again = byId(id); again != overlays_.end()) again->draw = std::move(draw);
         ClearClipRect();  // an overlay's clip ends with it
     }
@@ -445,7 +443,10 @@ void Renderer::DrawWorld(float alpha) {
     std::sort(ranked.begin(), ranked.end(), [](const Ranked& a, const Ranked& b) {
         return a.sortingOrder != b.sortingOrder ? a.sortingOrder < b.sortingOrder : a.index < b.index;
     });
-    for (const Ranked& r : ranked) r.drawable->DrawWorld(*this, *cam, alpha);
+    for (const Ranked& r : ranked) {
+        r.drawable->DrawWorld(*this, *cam, alpha);
+        shapeUse_ = ShapeUse::kSteady;
+    }
 }
 
 bool Renderer::Culled(float x0, float y0, float x1, float y1) {
@@ -498,6 +499,8 @@ bool Renderer::UploadAtlas() {
         return true;
     }
     const SDL_Rect r{dirty.x, dirty.y, dirty.w, dirty.h};
+    ++uploads_.uploads;
+    uploads_.pixels += static_cast<long long>(dirty.w) * dirty.h;
     const std::uint32_t* from = atlas_.Pixels() + static_cast<size_t>(dirty.y) * ShapeAtlas::kWidth + dirty.x;
     return SDL_UpdateTexture(atlasTexture_, &r, from, ShapeAtlas::kWidth * 4) == 0;
 }
@@ -519,7 +522,7 @@ void Renderer::FillCircle(Vec2 centre, float radius, Color color) {
     if (!renderer_ || !(radius > 0)) return;
     const float e = radius + 1.0f;
     if (Culled(centre.x - e, centre.y - e, centre.x + e, centre.y + e)) return;
-    if (DrawSprite(atlas_.Circle(radius, ToArgb(color)), centre, color)) return;
+    if (DrawSprite(atlas_.Circle(radius, ToArgb(color), shapeUse_), centre, color)) return;
     mesh_.Clear();
     mesh_.AddCircle(centre, radius, color);
     Submit(mesh_);
@@ -529,7 +532,7 @@ void Renderer::Ring(Vec2 centre, float radius, float thickness, Color color) {
     if (!renderer_) return;
     const float e = radius + thickness * 0.5f + 1.0f;
     if (Culled(centre.x - e, centre.y - e, centre.x + e, centre.y + e)) return;
-    if (DrawSprite(atlas_.Ring(radius, thickness, ToArgb(color)), centre, color)) return;
+    if (DrawSprite(atlas_.Ring(radius, thickness, ToArgb(color), shapeUse_), centre, color)) return;
     mesh_.Clear();
     mesh_.AddArc(centre, radius, thickness, 0.0f, 360.0f, color);
     Submit(mesh_);
@@ -548,17 +551,21 @@ void Renderer::Arc(Vec2 centre, float radius, float thickness, float startDeg, f
 void Renderer::FillRoundedRect(float x, float y, float w, float h, float radius, Color color) {
     if (!renderer_ || !(w > 0) || !(h > 0)) return;
     if (Culled(x - 1, y - 1, x + w + 1, y + h + 1)) return;
-    const int x0 = static_cast<int>(std::lround(x)), y0 = static_cast<int>(std::lround(y));
-    const int x1 = static_cast<int>(std::lround(x + w)), y1 = static_cast<int>(std::lround(y + h));
-    const int iw = x1 - x0, ih = y1 - y0;
+    // Its size in whole pixels first, then where it goes: a box moving by fractions of a pixel keeps
+    // one size (one baked sprite) instead of changing between two.
+    const int iw = static_cast<int>(std::lround(w)), ih = static_cast<int>(std::lround(h));
+    const int x0 = static_cast<int>(std::lround(x + (w - static_cast<float>(iw)) * 0.5f));
+    const int y0 = static_cast<int>(std::lround(y + (h - static_cast<float>(ih)) * 0.5f));
+    const int x1 = x0 + iw, y1 = y0 + ih;
     const float r = std::clamp(radius, 0.0f, std::min(w, h) * 0.5f);
     const int k = std::min({static_cast<int>(std::lround(r)), iw / 2, ih / 2});
     if (iw >= 2 && ih >= 2) {
-        const ShapeAtlas::Sprite* box = atlas_.RoundedBox(iw, ih, k, ToArgb(color));
+        const ShapeAtlas::Sprite* box = atlas_.RoundedBox(iw, ih, k, ToArgb(color), shapeUse_);
         if (DrawSprite(box, {static_cast<float>(x0 + iw / 2), static_cast<float>(y0 + ih / 2)}, color))
             return;
     }
-    const ShapeAtlas::Sprite* disc = k > 0 ? atlas_.Circle(static_cast<float>(k)) : nullptr;
+    const ShapeAtlas::Sprite* disc =
+        k > 0 ? atlas_.Circle(static_cast<float>(k), ShapeAtlas::kWhite, shapeUse_) : nullptr;
     if (iw < 2 || ih < 2 || (k > 0 && (!disc || !UploadAtlas()))) {
         mesh_.Clear();
         mesh_.AddRoundedRect(x, y, w, h, radius, color);
@@ -615,6 +622,8 @@ SDL_Texture* Renderer::MakeTexture(SDL_Renderer* renderer, int w, int h, const s
         return nullptr;
     }
     SDL_UpdateTexture(tex, nullptr, rgba, w * 4);
+    ++uploads_.uploads;
+    uploads_.pixels += static_cast<long long>(w) * h;
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     return tex;
 }

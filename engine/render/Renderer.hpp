@@ -52,6 +52,14 @@ struct DrawStats {
     int culled = 0;
 };
 
+// Pixels sent to textures since the renderer was made: the shape atlas's updates and new textures
+// (text among them). In steady play there should be none; each costs a copy, on a GPU a transfer.
+struct UploadStats {
+    long long uploads = 0;
+    long long pixels = 0;
+    long long bakes = 0;  // shapes baked into the atlas (each then uploaded)
+};
+
 class Renderer : public System {
 public:
     explicit Renderer(RendererOptions options);
@@ -83,6 +91,7 @@ public:
     // Presents what was drawn, without holding the frame rate (benchmarks).
     void Present();
     const DrawStats& LastDrawStats() const { return stats_; }
+    UploadStats Uploads() const { return {uploads_.uploads, uploads_.pixels, atlas_.Bakes()}; }
     // SDL's name for the renderer in use ("software", "opengl", ...).
     std::string DriverName() const;
 
@@ -99,6 +108,9 @@ public:
     // angles in degrees, 0 = +x, positive sweeps clockwise on screen. Discs, full rings and rounded
     // rects are copies from the shape atlas, placed on whole pixels (a rounded rect's edges too);
     // partial arcs, polygons and lines are triangles. What lies wholly off the target is skipped.
+    // What the shapes drawn next may bake (ShapeUse); set by a drawable before its shapes, and back
+    // to steady after each world drawable and overlay.
+    void SetShapeUse(ShapeUse use) { shapeUse_ = use; }
     void FillCircle(Vec2 centre, float radius, Color color);
     void Ring(Vec2 centre, float radius, float thickness, Color color);
     void Arc(Vec2 centre, float radius, float thickness, float startDeg, float sweepDeg, Color color);
@@ -201,6 +213,8 @@ private:
     ShapeAtlas atlas_;
     SDL_Texture* atlasTexture_ = nullptr;  // made on first use, for the renderer of the moment
     DrawStats stats_;
+    UploadStats uploads_;
+    ShapeUse shapeUse_ = ShapeUse::kSteady;
 };
 
 }  // namespace engine
