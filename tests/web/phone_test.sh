@@ -10,6 +10,8 @@ root=$(cd "$here/../.." && pwd)
 tmp=$(mktemp -d)
 mkdir -p "$out" "$tmp/root/games"
 cp -r "$site" "$tmp/root/games/upswing"
+# The address is read from this file: a previous run's must not be taken for it.
+rm -f "$out/server.txt"
 "$root/scripts/web/serve.py" "$tmp/root" 0 >"$out/server.txt" 2>&1 &
 server=$!
 trap 'kill $server 2>/dev/null; rm -rf "$tmp"' EXIT
