@@ -85,11 +85,12 @@ void BuildTutorial(engine::Transform& master) {
     engine::Transform& root = panel->GetTransform();
     auto* hint = panel->AddComponent<Tarvel::TutorialHint>();
 
-    // Low on the screen, under the hand when a pull reaches that far.
-    engine::SceneObject* pill = P::Box("Caption", root, {0.5f, 0.0f}, {0, 250}, {960, 150});
-    P::Shape(pill, Shape::RoundedRect, kNight.WithAlpha(0.7f), 60);
+    // Beside the score card at the top: the opening ring stands well below it, and the hand,
+    // which hangs below the finger, is kept below it and on screen (TutorialHint).
+    engine::SceneObject* pill = P::Box("Caption", root, {0.5f, 1.0f}, {117, -(24 + 85)}, {798, 170});
+    P::Shape(pill, Shape::RoundedRect, kNight.WithAlpha(0.7f), 50);
     P::Label(P::Fill("Label", pill->GetTransform()),
-             "Pull the ball AWAY from the ring\nyou want to reach, then let go", 44, true, kSnow);
+             "Pull the ball AWAY\nfrom the ring you want\nto reach, then let go", 40, true, kSnow);
 
     for (int i = 0; i < 4; ++i) {
         engine::SceneObject* link = P::Box("Link", root, kCentre, {0, 0}, {20, 20});
@@ -104,6 +105,7 @@ void BuildTutorial(engine::Transform& master) {
     engine::SceneObject* hand = P::Box("TouchImage", root, kCentre, {0, -145}, {240, 360});
     hint->hand = hand->GetComponent<engine::RectTransform>();
     hint->handFade = hand->AddComponent<engine::Canvas>();
+    hint->topKeepOut = 24 + 170 + 16;
     engine::Transform& t = hand->GetTransform();
     const engine::Vec2 top{0.5f, 1.0f};
     P::Shape(P::Box("Press", t, top, {0, -35}, {110, 110}), Shape::Ring, kSnow.WithAlpha(0.7f))

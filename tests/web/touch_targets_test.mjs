@@ -52,7 +52,8 @@ async function open(screen) {
   page.on('console', (m) => {
     const text = m.text();
     if (text.startsWith('{"') && text.includes('"event":')) page.events.push(JSON.parse(text));
-    else if (m.type() === 'error') page.errors.push(text);
+    // Chromium's own note when a synthetic touch lands while it is busy, not the page's fault.
+    else if (m.type() === 'error' && !text.startsWith('Ignored attempt to cancel a touch')) page.errors.push(text);
   });
   page.on('pageerror', (e) => page.errors.push(String(e)));
   page.cdp = await page.createCDPSession();
