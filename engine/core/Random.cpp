@@ -5,25 +5,27 @@
 namespace engine {
 
 namespace {
-// The generator (Random.hpp) is seeded through splitmix64.
-std::uint64_t g_seed = 0;
-
-std::uint64_t SplitMix(std::uint64_t& x) {
-    std::uint64_t z = (x += 0x9e3779b97f4a7c15ULL);
-    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
-    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
-    return z ^ (z >> 31);
-}
+std::uint64_t g_seed = 0;     // the session's
+std::uint64_t g_runs = 0;     // runs begun since Seed
+std::uint64_t g_runSeed = 0;  // the run in progress
 
 struct AutoSeed {
     AutoSeed() { Random::SeedFromClock(); }
 } g_autoSeed;
 }  // namespace
 
+void Random::SeedStreams(std::uint64_t seed) {
+    // One splitmix chain feeds both, so the two never start from the same state.
+    std::uint64_t x = seed;
+    layout_.Seed(RandomStream::SplitMix(x));
+    effects_.Seed(RandomStream::SplitMix(x));
+}
+
 void Random::Seed(std::uint64_t seed) {
     g_seed = seed;
-    std::uint64_t x = seed;
-    for (auto& s : state_) s = SplitMix(x);
+    g_runs = 0;
+    g_runSeed = seed;
+    SeedStreams(seed);
 }
 
 void Random::SeedFromClock() {
@@ -34,17 +36,20 @@ std::uint64_t Random::CurrentSeed() {
     return g_seed;
 }
 
-int Random::RangeInt(int min, int maxExclusive) {
-    if (maxExclusive <= min) return min;
-    const std::uint64_t span = static_cast<std::uint64_t>(maxExclusive - min);
-    return min + static_cast<int>(Next() % span);
+std::uint64_t Random::NextRunSeed() {
+    // The session's seed and the run's number, mixed: neighbouring sessions share no runs.
+    std::uint64_t x = g_seed ^ ((g_runs + 1) * 0xd1b54a32d192ed03ULL);
+    return RandomStream::SplitMix(x);
 }
 
-Vec3 Random::InsideUnitSphere() {
-    for (;;) {
-        Vec3 p{Range(-1, 1), Range(-1, 1), Range(-1, 1)};
-        if (Vec3::Dot(p, p) <= 1.0f) return p;
-    }
+void Random::BeginRun(std::uint64_t runSeed) {
+    ++g_runs;
+    g_runSeed = runSeed;
+    SeedStreams(runSeed);
+}
+
+std::uint64_t Random::RunSeed() {
+    return g_runSeed;
 }
 
 }  // namespace engine
