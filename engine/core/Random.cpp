@@ -2,54 +2,66 @@
 
 #include <chrono>
 
+#include "engine/core/Runtime.hpp"
+
 namespace engine {
 
 namespace {
-std::uint64_t g_seed = 0;     // the session's
-std::uint64_t g_runs = 0;     // runs begun since Seed
-std::uint64_t g_runSeed = 0;  // the run in progress
+std::uint64_t ClockSeed() {
+    return static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+}
 
-struct AutoSeed {
-    AutoSeed() { Random::SeedFromClock(); }
-} g_autoSeed;
-}  // namespace
-
-void Random::SeedStreams(std::uint64_t seed) {
+void SeedStreams(Random::State& state, std::uint64_t seed) {
     // One splitmix chain feeds both, so the two never start from the same state.
     std::uint64_t x = seed;
-    layout_.Seed(RandomStream::SplitMix(x));
-    effects_.Seed(RandomStream::SplitMix(x));
+    state.layout.Seed(RandomStream::SplitMix(x));
+    state.effects.Seed(RandomStream::SplitMix(x));
+}
+
+void SeedSession(Random::State& state, std::uint64_t seed) {
+    state.seed = seed;
+    state.runs = 0;
+    state.runSeed = seed;
+    SeedStreams(state, seed);
+}
+}  // namespace
+
+Random::State::State() {
+    SeedSession(*this, ClockSeed());
+}
+
+Random::State& Random::Current() {
+    return Runtime::Current().Service<State>();
 }
 
 void Random::Seed(std::uint64_t seed) {
-    g_seed = seed;
-    g_runs = 0;
-    g_runSeed = seed;
-    SeedStreams(seed);
+    SeedSession(Current(), seed);
 }
 
 void Random::SeedFromClock() {
-    Seed(static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    Seed(ClockSeed());
 }
 
 std::uint64_t Random::CurrentSeed() {
-    return g_seed;
+    return Current().seed;
 }
 
 std::uint64_t Random::NextRunSeed() {
+    const State& state = Current();
     // The session's seed and the run's number, mixed: neighbouring sessions share no runs.
-    std::uint64_t x = g_seed ^ ((g_runs + 1) * 0xd1b54a32d192ed03ULL);
+    std::uint64_t x = state.seed ^ ((state.runs + 1) * 0xd1b54a32d192ed03ULL);
     return RandomStream::SplitMix(x);
 }
 
 void Random::BeginRun(std::uint64_t runSeed) {
-    ++g_runs;
-    g_runSeed = runSeed;
-    SeedStreams(runSeed);
+    State& state = Current();
+    ++state.runs;
+    state.runSeed = runSeed;
+    SeedStreams(state, runSeed);
 }
 
 std::uint64_t Random::RunSeed() {
-    return g_runSeed;
+    return Current().runSeed;
 }
 
 }  // namespace engine
