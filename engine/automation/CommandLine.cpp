@@ -35,10 +35,8 @@ std::string CommandLine::Usage() {
     return "usage: upswing [--headless] [--seed N] [--window WxH] [--fullscreen] [--data-dir DIR] [--script "
            "FILE]\n"
            "               [--trace FILE] [--autoplay] [--network on|off] [--max-frames N] [--screenshot "
-           "FILE]
-"
-           "               [--font FILE] [--record FILE] [--replay FILE] [--version] [--help]
-"
+           "FILE]\n"
+           "               [--font FILE] [--record FILE] [--replay FILE] [--version] [--help]\n"
            "  --headless         no window: dummy video, software drawing, fixed 1/60 s frames, as fast as "
            "possible\n"
            "  --seed N           fix the random generator (otherwise seeded from the clock)\n"
