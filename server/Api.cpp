@@ -134,9 +134,6 @@ ApiResponse Api::Route(const ApiRequest& request) {
 }
 
 ApiResponse Api::PostPlayer(const ApiRequest& request) {
-    int retry = 0;
-    if (!signups_.Allow(request.remoteAddress, &retry))
-        return TooMany(retry, "new players from this address");
     if (request.body.size() > limits_.maxPlayerBody) return Error(413, "the body is too large");
     std::string error;
     auto doc = BoundedJson::Parse(request.body, limits_.maxPlayerBody, limits_.maxJsonDepth, &error);
@@ -147,6 +144,9 @@ ApiResponse Api::PostPlayer(const ApiRequest& request) {
     const std::string name =
         engine::LocalLeaderboard::SanitizeName((*doc)["name"].get_ref<const std::string&>());
     if (name.empty()) return Error(422, "the name has no printable characters");
+    // Counted only for requests that would make a player; the address limit covers the rest.
+    int retry = 0;
+    if (!signups_.Allow(request.remoteAddress, &retry)) return TooMany(retry, "new players from this address");
     const std::string secret = Tokens::NewSecret();
     const std::int64_t id = store_.CreatePlayer(name, Tokens::Hash(secret));
     return Json(201, {{"player", id}, {"name", name}, {"token", Tokens::Format(id, secret)}});
