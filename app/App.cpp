@@ -21,6 +21,7 @@
 #include "engine/render/RenderCommands.hpp"
 #include "engine/render/Renderer.hpp"
 #include "engine/settings/Settings.hpp"
+#include "engine/social/GameServicesPlatform.hpp"
 #include "engine/ui/Fonts.hpp"
 
 namespace app {
@@ -104,6 +105,8 @@ std::optional<int> App::Start() {
         if (!note.empty()) std::cerr << "upswing: " << note << '\n';
     }
     engine::Settings::Open(dataDir);
+    // The leaderboard server, when given; its files (token, waiting runs) live beside the settings.
+    engine::GameServicesPlatform::SetServerUrl(options_.servicesUrl);
 
     engine::AudioManager::Create(!options_.headless);
     if (!options_.headless) {
@@ -141,6 +144,8 @@ int App::Finish() {
         if (!session_->renderer->SaveScreenshot(options_.screenshotPath)) status = status ? status : 1;
     }
     session_->rt.Scenes().UnloadAll();
+    // Its thread posts to the runtime, which goes with the session.
+    engine::GameServicesPlatform::Instance().Disconnect();
     engine::Fonts::Shutdown();
     engine::AudioManager::Destroy();
     // A trace cut short is no record of the run: the run fails even if the script passed.

@@ -22,6 +22,8 @@ struct CommandLine {
     long long maxFrames = 0;  // 0: no limit
     std::string screenshotPath;
     std::string fontPath;
+    // The leaderboard server ("http://host:port"); empty: the local board only.
+    std::string servicesUrl;
     bool help = false;
 
     // Returns nullopt and sets `error` (one line, no trailing newline) on a bad command line.
