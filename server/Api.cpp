@@ -130,6 +130,11 @@ ApiResponse Api::Route(const ApiRequest& request) {
         if (auto refused = allow("GET")) return *refused;
         return GetReplay(route.substr(kRuns.size(), route.size() - kRuns.size() - kReplay.size()));
     }
+    constexpr std::string_view kPlayers = "players/";
+    if (route.size() > kPlayers.size() && route.rfind(kPlayers, 0) == 0) {
+        if (auto refused = allow("GET")) return *refused;
+        return GetPlayer(route.substr(kPlayers.size()));
+    }
     return Error(404, "no such API: " + route.substr(0, 60));
 }
 
@@ -146,7 +151,8 @@ ApiResponse Api::PostPlayer(const ApiRequest& request) {
     if (name.empty()) return Error(422, "the name has no printable characters");
     // Counted only for requests that would make a player; the address limit covers the rest.
     int retry = 0;
-    if (!signups_.Allow(request.remoteAddress, &retry)) return TooMany(retry, "new players from this address");
+    if (!signups_.Allow(request.remoteAddress, &retry))
+        return TooMany(retry, "new players from this address");
     const std::string secret = Tokens::NewSecret();
     const std::int64_t id = store_.CreatePlayer(name, Tokens::Hash(secret));
     return Json(201, {{"player", id}, {"name", name}, {"token", Tokens::Format(id, secret)}});
@@ -175,6 +181,12 @@ ApiResponse Api::PostRun(const ApiRequest& request) {
     if (boardParam && !daily && *boardParam != kAllTime) return Error(400, "board is 'all' or 'daily'");
 
     const Verdict verdict = verifier_.Verify(request.body);
+    if (verdict.outcome == Verdict::Outcome::Failed) {
+        std::cerr << "upswing-server: a run could not be played: " << verdict.reason << '\n';
+        ApiResponse r = Error(503, "the server cannot play runs just now; try again later");
+        r.headers.emplace_back("Retry-After", "10");
+        return r;
+    }
     if (verdict.outcome == Verdict::Outcome::Busy) {
         ApiResponse r = Error(503, "the server is busy verifying other runs; try again soon");
         r.headers.emplace_back("Retry-After", "2");
@@ -253,6 +265,14 @@ ApiResponse Api::GetReplay(const std::string& id) {
     ApiResponse r;
     r.body = std::move(*replay);
     return r;
+}
+
+ApiResponse Api::GetPlayer(const std::string& id) {
+    auto player = PositiveInt(id, std::numeric_limits<std::int64_t>::max());
+    auto found = player ? store_.FindPlayer(*player) : std::nullopt;
+    if (!found) return Error(404, "no such player");
+    return Json(200,
+                {{"player", found->id}, {"name", found->name}, {"runs", store_.PlayerRunCount(found->id)}});
 }
 
 ApiResponse Api::GetStatus() {

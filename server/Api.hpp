@@ -6,6 +6,7 @@
 //   GET  /api/v1/leaderboard?limit=N[&around=PLAYER][&board=all|daily|daily-YYYY-MM-DD]
 //   GET  /api/v1/daily               -> {"date", "seed", "board"}
 //   GET  /api/v1/runs/RUN/replay     -> the replay as it was submitted
+//   GET  /api/v1/players/PLAYER      -> {"player", "name", "runs"}
 //   GET  /api/v1/status              -> {"build", "storage"}
 // Every failure is a 4xx or 503 with {"error": reason}, and changes nothing.
 #include <chrono>
@@ -71,6 +72,7 @@ private:
     ApiResponse GetLeaderboard(const ApiRequest& request);
     ApiResponse GetDaily();
     ApiResponse GetReplay(const std::string& id);
+    ApiResponse GetPlayer(const std::string& id);
     ApiResponse GetStatus();
 
     Store& store_;

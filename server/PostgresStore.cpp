@@ -201,4 +201,12 @@ std::int64_t PostgresStore::RunCount(const std::string& board) {
     });
 }
 
+std::int64_t PostgresStore::PlayerRunCount(std::int64_t player) {
+    return With([&](pqxx::connection& c) {
+        pqxx::read_transaction tx(c);
+        return tx.exec_params1("SELECT COUNT(*) FROM runs WHERE player_id = $1", player)[0]
+            .as<std::int64_t>();
+    });
+}
+
 }  // namespace server

@@ -24,6 +24,7 @@ public:
     std::int64_t BoardSize(const std::string& board) override;
     std::optional<std::string> Replay(std::int64_t run) override;
     std::int64_t RunCount(const std::string& board) override;
+    std::int64_t PlayerRunCount(std::int64_t player) override;
     const char* Kind() const override { return "postgresql"; }
 
     // One libpq connection (defined with the store, so its users need no libpqxx headers).

@@ -11,6 +11,7 @@ struct Verdict {
         Verified,  // the replay reaches the stage it claims
         Refused,   // invalid, another build, or it does not reach its claim: `reason` says which
         Busy,      // too many verifications waiting; try again later
+        Failed,    // the server could not set a game up to play it (its fault, not the replay's)
     };
     Outcome outcome = Outcome::Refused;
     std::int64_t score = 0;    // the stage count the server's run reached

@@ -284,4 +284,11 @@ std::int64_t SqliteStore::RunCount(const std::string& board) {
     return q.Step() ? q.Int(0) : 0;
 }
 
+std::int64_t SqliteStore::PlayerRunCount(std::int64_t player) {
+    auto c = pool_.Take();
+    auto q = c->Prepare("SELECT COUNT(*) FROM runs WHERE player_id = ?1");
+    q.Bind(1, player);
+    return q.Step() ? q.Int(0) : 0;
+}
+
 }  // namespace server

@@ -66,6 +66,8 @@ public:
     virtual std::optional<std::string> Replay(std::int64_t run) = 0;
     // How many runs are kept on `board` in all (every submission that was verified).
     virtual std::int64_t RunCount(const std::string& board) = 0;
+    // How many runs are kept for `player`, on every board.
+    virtual std::int64_t PlayerRunCount(std::int64_t player) = 0;
 
     // "sqlite" or "postgresql".
     virtual const char* Kind() const = 0;
