@@ -42,6 +42,7 @@ std::string GameServicesPlatform::LeaderboardPath() const {
 void GameServicesPlatform::SetServerUrl(const std::string& url) {
     Instance().Disconnect();
     Instance().serverUrl_ = url;
+    Instance().Client();
 }
 
 OnlineClient* GameServicesPlatform::Client() {
@@ -58,12 +59,15 @@ OnlineClient* GameServicesPlatform::Client() {
             serverUrl_, dir,
             HttpTransport::Make(serverUrl_, [rt](std::function<void()> fn) { rt->Post(std::move(fn)); }));
         client_->debug = [this](const std::string& m) { Debug(m); };
+        // Runs that waited from an earlier session go as soon as the game is up.
+        client_->Flush(nullptr);
     }
     return client_.get();
 }
 
-void GameServicesPlatform::SubmitRun(const std::string& replay, const std::string& board) {
-    if (OnlineClient* c = Client()) c->Submit(replay, board);
+void GameServicesPlatform::SubmitRun(const std::string& replay, std::uint64_t seed) {
+    if (OnlineClient* c = Client())
+        c->Submit(replay, dailySeed_ != 0 && seed == dailySeed_ ? "daily" : "all");
 }
 
 void GameServicesPlatform::Disconnect() {
@@ -125,9 +129,7 @@ void GameServicesPlatform::ReportScore(std::int64_t score, const std::string& bo
         // runs that wait, and succeeds once the server has answered for all of them.
         if (!authenticated_ || !Runtime::Current().NetworkReachable()) return Later(std::move(done), false);
         Debug("score " + std::to_string(score) + " not reported: the server counts verified runs");
-        c->Flush([done = std::move(done)](bool ok) {
-            if (done) done(ok);
-        });
+        c->Flush([done = std::move(done)](bool ok) mutable { Later(std::move(done), ok); });
         return;
     }
     bool ok = false;
@@ -175,6 +177,7 @@ void GameServicesPlatform::Reset() {
     Disconnect();
     serverUrl_.clear();
     lastRows_.clear();
+    dailySeed_ = 0;
     authenticated_ = false;
     userName_.clear();
     waiting_.clear();

@@ -45,8 +45,12 @@ public:
     // The server's client, made at first use; null without a server.
     OnlineClient* Client();
     // A finished run, to be sent to the server (it waits in the data directory until the server
-    // has answered for it). Nothing happens without a server.
-    void SubmitRun(const std::string& replay, const std::string& board);
+    // has answered for it); a run on the day's seed goes to the daily board. Nothing happens
+    // without a server.
+    void SubmitRun(const std::string& replay, std::uint64_t seed);
+    // The day's seed as the server last gave it (0 before it has).
+    std::uint64_t DailySeed() const { return dailySeed_; }
+    void SetDailySeed(std::uint64_t seed) { dailySeed_ = seed; }
     // Ends the server's client (its thread, its queued answers): before the runtime goes.
     void Disconnect();
 
@@ -94,6 +98,7 @@ private:
     LocalLeaderboard board_;
     std::string serverUrl_;
     std::unique_ptr<OnlineClient> client_;
+    std::uint64_t dailySeed_ = 0;
     // The server's board as last read, shown at once while a fresh one is asked for.
     std::vector<LeaderboardScreen::Row> lastRows_;
     SignInDialog dialog_;

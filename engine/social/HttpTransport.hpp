@@ -33,6 +33,15 @@ public:
     // The destructor waits for a request in flight (each is bounded by a few seconds' timeouts)
     // and drops the answers of queued ones.
     static std::unique_ptr<HttpTransport> Make(const std::string& baseUrl, Deliver deliver);
+
+    // Requests sent and not yet answered, in the whole process. A headless game, whose frames
+    // run as fast as the CPU allows, paces them at real time while this is not 0, so a server's
+    // answer takes as many frames as it would on a device.
+    static int InFlight();
+
+protected:
+    static void Started();
+    static void Answered();
 };
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <system_error>
 
+#include "engine/automation/Trace.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/settings/SettingsFile.hpp"
 
@@ -192,27 +193,30 @@ void OnlineClient::SendNext() {
     }
     sending_ = true;
     std::weak_ptr<bool> alive = alive_;
-    transport_->Send({"POST", "/api/v1/runs?board=" + BoardOf(name), replay, token_},
-                     [this, alive, name, inMemory, finish](HttpAnswer a) {
-                         if (alive.expired()) return;
-                         if (a.status == 200 || a.status == 422) {
-                             if (a.status == 422 && debug) debug("a run was refused: " + Reason(a));
-                             if (inMemory) {
-                                 memoryOutbox_.erase(memoryOutbox_.begin());
-                             } else {
-                                 std::error_code ec;
-                                 fs::remove(fs::path(OutboxPath()) / name, ec);
-                             }
-                             sending_ = false;
-                             return SendNext();
-                         }
-                         if (a.status == 401) {
-                             // The server no longer knows this player: sign in again, keep the runs.
-                             player_ = 0;
-                         }
-                         if (debug) debug("runs wait to be sent: " + Reason(a));
-                         finish(false);
-                     });
+    transport_->Send(
+        {"POST", "/api/v1/runs?board=" + BoardOf(name), replay, token_},
+        [this, alive, name, inMemory, finish](HttpAnswer a) {
+            if (alive.expired()) return;
+            // The server's answer for a run: kept (200) or refused for good (422).
+            Trace::Emit("social", {{"what", "submit"}, {"ok", a.status == 200}, {"status", a.status}});
+            if (a.status == 200 || a.status == 422) {
+                if (a.status == 422 && debug) debug("a run was refused: " + Reason(a));
+                if (inMemory) {
+                    memoryOutbox_.erase(memoryOutbox_.begin());
+                } else {
+                    std::error_code ec;
+                    fs::remove(fs::path(OutboxPath()) / name, ec);
+                }
+                sending_ = false;
+                return SendNext();
+            }
+            if (a.status == 401) {
+                // The server no longer knows this player: sign in again, keep the runs.
+                player_ = 0;
+            }
+            if (debug) debug("runs wait to be sent: " + Reason(a));
+            finish(false);
+        });
 }
 
 void OnlineClient::FetchBoard(const std::string& board, int limit, std::function<void(bool ok, Board)> done) {

@@ -27,6 +27,7 @@ def main():
     ap.add_argument("server")
     ap.add_argument("game")
     ap.add_argument("--postgres", action="store_true")
+    ap.add_argument("--sqlite", action="store_true", help="the default store")
     ap.add_argument("--rounds", type=int, default=5)
     ap.add_argument("--seed", type=int, default=1)
     ap.add_argument("--threads", type=int, default=6)
@@ -34,7 +35,7 @@ def main():
     rng = random.Random(args.seed)
     t = Checks()
     with tempfile.TemporaryDirectory(prefix="upswing-kill-") as tmp:
-        replays = make_replays(os.path.abspath(args.game), tmp, [1, 2, 3, 4], 2400)
+        replays = make_replays(os.path.abspath(args.game), tmp, [1, 2, 3, 4], 30000)
         pg = PgTemp(os.path.join(tmp, "pg")) if args.postgres else None
         store = ["--database", pg.start()] if pg else ["--data-dir", os.path.join(tmp, "data")]
         accepted = []  # (run id, player, score, replay)

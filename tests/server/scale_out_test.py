@@ -24,7 +24,7 @@ def main():
     server, game = (os.path.abspath(a) for a in sys.argv[1:3])
     t = Checks()
     with tempfile.TemporaryDirectory(prefix="upswing-scale-") as tmp:
-        replays = make_replays(game, tmp, [5, 6, 7], 2400)
+        replays = make_replays(game, tmp, [5, 6, 7], 30000)
         pg = PgTemp(os.path.join(tmp, "pg"))
         url = pg.start()
         try:

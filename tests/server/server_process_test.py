@@ -2,8 +2,9 @@
 """upswing-server as a process on loopback: the API's answers to good and bad requests, the
 transport's caps, the rate limits, the page's files, a busy port.
 
-Usage: server_process_test.py SERVER [--postgres]   (with --postgres the store is a PostgreSQL
-server this test starts from Debian's packages as an unprivileged user in a temporary directory)
+Usage: server_process_test.py SERVER GAME [--postgres]   (with --postgres the store is a PostgreSQL
+server this test starts from Debian's packages as an unprivileged user in a temporary directory;
+GAME records the replays that are sent)
 """
 import json
 import os
@@ -13,7 +14,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from serverlib import Checks, Server, new_player, request, submit  # noqa: E402
+from serverlib import Checks, Server, make_replays, new_player, request, submit  # noqa: E402
 from pgtemp import PgTemp  # noqa: E402
 
 
@@ -100,6 +101,47 @@ def transport_caps(t, srv, token):
     t.check(st == 200, "still serving after all that")
 
 
+def runs(t, srv, game, tmp):
+    """A run counts only with the score the server reaches playing it again."""
+    (seed, replay), = make_replays(game, tmp, [1], 30000)
+    doc = json.loads(replay)
+    ann, bob = new_player(srv, "Runner"), new_player(srv, "Other")
+    st, out = submit(srv, ann["token"], replay)
+    t.check(st == 200 and out["verified"] and out["score"] == doc["stages"] and out["rank"] == 1,
+            f"a recorded run is verified at its {doc['stages']} stages: {st} {out}")
+    run = out["run"]
+    st, _, body = srv.request("GET", f"/api/v1/runs/{run}/replay")
+    t.check(st == 200 and body == replay, "the kept replay is the one sent")
+
+    def edited(**changes):
+        d = dict(doc)
+        d.update(changes)
+        return json.dumps(d)
+    for name, body, want in [
+            ("claims one stage more", edited(stages=doc["stages"] + 1), "claims"),
+            ("claims one stage less", edited(stages=doc["stages"] - 1), "claims"),
+            ("another build", edited(build="0123456789abcdef"), "build"),
+            ("another version of the format", edited(version=99), "invalid replay"),
+            ("cut short", replay[: len(replay) // 2], "invalid replay"),
+            ("not JSON", b"hello", "invalid replay"),
+            ("empty", b"", "invalid replay"),
+            ("a number", b"50", "invalid replay")]:
+        st, out = submit(srv, bob["token"], body)
+        t.check(st == 422 and out and not out["verified"] and want in out["error"], f"{name}: {st} {out}")
+    st, out = submit(srv, ann["token"], replay)
+    t.check(st == 200 and out["duplicate"] and out["run"] == run, f"the same replay again is kept once: {out}")
+    st, out = submit(srv, ann["token"], replay, board="daily")
+    t.check(st == 422 and "daily" in out["error"], f"a run on another seed is not a daily run: {st} {out}")
+    st, out = submit(srv, ann["token"], replay, board="weekly")
+    t.check(st == 400, f"an unknown board: {st}")
+    st, _, body = srv.request("GET", f"/api/v1/leaderboard?limit=5&around={bob['player']}")
+    board = json.loads(body)
+    t.check(board["entries"][0]["player"] == ann["player"] and board["around"] is None,
+            f"only verified runs are on the board: {body[:300]}")
+    st, _, body = srv.request("GET", f"/api/v1/players/{bob['player']}")
+    t.check(json.loads(body)["runs"] == 0, "nothing refused was kept")
+
+
 def rate_limits(t, binary, tmp, store_args):
     srv = Server(binary, [*store_args, "--address-rate", "5", "--signup-rate", "3"], os.path.join(tmp, "rate.log"))
     try:
@@ -154,11 +196,11 @@ def page_files(t, binary, tmp, store_args):
 
 
 def main():
-    if len(sys.argv) < 2:
+    if len(sys.argv) < 3:
         print(__doc__, file=sys.stderr)
         return 2
-    binary = os.path.abspath(sys.argv[1])
-    postgres = "--postgres" in sys.argv[2:]
+    binary, game = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+    postgres = "--postgres" in sys.argv[3:]
     t = Checks()
     with tempfile.TemporaryDirectory(prefix="upswing-server-") as tmp:
         pg = PgTemp(os.path.join(tmp, "pg")) if postgres else None
@@ -168,6 +210,7 @@ def main():
             try:
                 token = api_answers(t, srv)
                 transport_caps(t, srv, token)
+                runs(t, srv, game, tmp)
                 t.check(srv.proc.poll() is None, "the server is still running")
             finally:
                 t.check(srv.stop() == 0, "SIGTERM stops the server cleanly")

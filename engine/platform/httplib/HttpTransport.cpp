@@ -22,6 +22,7 @@ public:
         {
             std::lock_guard lock(mutex_);
             stopping_ = true;
+            for (std::size_t i = 0; i < queue_.size(); ++i) Answered();
             queue_.clear();
         }
         wake_.notify_one();
@@ -29,6 +30,7 @@ public:
     }
 
     void Send(HttpCall call, std::function<void(HttpAnswer)> done) override {
+        Started();
         {
             std::lock_guard lock(mutex_);
             queue_.push_back({std::move(call), std::move(done)});
@@ -66,10 +68,10 @@ private:
                 answer.status = r->status;
                 answer.body = r->body;
             }
-            {
-                std::lock_guard lock(mutex_);
-                if (stopping_) return;
-            }
+            // Under the lock: once the destructor has said stop, nothing reaches the runtime.
+            std::lock_guard lock(mutex_);
+            Answered();
+            if (stopping_) return;
             deliver_([done = std::move(job.done), answer = std::move(answer)] { done(answer); });
         }
     }
