@@ -1,12 +1,15 @@
 """What the server's process tests share: starting upswing-server on a free loopback port, plain
 HTTP requests to it, and a deadline for everything, so no test can hang."""
+import hashlib
 import http.client
 import json
 import os
 import re
+import shutil
 import signal
 import subprocess
 import sys
+import tempfile
 import time
 
 LISTENING = re.compile(r"listening on http://127\.0\.0\.1:(\d+)/")
@@ -101,16 +104,27 @@ class Checks:
 
 def make_replays(game, directory, seeds, max_frames):
     """Replays of the autoplayer's runs, one per seed: the game's own recorder writes each (the
-    session's last finished run). Returns [(seed, bytes)]."""
+    session's last finished run). Returns [(seed, bytes)]. Each is recorded once per game binary:
+    later calls (other tests of the same build) read it from a cache in the temporary directory."""
+    info = os.stat(game)
+    key = hashlib.sha256(f"{os.path.realpath(game)}:{info.st_mtime_ns}:{info.st_size}:{max_frames}".encode()).hexdigest()
+    cache = os.path.join(tempfile.gettempdir(), "upswing-replay-cache")
+    os.makedirs(cache, exist_ok=True)
     out = []
     for seed in seeds:
-        path = os.path.join(directory, f"run-{seed}.json")
-        done = subprocess.run([game, "--headless", "--autoplay", "--seed", str(seed), "--max-frames",
-                               str(max_frames), "--record", path, "--data-dir", os.path.join(directory, f"d{seed}")],
-                              stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, timeout=300,
-                              env={**os.environ, "SDL_VIDEODRIVER": "dummy", "SDL_AUDIODRIVER": "dummy"})
-        if done.returncode != 0 or not os.path.exists(path):
-            raise RuntimeError(f"seed {seed}: no replay recorded ({done.returncode}): {done.stderr[-500:]}")
-        with open(path, "rb") as f:
+        cached = os.path.join(cache, f"{key[:24]}-{seed}.json")
+        if not os.path.exists(cached):
+            path = os.path.join(directory, f"run-{seed}.json")
+            done = subprocess.run([game, "--headless", "--autoplay", "--seed", str(seed), "--max-frames",
+                                   str(max_frames), "--record", path, "--data-dir", os.path.join(directory, f"d{seed}")],
+                                  stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, timeout=300,
+                                  env={**os.environ, "SDL_VIDEODRIVER": "dummy", "SDL_AUDIODRIVER": "dummy"})
+            if done.returncode != 0 or not os.path.exists(path):
+                raise RuntimeError(f"seed {seed}: no replay recorded ({done.returncode}): {done.stderr[-500:]}")
+            # Whole or not at all: tests running side by side may record the same one.
+            partial = f"{cached}.{os.getpid()}"
+            shutil.copyfile(path, partial)
+            os.replace(partial, cached)
+        with open(cached, "rb") as f:
             out.append((seed, f.read()))
     return out
