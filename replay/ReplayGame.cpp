@@ -79,8 +79,8 @@ bool CheckReplay(const engine::Replay& replay, const ReplayLimits& limits, std::
 }
 
 ReplayGame::ReplayGame(const engine::Replay& replay, ReplayGameOptions options) : replay_(replay) {
-    ResetProcessState();
     runtime_ = std::make_unique<engine::Runtime>();
+    ResetProcessState();
     engine::Runtime& rt = *runtime_;
     // Where a script would run: before input reads the frame's events.
     player_ = &rt.Adopt(std::make_unique<engine::ReplayPlayer>(replay));
@@ -157,11 +157,10 @@ ReplayResult ReplayGame::Result() const {
     return r;
 }
 
-void ReplayGame::EmitTrace() const {
+void EmitReplayTrace(const ReplayResult& r, const engine::Replay& replay) {
     if (!engine::Trace::Active()) return;
-    const ReplayResult r = Result();
     engine::Trace::Emit("replay", {{"stages", r.stages},
-                                   {"recorded", replay_.stages},
+                                   {"recorded", replay.stages},
                                    {"frames", r.frames},
                                    {"ended", r.ended},
                                    {"matches", r.matches}});
@@ -173,11 +172,16 @@ ReplayResult PlayReplay(const engine::Replay& replay, const ReplayLimits& limits
         refused.status = ReplayResult::Status::Refused;
         return refused;
     }
-    ReplayGame game(replay);
-    while (game.Frame()) {
+    ReplayResult result;
+    {
+        ReplayGame game(replay);
+        while (game.Frame()) {
+        }
+        result = game.Result();
     }
-    game.EmitTrace();
-    return game.Result();
+    // The last line, after the game's own, stamped with its last frame.
+    EmitReplayTrace(result, replay);
+    return result;
 }
 
 }  // namespace Tarvel::Replays

@@ -51,6 +51,9 @@ struct ReplayGameOptions {
     bool window = false;  // a real window to watch in (else the headless target)
 };
 
+// The `replay` trace line for a result of `replay`.
+void EmitReplayTrace(const ReplayResult& result, const engine::Replay& replay);
+
 // The same, a frame at a time, for a host that draws it (a window) or tests that look inside.
 class ReplayGame {
 public:
@@ -68,8 +71,6 @@ public:
     bool Done() const;
     // Where the replay stands (Status Played once Done).
     ReplayResult Result() const;
-    // The `replay` trace line for Result().
-    void EmitTrace() const;
 
     engine::Runtime& Runtime() { return *runtime_; }
 
