@@ -234,19 +234,15 @@ ApiResponse Api::GetLeaderboard(const ApiRequest& request) {
             return Error(400, "board is 'all', 'daily' or 'daily-YYYY-MM-DD'");
         }
     }
-    json out = {{"board", board},
-                {"size", store_.BoardSize(board)},
-                {"entries", EntriesJson(store_.Top(board, limit))}};
+    json out = {{"board", board}, {"entries", EntriesJson(store_.Top(board, limit))}};
     if (const std::string* around = Find(request.params, "around")) {
         auto player = PositiveInt(*around, std::numeric_limits<std::int64_t>::max());
         if (!player) return Error(400, "around is a player id");
         out["around"] = nullptr;
         if (auto entry = store_.EntryOf(board, *player)) {
-            const std::int64_t first = std::max<std::int64_t>(1, entry->rank - limits_.aroundSpan);
-            const int count = static_cast<int>(entry->rank - first) + limits_.aroundSpan + 1;
             out["around"] = {{"rank", entry->rank},
                              {"entry", EntryJson(*entry)},
-                             {"entries", EntriesJson(store_.Ranks(board, first, count))}};
+                             {"entries", EntriesJson(store_.Around(board, *entry, limits_.aroundSpan))}};
         }
     }
     return Json(200, out);

@@ -49,6 +49,8 @@ HttpServer::HttpServer(Api& api, const StaticFiles* files, HttpLimits limits)
         int yes = 1;
         setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
     });
+    // Small answers on kept-alive connections: without this each waits for the peer's delayed ACK.
+    http_->set_tcp_nodelay(true);
     http_->set_read_timeout(5, 0);
     http_->set_write_timeout(5, 0);
     http_->set_keep_alive_timeout(5);

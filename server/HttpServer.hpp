@@ -17,7 +17,7 @@ struct HttpLimits {
     std::size_t maxBody = (1 << 20) + 4096;
     std::size_t maxHeaderBytes = 16 * 1024;
     std::size_t maxHeaderCount = 64;
-    int threads = 8;
+    int threads = 32;
 };
 
 class HttpServer {

@@ -153,7 +153,18 @@ RecordedRun PostgresStore::AddRun(std::int64_t player, const std::string& board,
 }
 
 std::vector<BoardEntry> PostgresStore::Top(const std::string& board, int limit) {
-    return Ranks(board, 1, limit);
+    std::vector<BoardEntry> out;
+    if (limit <= 0) return out;
+    return With([&](pqxx::connection& c) {
+        pqxx::read_transaction tx(c);
+        const pqxx::result r =
+            tx.exec_params(kEntrySelect, board, static_cast<std::int64_t>(limit), std::int64_t{0});
+        std::int64_t rank = 1;
+        for (const auto& row : r)
+            out.push_back({rank++, row[0].as<std::int64_t>(), row[1].as<std::string>(),
+                           row[2].as<std::int64_t>(), row[3].as<std::int64_t>()});
+        return out;
+    });
 }
 
 std::optional<BoardEntry> PostgresStore::EntryOf(const std::string& board, std::int64_t player) {
@@ -163,17 +174,39 @@ std::optional<BoardEntry> PostgresStore::EntryOf(const std::string& board, std::
     });
 }
 
-std::vector<BoardEntry> PostgresStore::Ranks(const std::string& board, std::int64_t firstRank, int count) {
-    std::vector<BoardEntry> out;
-    if (count <= 0 || firstRank < 1) return out;
+// The neighbours of an entry (score s, run r) by four short index ranges: the same score reached
+// earlier and the next higher scores above it; the same score reached later and the next lower
+// ones below. No OFFSET: that would walk every entry above.
+std::vector<BoardEntry> PostgresStore::Around(const std::string& board, const BoardEntry& entry, int span) {
+    constexpr const char* kSelect =
+        "SELECT b.player_id, p.name, b.score, b.run_id FROM best b "
+        "JOIN players p ON p.id = b.player_id WHERE b.board = $1 AND ";
+    static const std::string kAboveSame =
+        std::string(kSelect) + "b.score = $2 AND b.run_id < $3 ORDER BY b.run_id DESC LIMIT $4";
+    static const std::string kAboveHigher =
+        std::string(kSelect) + "b.score > $2 AND $3 = $3 ORDER BY b.score ASC, b.run_id DESC LIMIT $4";
+    static const std::string kBelowSame =
+        std::string(kSelect) + "b.score = $2 AND b.run_id > $3 ORDER BY b.run_id ASC LIMIT $4";
+    static const std::string kBelowLower =
+        std::string(kSelect) + "b.score < $2 AND $3 = $3 ORDER BY b.score DESC, b.run_id ASC LIMIT $4";
     return With([&](pqxx::connection& c) {
         pqxx::read_transaction tx(c);
-        const pqxx::result r =
-            tx.exec_params(kEntrySelect, board, static_cast<std::int64_t>(count), firstRank - 1);
-        std::int64_t rank = firstRank;
-        for (const auto& row : r)
-            out.push_back({rank++, row[0].as<std::int64_t>(), row[1].as<std::string>(),
-                           row[2].as<std::int64_t>(), row[3].as<std::int64_t>()});
+        auto fetch = [&](const std::string& sql, std::int64_t limit, std::vector<BoardEntry>& into) {
+            if (limit <= 0) return;
+            for (const auto& row : tx.exec_params(sql, board, entry.score, entry.run, limit))
+                into.push_back({0, row[0].as<std::int64_t>(), row[1].as<std::string>(),
+                                row[2].as<std::int64_t>(), row[3].as<std::int64_t>()});
+        };
+        std::vector<BoardEntry> above, below;
+        fetch(kAboveSame, span, above);
+        fetch(kAboveHigher, span - static_cast<int>(above.size()), above);
+        fetch(kBelowSame, span, below);
+        fetch(kBelowLower, span - static_cast<int>(below.size()), below);
+        std::vector<BoardEntry> out(above.rbegin(), above.rend());
+        out.push_back(entry);
+        out.insert(out.end(), below.begin(), below.end());
+        const std::int64_t first = entry.rank - static_cast<std::int64_t>(above.size());
+        for (std::size_t i = 0; i < out.size(); ++i) out[i].rank = first + static_cast<std::int64_t>(i);
         return out;
     });
 }

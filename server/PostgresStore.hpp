@@ -20,7 +20,7 @@ public:
                        const std::string& replay, const std::string& replayHash) override;
     std::vector<BoardEntry> Top(const std::string& board, int limit) override;
     std::optional<BoardEntry> EntryOf(const std::string& board, std::int64_t player) override;
-    std::vector<BoardEntry> Ranks(const std::string& board, std::int64_t firstRank, int count) override;
+    std::vector<BoardEntry> Around(const std::string& board, const BoardEntry& entry, int span) override;
     std::int64_t BoardSize(const std::string& board) override;
     std::optional<std::string> Replay(std::int64_t run) override;
     std::int64_t RunCount(const std::string& board) override;

@@ -17,7 +17,7 @@ struct ServerOptions {
     std::string database;
     // The page's directory, served beside the API (./play --web); "" serves only the API.
     std::string webRoot;
-    int threads = 8;
+    int threads = 32;
     ApiLimits limits;
     // Caps on one verification: simulated frames, and CPU time.
     long long maxFrames = 60LL * 60 * 30;

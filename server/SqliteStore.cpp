@@ -243,7 +243,14 @@ RecordedRun SqliteStore::AddRun(std::int64_t player, const std::string& board, s
 }
 
 std::vector<BoardEntry> SqliteStore::Top(const std::string& board, int limit) {
-    return Ranks(board, 1, limit);
+    std::vector<BoardEntry> out;
+    if (limit <= 0) return out;
+    auto c = pool_.Take();
+    auto q = c->Prepare(kEntrySelect);
+    q.Bind(1, board).Bind(2, static_cast<std::int64_t>(limit)).Bind(3, std::int64_t{0});
+    for (std::int64_t rank = 1; q.Step(); ++rank)
+        out.push_back({rank, q.Int(0), q.Text(1), q.Int(2), q.Int(3)});
+    return out;
 }
 
 std::optional<BoardEntry> SqliteStore::EntryOf(const std::string& board, std::int64_t player) {
@@ -251,14 +258,38 @@ std::optional<BoardEntry> SqliteStore::EntryOf(const std::string& board, std::in
     return RankOf(*c, board, player);
 }
 
-std::vector<BoardEntry> SqliteStore::Ranks(const std::string& board, std::int64_t firstRank, int count) {
-    std::vector<BoardEntry> out;
-    if (count <= 0 || firstRank < 1) return out;
+// The neighbours of an entry (score s, run r) by four short index ranges: the same score reached
+// earlier and the next higher scores above it; the same score reached later and the next lower
+// ones below. No OFFSET: that would walk every entry above.
+std::vector<BoardEntry> SqliteStore::Around(const std::string& board, const BoardEntry& entry, int span) {
+    constexpr const char* kSelect =
+        "SELECT b.player_id, p.name, b.score, b.run_id FROM best b "
+        "JOIN players p ON p.id = b.player_id WHERE b.board = ?1 AND ";
+    static const std::string kAboveSame =
+        std::string(kSelect) + "b.score = ?2 AND b.run_id < ?3 ORDER BY b.run_id DESC LIMIT ?4";
+    static const std::string kAboveHigher =
+        std::string(kSelect) + "b.score > ?2 ORDER BY b.score ASC, b.run_id DESC LIMIT ?4";
+    static const std::string kBelowSame =
+        std::string(kSelect) + "b.score = ?2 AND b.run_id > ?3 ORDER BY b.run_id ASC LIMIT ?4";
+    static const std::string kBelowLower =
+        std::string(kSelect) + "b.score < ?2 ORDER BY b.score DESC, b.run_id ASC LIMIT ?4";
     auto c = pool_.Take();
-    auto q = c->Prepare(kEntrySelect);
-    q.Bind(1, board).Bind(2, static_cast<std::int64_t>(count)).Bind(3, firstRank - 1);
-    for (std::int64_t rank = firstRank; q.Step(); ++rank)
-        out.push_back({rank, q.Int(0), q.Text(1), q.Int(2), q.Int(3)});
+    auto fetch = [&](const std::string& sql, std::int64_t limit, std::vector<BoardEntry>& into) {
+        if (limit <= 0) return;
+        auto q = c->Prepare(sql.c_str());
+        q.Bind(1, board).Bind(2, entry.score).Bind(3, entry.run).Bind(4, limit);
+        while (q.Step()) into.push_back({0, q.Int(0), q.Text(1), q.Int(2), q.Int(3)});
+    };
+    std::vector<BoardEntry> above, below;
+    fetch(kAboveSame, span, above);
+    fetch(kAboveHigher, span - static_cast<int>(above.size()), above);
+    fetch(kBelowSame, span, below);
+    fetch(kBelowLower, span - static_cast<int>(below.size()), below);
+    std::vector<BoardEntry> out(above.rbegin(), above.rend());
+    out.push_back(entry);
+    out.insert(out.end(), below.begin(), below.end());
+    const std::int64_t first = entry.rank - static_cast<std::int64_t>(above.size());
+    for (std::size_t i = 0; i < out.size(); ++i) out[i].rank = first + static_cast<std::int64_t>(i);
     return out;
 }
 

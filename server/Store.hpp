@@ -58,8 +58,9 @@ public:
     // Best first; equal scores in the order they were reached. Ranks count from 1.
     virtual std::vector<BoardEntry> Top(const std::string& board, int limit) = 0;
     virtual std::optional<BoardEntry> EntryOf(const std::string& board, std::int64_t player) = 0;
-    // The entries ranked from `firstRank` on, at most `count` of them.
-    virtual std::vector<BoardEntry> Ranks(const std::string& board, std::int64_t firstRank, int count) = 0;
+    // `entry` (as EntryOf gives it) with up to `span` entries on either side, best first. Found
+    // from the entry's place in the ranking index, so it costs the same at any rank.
+    virtual std::vector<BoardEntry> Around(const std::string& board, const BoardEntry& entry, int span) = 0;
     virtual std::int64_t BoardSize(const std::string& board) = 0;
 
     // A kept run's replay, as it was submitted.

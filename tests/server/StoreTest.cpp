@@ -90,14 +90,31 @@ TEST_P(StoreTest, RanksAroundAPlayer) {
     const auto entry = store_->EntryOf("all", ids[6]);
     ASSERT_TRUE(entry);
     EXPECT_EQ(entry->rank, 7);
-    const auto around = store_->Ranks("all", entry->rank - 2, 5);
+    const auto around = store_->Around("all", *entry, 2);
     ASSERT_EQ(around.size(), 5u);
     EXPECT_EQ(around.front().rank, 5);
     EXPECT_EQ(around.front().name, "P4");
+    EXPECT_EQ(around[2].name, "P6");
     EXPECT_EQ(around.back().name, "P8");
-    EXPECT_EQ(store_->Ranks("all", 11, 5).size(), 2u) << "the end of the board";
-    EXPECT_TRUE(store_->Ranks("all", 13, 5).empty());
-    EXPECT_TRUE(store_->Ranks("all", 0, 5).empty());
+    EXPECT_EQ(around.back().rank, 9);
+    const auto last = store_->Around("all", *store_->EntryOf("all", ids[11]), 2);
+    ASSERT_EQ(last.size(), 3u) << "the end of the board";
+    EXPECT_EQ(last.back().rank, 12);
+    const auto first = store_->Around("all", *store_->EntryOf("all", ids[0]), 2);
+    ASSERT_EQ(first.size(), 3u) << "the top of the board";
+    EXPECT_EQ(first.front().rank, 1);
+    // Ties: neighbours come in the ranking's order, by who reached the score first.
+    const auto tieA = Player("TieA"), tieB = Player("TieB"), tieC = Player("TieC");
+    Run(tieA, 95);
+    Run(tieB, 95);
+    Run(tieC, 95);
+    const auto tied = store_->EntryOf("all", tieB);
+    const auto mid = store_->Around("all", *tied, 1);
+    ASSERT_EQ(mid.size(), 3u);
+    EXPECT_EQ(mid[0].name, "TieA");
+    EXPECT_EQ(mid[2].name, "TieC");
+    EXPECT_EQ(mid[1].rank, tied->rank);
+    EXPECT_EQ(mid[0].rank + 2, mid[2].rank);
     EXPECT_EQ(store_->Top("all", 3).size(), 3u);
 }
 

@@ -46,7 +46,7 @@ def main():
                     st, _, body = srv.request("GET", "/api/v1/leaderboard?limit=100")
                     boards.append(json.loads(body))
                 t.check(boards[0] == boards[1], "both servers show the same board")
-                t.check(boards[0]["size"] == len(players), f"every player on it: {boards[0]['size']}")
+                t.check(len(boards[0]["entries"]) == len(players), f"every player on it: {len(boards[0]['entries'])}")
                 for run, replay in runs:
                     for k, srv in enumerate(both):
                         st, _, body = srv.request("GET", f"/api/v1/runs/{run}/replay")
