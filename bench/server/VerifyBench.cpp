@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -32,7 +33,8 @@ const std::string& RecordedRun() {
         std::stringstream all;
         all << in.rdbuf();
         std::remove(path.c_str());
-        std::system(("rm -rf " + path + ".d").c_str());
+        std::error_code ec;
+        std::filesystem::remove_all(path + ".d", ec);
         return all.str();
     }();
     return text;

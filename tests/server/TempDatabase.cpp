@@ -20,7 +20,8 @@ struct Cleanup {
     std::string postgresDir;
     std::vector<std::string> dirs;
     ~Cleanup() {
-        if (!postgresDir.empty()) std::system((kScript + " stop " + postgresDir).c_str());
+        if (!postgresDir.empty() && std::system((kScript + " stop " + postgresDir).c_str()) != 0)
+            std::fprintf(stderr, "pgtemp.py stop %s failed\n", postgresDir.c_str());
         for (const auto& d : dirs) {
             std::error_code ec;
             std::filesystem::remove_all(d, ec);
