@@ -14,6 +14,9 @@ namespace Tarvel {
 
 class FlightPreview : public engine::WorldDrawable {
 public:
+    // Room for more blocks than are ever out at once, so looking at them allocates nothing in play.
+    FlightPreview() { view_.blocks.reserve(128); }
+
     float seconds = 0.45f;                        // of flight shown, from the release
     int stepsPerDot = 3;                          // physics steps between two dots
     float dotRadius = 0.07f;                      // world units
@@ -36,7 +39,7 @@ public:
     void DrawWorld(engine::Renderer& renderer, const engine::Camera& camera, float alpha) override;
 
 private:
-    std::vector<engine::Vec2> dots_;   // kept between frames
+    std::vector<engine::Vec2> dots_;           // kept between frames
     mutable Tarvel::Autoplay::PlayView view_;  // the blocks, looked at while dragging
 };
 
