@@ -151,11 +151,11 @@ void BuildMainMenuPanel(engine::Transform& masterCanvas) {
     column.push_back({small, 140});
     // Offered only where the device vibrates: elsewhere the choice would change nothing.
     if (engine::Vibration::Available()) {
-        engine::SceneObject* haptics = RowHolder("VibrationRow", root, 120);
+        engine::SceneObject* haptics = RowHolder("VibrationRow", root, 140);
         ui->_vibrationBtn =
-            P::MakeButton("VibrationButton", haptics->GetTransform(), kCentre, {0, 0}, {640, 120},
+            P::MakeButton("VibrationButton", haptics->GetTransform(), kCentre, {0, 0}, {640, 140},
                           Tarvel::UI::SceneMain::MainUI::kVibrationOn, 44, P::kQuiet);
-        column.push_back({haptics, 120});
+        column.push_back({haptics, 140});
     }
 
     const std::vector<float> upright = Spread(column, kColumnTop, kColumnBottom);
