@@ -39,8 +39,7 @@ struct State {
 };
 
 State& Get() {
-    static State state;
-    return state;
+    return Runtime::Current().Service<State>();
 }
 
 void DropRuntimeState(bool runtimeAlive) {
@@ -81,11 +80,11 @@ bool AdNetwork::Fill() {
 }
 
 int AdNetwork::Request(AdKind kind, const std::string& adUnitId, Done done) {
-    State& st = Get();
     if (!EnsureRunning()) {
         Log::Warn(std::string("ads: no runtime to serve a ") + KindName(kind) + " request; dropped");
         return 0;
     }
+    State& st = Get();
     Runtime& rt = Runtime::Current();
     auto p = std::make_shared<Pending>();
     p->id = st.nextId++;
@@ -99,6 +98,7 @@ int AdNetwork::Request(AdKind kind, const std::string& adUnitId, Done done) {
 }
 
 void AdNetwork::Cancel(int id) {
+    if (!Runtime::Exists()) return;  // nothing is pending without one
     auto& pending = Get().pending;
     for (auto& p : pending) {
         if (p->id == id) p->cancelled = true;
@@ -107,6 +107,7 @@ void AdNetwork::Cancel(int id) {
 }
 
 int AdNetwork::PendingCount() {
+    if (!Runtime::Exists()) return 0;
     return static_cast<int>(Get().pending.size());
 }
 
@@ -116,8 +117,8 @@ void AdNetwork::SetRealTimeClock(std::function<double()> nowSeconds) {
 }
 
 bool AdNetwork::EnsureRunning() {
-    State& st = Get();
     if (!Runtime::Exists()) return false;
+    State& st = Get();
     if (st.running) return true;
     st.running = true;
     st.haveLastReal = false;

@@ -6,6 +6,8 @@
 #include <iostream>
 #include <map>
 
+#include "engine/core/Runtime.hpp"
+
 namespace engine {
 
 struct Trace::State {
@@ -17,11 +19,19 @@ struct Trace::State {
     double seconds = 0.0;
     int nextId = 1;
     std::map<int, Listener> listeners;
+    // A trace still open when its runtime goes is written out.
+    ~State() {
+        if (file) std::fclose(file);
+    }
 };
 
 Trace::State& Trace::Get() {
-    static State state;
-    return state;
+    return Runtime::Current().Service<State>();
+}
+
+// Without a runtime nothing is traced.
+Trace::State* Trace::Find() {
+    return Runtime::Exists() ? &Runtime::Current().Service<State>() : nullptr;
 }
 
 bool Trace::Open(const std::string& path) {
@@ -45,6 +55,7 @@ bool Trace::Open(const std::string& path) {
 }
 
 bool Trace::Close(std::string* error) {
+    if (!Runtime::Exists()) return true;
     State& s = Get();
     if (s.file) {
         if (std::fflush(s.file) != 0 && s.writeError == 0) s.writeError = errno ? errno : EIO;
@@ -64,24 +75,26 @@ bool Trace::Close(std::string* error) {
 }
 
 bool Trace::Writing() {
-    const State& s = Get();
-    return s.file || s.toStdout;
+    const State* s = Find();
+    return s && (s->file || s->toStdout);
 }
 
 bool Trace::Active() {
-    const State& s = Get();
-    return s.file || s.toStdout || !s.listeners.empty();
+    const State* s = Find();
+    return s && (s->file || s->toStdout || !s->listeners.empty());
 }
 
 void Trace::SetClock(long long frame, double seconds) {
-    Get().frame = frame;
-    Get().seconds = seconds;
+    State& s = Get();
+    s.frame = frame;
+    s.seconds = seconds;
 }
 
 void Trace::Emit(std::string_view event, nlohmann::json fields) {
-    State& s = Get();
+    State* found = Find();
     // No file and no listener: building the line would only allocate.
-    if (!Active()) return;
+    if (!found || !(found->file || found->toStdout || !found->listeners.empty())) return;
+    State& s = *found;
     nlohmann::json line = nlohmann::json::object();
     line["frame"] = s.frame;
     // Rounded to the microsecond so that traces compare byte for byte and read easily.
@@ -119,10 +132,15 @@ int Trace::AddListener(Listener listener) {
 }
 
 void Trace::RemoveListener(int id) {
-    Get().listeners.erase(id);
+    if (State* s = Find()) s->listeners.erase(id);
 }
 
 TraceRecorder::TraceRecorder() {
+    id_ = Trace::AddListener([this](const nlohmann::json& line) { lines_.push_back(line); });
+}
+
+void TraceRecorder::Attach() {
+    Trace::RemoveListener(id_);
     id_ = Trace::AddListener([this](const nlohmann::json& line) { lines_.push_back(line); });
 }
 

@@ -60,6 +60,7 @@ public:
     static std::string PlayerNameFromEnvironment();
 
 private:
+    friend class Runtime;  // one per runtime, made by it
     GameServicesPlatform() = default;
     void Answer(bool signIn);
     void Debug(const std::string& message) const;
