@@ -6,8 +6,6 @@
 #include <iostream>
 #include <map>
 
-#include "engine/core/Runtime.hpp"
-
 namespace engine {
 
 struct Trace::State {
@@ -19,19 +17,17 @@ struct Trace::State {
     double seconds = 0.0;
     int nextId = 1;
     std::map<int, Listener> listeners;
-    // A trace still open when its runtime goes is written out.
-    ~State() {
-        if (file) std::fclose(file);
-    }
 };
 
+// The process's, not a runtime's: the trace is the process's record, opened before a runtime
+// and closed after it, and one trace may follow several runtimes (a replay checked again).
 Trace::State& Trace::Get() {
-    return Runtime::Current().Service<State>();
+    static State state;
+    return state;
 }
 
-// Without a runtime nothing is traced.
 Trace::State* Trace::Find() {
-    return Runtime::Exists() ? &Runtime::Current().Service<State>() : nullptr;
+    return &Get();
 }
 
 bool Trace::Open(const std::string& path) {
@@ -55,7 +51,6 @@ bool Trace::Open(const std::string& path) {
 }
 
 bool Trace::Close(std::string* error) {
-    if (!Runtime::Exists()) return true;
     State& s = Get();
     if (s.file) {
         if (std::fflush(s.file) != 0 && s.writeError == 0) s.writeError = errno ? errno : EIO;
@@ -136,11 +131,6 @@ void Trace::RemoveListener(int id) {
 }
 
 TraceRecorder::TraceRecorder() {
-    id_ = Trace::AddListener([this](const nlohmann::json& line) { lines_.push_back(line); });
-}
-
-void TraceRecorder::Attach() {
-    Trace::RemoveListener(id_);
     id_ = Trace::AddListener([this](const nlohmann::json& line) { lines_.push_back(line); });
 }
 

@@ -37,13 +37,12 @@ public:
     static void SetClock(long long frame, double seconds);
 
 private:
-    // One per runtime: a new runtime writes nothing and has no listeners.
     struct State;
     static State& Get();
     static State* Find();
 };
 
-// Collects trace lines for tests (made after the runtime it listens to); removes its listener when it goes.
+// Collects trace lines for tests; removes its listener when it goes.
 class TraceRecorder {
 public:
     TraceRecorder();
@@ -55,8 +54,6 @@ public:
     std::vector<nlohmann::json> Events(std::string_view event) const;
     int Count(std::string_view event) const;
     void Clear() { lines_.clear(); }
-    // Listens to the current runtime's trace from now on (a test that made a new runtime).
-    void Attach();
 
 private:
     int id_;

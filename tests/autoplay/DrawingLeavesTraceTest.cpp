@@ -25,14 +25,13 @@ bool PlayInChild(std::uint64_t seed, bool drawing, const std::string& dir, const
         std::filesystem::create_directories(dir);
         long long stage = 0;
         {
+            if (!engine::Trace::Open(trace)) _exit(2);
             Tarvel::Autoplay::HeadlessGameOptions options;
             options.seed = seed;
             options.dataDir = dir;
             options.drawing = drawing;
             Tarvel::Autoplay::HeadlessGame game(options);
             if (!game.Ok()) _exit(3);
-            // The trace is the game's runtime's.
-            if (!engine::Trace::Open(trace)) _exit(2);
             for (long long i = 0; i < kFrames; ++i) {
                 game.RunFrame();
                 stage = std::max(stage, Tarvel::GameDocument::Instance().StageCount.Value());

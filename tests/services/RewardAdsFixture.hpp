@@ -30,7 +30,6 @@ protected:
         rt.reset();
         rt = std::make_unique<engine::Runtime>();
         trace.Clear();
-        trace.Attach();
     }
 
     // Makes the "RewardAds" object and runs the frame in which the controller starts.

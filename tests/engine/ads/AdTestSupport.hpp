@@ -19,7 +19,6 @@ protected:
         rt.reset();
         rt = std::make_unique<engine::Runtime>();
         trace.Clear();
-        trace.Attach();
     }
 
     void Frames(int n) {
