@@ -4,6 +4,7 @@
 
 #include "core/GameDocument.hpp"
 #include "core/Names.hpp"
+#include "core/VibrationChoice.hpp"
 #include "engine/audio/AudioManager.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/input/Input.hpp"
@@ -118,6 +119,7 @@ void PlayerMove::EndRun() {
     if (Object().PendingDestroy()) return;
     StopAllTasks();
     engine::Runtime::Current().Destroy(&Object());
+    VibrationChoice::RunOver();
     GameDocument::Instance().IsGameOver = true;
 }
 
@@ -125,6 +127,7 @@ void PlayerMove::Damaged(engine::Vec3 blockPos) {
     _knocked = true;
     if (engine::AudioManager* audio = engine::AudioManager::Instance())
         audio->Play(names::sound::kBomb, 1.0f);
+    VibrationChoice::Burst();
     if (_body2D) engine::ExplosionForce2D::Apply(*_body2D, kBlastForce, blockPos, kBlastRadius);
 }
 
