@@ -24,12 +24,14 @@ check() {
     shift
     "$game" --data-dir "$data" --max-frames 100000 "$@" 2>"$tmp/err" &
     local pid=$! id=
-    for _ in $(seq 100); do
+    # The window exists hidden while the game sets it up; it is read once it is shown.
+    for _ in $(seq 200); do
         id=$(xwininfo -root -tree 2>/dev/null | awk '/"Upswing"/ { print $1; exit }')
-        [[ -n $id ]] && break
+        [[ -n $id ]] && xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable' && break
+        id=
         sleep 0.1
     done
-    [[ -n $id ]] || { kill $pid; fail "no window appeared: $(cat "$tmp/err")"; }
+    [[ -n $id ]] || { kill $pid; fail "no window was shown: $(cat "$tmp/err")"; }
     sleep 0.3  # the first frames
     geometry=$(xwininfo -id "$id" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
         /^ *Width:/ { w = $NF } /^ *Height:/ { h = $NF } END { print x, y, w, h }')
