@@ -66,7 +66,7 @@ function(upswing_web_executable target)
   list(TRANSFORM host_js PREPEND "SHELL:--pre-js " OUTPUT_VARIABLE pre_js)
   target_link_options(${target} PRIVATE -sENVIRONMENT=web -lidbfs.js
     ${pre_js} "SHELL:--preload-file ${fonts}@/fonts"
-    "-sEXPORTED_FUNCTIONS=[\"_main\",\"_upswing_back\",\"_upswing_network\",\"_upswing_context_restored\"]"
+    "-sEXPORTED_FUNCTIONS=[\"_main\",\"_upswing_back\",\"_upswing_network\",\"_upswing_context_restored\",\"_upswing_touch_targets\"]"
     ${web_library_funcs})
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${host_js})
   # The site: the page, its worker, manifest and icons, the game's files under hashed names, and
@@ -87,7 +87,10 @@ function(upswing_web_executable target)
   # What a phone takes for granted (sound, hiding, a lost context, loading, installing, off line).
   add_test(NAME web.phone COMMAND bash ${CMAKE_SOURCE_DIR}/tests/web/phone_test.sh
     ${page_dir} ${CMAKE_SOURCE_DIR}/web ${UPSWING_SITE_DIR} ${CMAKE_BINARY_DIR}/phone-test)
-  set_tests_properties(web.browser web.phone PROPERTIES LABELS browser)
+  # Touch targets and type measured on phone and laptop screens, upright and sideways.
+  add_test(NAME web.touch_targets COMMAND bash ${CMAKE_SOURCE_DIR}/tests/web/touch_targets_test.sh
+    ${UPSWING_SITE_DIR} ${CMAKE_BINARY_DIR}/touch-targets)
+  set_tests_properties(web.browser web.phone web.touch_targets PROPERTIES LABELS browser)
 
   # The headless game under node, for the tests.
   set(node_dir ${CMAKE_BINARY_DIR}/node)
