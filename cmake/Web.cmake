@@ -73,12 +73,14 @@ function(upswing_web_executable target)
   # their precompressed copies.
   file(GLOB_RECURSE web_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/*)
   set(UPSWING_SITE_EXTRA "" CACHE STRING "Files copied into the site as they are")
+  # What is compiled into the page comes with its licences.
+  set(site_files ${CMAKE_SOURCE_DIR}/LICENSE ${CMAKE_SOURCE_DIR}/THIRD_PARTY.md ${UPSWING_SITE_EXTRA})
   add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/site.stamp
     COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/scripts/web/site.py ${page_dir} ${CMAKE_SOURCE_DIR}/web
-      ${UPSWING_SITE_DIR} ${UPSWING_SITE_EXTRA}
+      ${UPSWING_SITE_DIR} ${site_files}
     COMMAND ${CMAKE_COMMAND} -E touch ${CMAKE_BINARY_DIR}/site.stamp
     DEPENDS ${target} ${page_dir}/upswing.js ${CMAKE_SOURCE_DIR}/scripts/web/site.py ${web_sources}
-      ${UPSWING_SITE_EXTRA}
+      ${site_files}
     COMMENT "Laying out the site in ${UPSWING_SITE_DIR}")
   add_custom_target(upswing_site ALL DEPENDS ${CMAKE_BINARY_DIR}/site.stamp)
   # The page played by touch in headless Chromium (puppeteer-core from scripts/web/deps.sh).
