@@ -67,8 +67,8 @@ SceneObject* GameServicesOverlayView::BuildDialog() {
     Runtime& rt = Runtime::Current();
     SignInDialog& dialog = GameServicesPlatform::Instance().Dialog();
     rt.BeginConstruction();
-    SceneObject* canvas = OverlayWidgets::MakeCanvas("SignInDialog", kSortOrder + 1, true,
-                                                     [] { GameServicesPlatform::Instance().Dialog().Cancel(); });
+    SceneObject* canvas = OverlayWidgets::MakeCanvas(
+        "SignInDialog", kSortOrder + 1, true, [] { GameServicesPlatform::Instance().Dialog().Cancel(); });
     Image* shade = OverlayWidgets::MakePanel(canvas, "SignInShade", kShade, {0, 0}, {1, 1});
     Image* card =
         OverlayWidgets::MakePanel(&shade->Object(), "SignInCard", kCard, {0.1f, 0.36f}, {0.9f, 0.64f});
@@ -91,8 +91,8 @@ SceneObject* GameServicesOverlayView::BuildScreen() {
     Runtime& rt = Runtime::Current();
     const LeaderboardScreen& screen = GameServicesPlatform::Instance().Screen();
     rt.BeginConstruction();
-    SceneObject* canvas = OverlayWidgets::MakeCanvas("LeaderboardScreen", kSortOrder, true,
-                                                     [] { GameServicesPlatform::Instance().Screen().Close(); });
+    SceneObject* canvas = OverlayWidgets::MakeCanvas(
+        "LeaderboardScreen", kSortOrder, true, [] { GameServicesPlatform::Instance().Screen().Close(); });
     Image* shade = OverlayWidgets::MakePanel(canvas, "LeaderboardShade", kShade, {0, 0}, {1, 1});
     Image* card =
         OverlayWidgets::MakePanel(&shade->Object(), "LeaderboardCard", kCard, {0.06f, 0.1f}, {0.94f, 0.9f});
