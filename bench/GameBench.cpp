@@ -57,7 +57,8 @@ double StatusKb(const char* key) {
 // Runs `measure` on a fresh game in a child process and turns its figures into counters. A figure
 // named "error" (its text in "error_text") fails the benchmark.
 void Isolated(benchmark::State& state,
-              const std::function<std::string(bench::GameSession&, Figures&)>& measure, bool window = false) {
+              const std::function<std::string(bench::GameSession&, Figures&)>& measure, bool window = false,
+              std::uint64_t seed = kSeed) {
     for (auto _ : state) {
         int fds[2];
         if (pipe(fds) != 0) return state.SkipWithError("no pipe");
@@ -67,7 +68,7 @@ void Isolated(benchmark::State& state,
             std::string error;
             Figures figures;
             {
-                bench::GameSession session(kSeed, window);
+                bench::GameSession session(seed, window);
                 error = session.Ok() ? measure(session, figures) : "the game could not start";
             }
             std::ostringstream out;
@@ -394,42 +395,49 @@ void BM_TextureUploads(benchmark::State& state) {
 }
 BENCHMARK(BM_TextureUploads)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// Heap allocations per frame once the pools are warm: frames of play between catches (a ball on
-// the stage; menus, loading and the frame a run ends in apart), and catch frames. The autoplayer's
-// own are counted apart.
+// Heap allocations per frame once the pools are warm, over 60,000 frames of one seed's game (the
+// benchmark runs seeds 1 to 6, each in its own process; the autoplayer restarts from the result
+// panel, so this spans many runs and about 250 catches): frames of play between catches from stage
+// 3 on (a ball on the stage; menus, loading, the frame a run ends in and the catch frames apart),
+// and catch frames. The autoplayer's own are counted apart. UPSWING_ALLOC_TRACE=1 prints the call
+// stack of every allocation the game makes in those frames.
 void BM_Allocations(benchmark::State& state) {
-    const long long catchesWanted = Smoke() ? 2 : 12;
-    Isolated(state, [catchesWanted](bench::GameSession& session, Figures& f) -> std::string {
-        if (!session.PlayTo(3, kFramesPerStage * 5)) return "the autoplayer did not reach stage 3";
-        long long between = 0, betweenAllocations = 0, allocating = 0, catchFrames = 0, catchAllocations = 0,
-                  playerAllocations = 0, maxBetween = 0;
-        const long long start = session.Climbed();
-        for (long long i = 0;
-             i < kFramesPerStage * catchesWanted && session.Climbed() - start < catchesWanted; ++i) {
-            const bench::FrameSample s = session.Frame(false);
-            playerAllocations += s.playerAllocations;
-            if (s.caught) {
-                ++catchFrames;
-                catchAllocations += s.allocations;
-            } else if (s.inPlay && !s.runEnded) {
-                ++between;
-                betweenAllocations += s.allocations;
-                allocating += s.allocations > 0 ? 1 : 0;
-                maxBetween = std::max(maxBetween, s.allocations);
+    const long long frames = Smoke() ? 2000 : 60000;
+    const auto seed = static_cast<std::uint64_t>(state.range(0));
+    Isolated(
+        state,
+        [frames](bench::GameSession& session, Figures& f) -> std::string {
+            if (!session.PlayTo(3, kFramesPerStage * 5)) return "the autoplayer did not reach stage 3";
+            long long between = 0, betweenAllocations = 0, allocating = 0, catchFrames = 0,
+                      catchAllocations = 0, playerAllocations = 0, maxBetween = 0;
+            for (long long i = 0; i < frames; ++i) {
+                const bench::FrameSample s = session.Frame(false);
+                playerAllocations += s.playerAllocations;
+                if (s.caught) {
+                    ++catchFrames;
+                    catchAllocations += s.allocations;
+                } else if (s.inPlay && !s.runEnded && s.stage >= 3) {
+                    ++between;
+                    betweenAllocations += s.allocations;
+                    allocating += s.allocations > 0 ? 1 : 0;
+                    maxBetween = std::max(maxBetween, s.allocations);
+                }
             }
-        }
-        if (catchFrames == 0) return "no catch while measuring";
-        f["per_frame_between_catches"] =
-            static_cast<double>(betweenAllocations) / static_cast<double>(between);
-        f["frames_allocating_pct"] = 100.0 * static_cast<double>(allocating) / static_cast<double>(between);
-        f["max_in_a_frame_between"] = static_cast<double>(maxBetween);
-        f["per_catch"] = static_cast<double>(catchAllocations) / static_cast<double>(catchFrames);
-        f["catches"] = static_cast<double>(catchFrames);
-        f["autoplayer_total"] = static_cast<double>(playerAllocations);
-        return {};
-    });
+            if (catchFrames == 0 || between == 0) return "no catch while measuring";
+            f["frames"] = static_cast<double>(frames);
+            f["frames_between_catches"] = static_cast<double>(between);
+            f["per_frame_between_catches"] =
+                static_cast<double>(betweenAllocations) / static_cast<double>(between);
+            f["frames_allocating"] = static_cast<double>(allocating);
+            f["max_in_a_frame_between"] = static_cast<double>(maxBetween);
+            f["per_catch"] = static_cast<double>(catchAllocations) / static_cast<double>(catchFrames);
+            f["catches"] = static_cast<double>(catchFrames);
+            f["autoplayer_total"] = static_cast<double>(playerAllocations);
+            return {};
+        },
+        false, seed);
 }
-BENCHMARK(BM_Allocations)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Allocations)->DenseRange(1, 6)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // A long climb over many runs (the autoplayer restarts from the result panel): allocations per
 // stage, and resident memory a tenth of the way in against the end (flat when nothing leaks).
