@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/QuitOnSignal.hpp"
+#include "app/WindowIcon.hpp"
 #include "autoplay/Autoplayer.hpp"
 #include "content/GameScenes.hpp"
 #include "core/Names.hpp"
@@ -80,6 +81,8 @@ std::optional<int> App::Start() {
     so.renderer.headless = options_.headless;
     so.renderer.width = options_.windowWidth;
     so.renderer.height = options_.windowHeight;
+    so.renderer.fullscreen = options_.fullscreen;
+    if (!options_.headless) so.renderer.iconPng = WindowIconPng();
     // Nobody watches a headless run: draw only what is captured (screenshots render on demand).
     so.renderer.drawEveryFrame = !options_.headless;
     session_->renderer = &engine::MakeEngineSystems(rt, so).renderer;

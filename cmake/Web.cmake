@@ -51,7 +51,9 @@ function(upswing_web_executable target)
   upswing_web_host(upswing_host_browser browser/BrowserHost.cpp /fonts)
   target_link_libraries(${target} PRIVATE upswing_host_browser)
   set(UPSWING_SITE_DIR ${CMAKE_BINARY_DIR}/site CACHE PATH "Where the page is written")
-  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${UPSWING_SITE_DIR})
+  # emcc writes here; the site script lays the site out from it (upswing_site, below).
+  set(page_dir ${CMAKE_BINARY_DIR}/page)
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${page_dir})
   set(fonts ${CMAKE_BINARY_DIR}/fonts)
   add_custom_command(OUTPUT ${fonts}/DejaVuSans.ttf ${fonts}/DejaVuSans-Bold.ttf
     # Debian's python, which has the fonttools package.
@@ -60,17 +62,32 @@ function(upswing_web_executable target)
     COMMENT "Subsetting the fonts to the glyphs the game draws")
   add_custom_target(upswing_fonts DEPENDS ${fonts}/DejaVuSans.ttf ${fonts}/DejaVuSans-Bold.ttf)
   add_dependencies(${target} upswing_fonts)
-  set(host_js ${web_platform}/browser/browser-host.js)
+  set(host_js ${web_platform}/browser/browser-host.js ${web_platform}/browser/browser-device.js)
+  list(TRANSFORM host_js PREPEND "SHELL:--pre-js " OUTPUT_VARIABLE pre_js)
   target_link_options(${target} PRIVATE -sENVIRONMENT=web -lidbfs.js
-    "SHELL:--pre-js ${host_js}" "SHELL:--preload-file ${fonts}@/fonts"
-    "-sEXPORTED_FUNCTIONS=[\"_main\",\"_upswing_back\",\"_upswing_network\"]" ${web_library_funcs})
+    ${pre_js} "SHELL:--preload-file ${fonts}@/fonts"
+    "-sEXPORTED_FUNCTIONS=[\"_main\",\"_upswing_back\",\"_upswing_network\",\"_upswing_context_restored\"]"
+    ${web_library_funcs})
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${host_js})
-  # The page itself, beside the game.
-  configure_file(${CMAKE_SOURCE_DIR}/web/index.html ${UPSWING_SITE_DIR}/index.html COPYONLY)
+  # The site: the page, its worker, manifest and icons, the game's files under hashed names, and
+  # their precompressed copies.
+  file(GLOB_RECURSE web_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/*)
+  set(UPSWING_SITE_EXTRA "" CACHE STRING "Files copied into the site as they are")
+  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/site.stamp
+    COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/scripts/web/site.py ${page_dir} ${CMAKE_SOURCE_DIR}/web
+      ${UPSWING_SITE_DIR} ${UPSWING_SITE_EXTRA}
+    COMMAND ${CMAKE_COMMAND} -E touch ${CMAKE_BINARY_DIR}/site.stamp
+    DEPENDS ${target} ${page_dir}/upswing.js ${CMAKE_SOURCE_DIR}/scripts/web/site.py ${web_sources}
+      ${UPSWING_SITE_EXTRA}
+    COMMENT "Laying out the site in ${UPSWING_SITE_DIR}")
+  add_custom_target(upswing_site ALL DEPENDS ${CMAKE_BINARY_DIR}/site.stamp)
   # The page played by touch in headless Chromium (puppeteer-core from scripts/web/deps.sh).
   add_test(NAME web.browser COMMAND bash ${CMAKE_SOURCE_DIR}/tests/web/browser_test.sh
     ${UPSWING_SITE_DIR} ${CMAKE_BINARY_DIR}/browser-test)
-  set_tests_properties(web.browser PROPERTIES LABELS browser)
+  # What a phone takes for granted (sound, hiding, a lost context, loading, installing, off line).
+  add_test(NAME web.phone COMMAND bash ${CMAKE_SOURCE_DIR}/tests/web/phone_test.sh
+    ${page_dir} ${CMAKE_SOURCE_DIR}/web ${UPSWING_SITE_DIR} ${CMAKE_BINARY_DIR}/phone-test)
+  set_tests_properties(web.browser web.phone PROPERTIES LABELS browser)
 
   # The headless game under node, for the tests.
   set(node_dir ${CMAKE_BINARY_DIR}/node)
@@ -110,7 +127,8 @@ function(upswing_web_executable target)
   # permissions and special files, HOME and the working directory, a display, SDL's disk audio
   # driver. Node's file system layer has no locks, FIFOs or modes to test them with, and a
   # browser has none of those things; the desktop suites run them.
-  set(process_only data_dir_default data_two_games data_unreadable no_display quit_records_run sound_capture)
+  set(process_only data_dir_default data_two_games data_unreadable no_display quit_records_run sound_capture
+    sound_away window_on_small_screen)
   list(APPEND env "UPSWING_NODE_BUILD=1")
   file(GLOB e2e_scripts CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/e2e/*.sh)
   foreach(script ${e2e_scripts})

@@ -13,11 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioManager.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/platform/Platform.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/ShapeMesh.hpp"
+#include "engine/render/WindowPlacement.hpp"
 #include "engine/render/WorldDrawable.hpp"
 
 namespace engine {
@@ -124,17 +126,12 @@ Renderer::Renderer(RendererOptions options)
         // SDL stops batching draw calls when a render driver is named (SDL_RENDER_DRIVER); we only
         // draw through SDL, so letting it queue a frame's draws and set GL state once is always safe.
         SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
-        window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w,
-                                   h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        OpenWindow(options, w, h);
         if (window_) {
-            const Uint32 flags =
+            rendererFlags_ =
                 SDL_RENDERER_ACCELERATED | (options.vsync ? Uint32{SDL_RENDERER_PRESENTVSYNC} : 0u);
-            renderer_ = SDL_CreateRenderer(window_, -1, flags);
-            if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-            SDL_RendererInfo info;
-            if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0) {
-                vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-            }
+            MakeWindowRenderer();
+            if (renderer_) ShowWindow(options);
         }
         if (!renderer_) {
             Log::Warn(std::string("renderer: no window (") + SDL_GetError() + "), drawing offscreen");
@@ -153,6 +150,63 @@ Renderer::Renderer(RendererOptions options)
     }
     if (renderer_) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     RefreshSize();
+}
+
+namespace {
+// The display's area less panels and docks, or false when SDL cannot tell.
+bool UsableArea(WindowRect* area) {
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return false;
+    *area = {usable.x, usable.y, usable.w, usable.h};
+    return true;
+}
+}  // namespace
+
+void Renderer::OpenWindow(const RendererOptions& options, int w, int h) {
+    // Hidden until it has its renderer, icon, size and place: SDL may make the window again for
+    // an OpenGL renderer, and a shown window would flash at the wrong place first.
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
+    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    WindowRect place{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h};
+    if (WindowRect area; UsableArea(&area)) place = PlaceWindow(w, h, area);
+    window_ = SDL_CreateWindow(options.title.c_str(), place.x, place.y, place.w, place.h, flags);
+}
+
+void Renderer::ShowWindow(const RendererOptions& options) {
+    SetWindowIcon(options.iconPng);
+    SDL_ShowWindow(window_);
+    fullscreen_ =
+        (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (!fullscreen_) FitWithFrame();
+}
+
+void Renderer::FitWithFrame() {
+    WindowRect area;
+    if (!UsableArea(&area)) return;
+    // The window manager's frame is known once the window is shown and its events are read (they
+    // stay queued for the game).
+    SDL_PumpEvents();
+    WindowFrame frame;
+    if (SDL_GetWindowBordersSize(window_, &frame.top, &frame.left, &frame.bottom, &frame.right) != 0 ||
+        (frame.top | frame.left | frame.bottom | frame.right) == 0)
+        return;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    const WindowRect framed = PlaceWindow(w, h, area, frame);
+    if (framed.w != w || framed.h != h) SDL_SetWindowSize(window_, framed.w, framed.h);
+    SDL_SetWindowPosition(window_, framed.x, framed.y);
+}
+
+void Renderer::SetWindowIcon(const std::vector<unsigned char>& png) {
+    if (png.empty()) return;
+    SDL_RWops* rw = SDL_RWFromConstMem(png.data(), static_cast<int>(png.size()));
+    SDL_Surface* icon = rw ? IMG_Load_RW(rw, 1) : nullptr;
+    if (!icon) {
+        Log::Warn(std::string("renderer: the window icon does not load: ") + IMG_GetError());
+        return;
+    }
+    SDL_SetWindowIcon(window_, icon);
+    SDL_FreeSurface(icon);
 }
 
 Renderer::~Renderer() {
@@ -187,8 +241,44 @@ Vec2 Renderer::WindowToPixelScale() const {
     return {static_cast<float>(width_) / ww, static_cast<float>(height_) / wh};
 }
 
+void Renderer::MakeWindowRenderer() {
+    renderer_ = SDL_CreateRenderer(window_, -1, rendererFlags_);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    SDL_RendererInfo info;
+    if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0) {
+        vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    }
+}
+
+bool Renderer::RemakeRenderer() {
+    if (!window_) return false;
+    // What the lost context held is gone; its handles are let go with the renderer that made them.
+    if (atlasTexture_) SDL_DestroyTexture(atlasTexture_);
+    atlasTexture_ = nullptr;  // made again from the atlas's pixels on the next draw
+    for (auto& [id, tex] : textures_) {
+        if (tex.texture) SDL_DestroyTexture(tex.texture);
+        tex.texture = nullptr;
+    }
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    MakeWindowRenderer();
+    if (!renderer_) {
+        problem_ = std::string("cannot make the renderer again: ") + SDL_GetError();
+        Log::Warn("renderer: " + problem_);
+        return false;
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    for (auto& [id, tex] : textures_) tex.texture = MakeTexture(renderer_, tex.w, tex.h, tex.rgba.data());
+    RefreshSize();
+    ++remade_;
+    return true;
+}
+
 void Renderer::HandleEvent(const SDL_Event& e) {
     if (!window_) return;
+    if (e.type == SDL_RENDER_DEVICE_RESET) {
+        RemakeRenderer();
+        return;
+    }
     if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
         ToggleFullscreen();
         return;
@@ -217,6 +307,7 @@ void Renderer::HandleEvent(const SDL_Event& e) {
             break;
     }
     if (Runtime::Exists()) Runtime::Current().SetTimePaused("window", minimised_ || unfocused_);
+    if (AudioManager* audio = AudioManager::Instance()) audio->SetWindowAway(minimised_ || unfocused_);
 }
 
 void Renderer::ToggleFullscreen() {
@@ -226,6 +317,7 @@ void Renderer::ToggleFullscreen() {
         return;
     }
     fullscreen_ = !fullscreen_;
+    if (!fullscreen_) FitWithFrame();  // a window first opened fullscreen has not been fitted with its frame
     RefreshSize();
 }
 
@@ -578,7 +670,8 @@ int Renderer::CreateTexture(int w, int h, const std::uint32_t* rgba) {
     SDL_Texture* tex = MakeTexture(renderer_, w, h, rgba);
     if (!tex) return 0;
     Texture entry{tex, w, h, {}};
-    if (surface_) entry.rgba.assign(rgba, rgba + static_cast<size_t>(w) * static_cast<size_t>(h));
+    if (surface_ || platform::RendererCanBeLost())
+        entry.rgba.assign(rgba, rgba + static_cast<size_t>(w) * static_cast<size_t>(h));
     const int id = nextTexture_++;
     textures_[id] = std::move(entry);
     return id;
@@ -593,7 +686,7 @@ void Renderer::DestroyTexture(int id) {
 
 void Renderer::DrawTexture(int id, float x, float y, float w, float h, Color tint) {
     auto it = textures_.find(id);
-    if (it == textures_.end() || !renderer_) return;
+    if (it == textures_.end() || !renderer_ || !it->second.texture) return;
     SDL_Texture* tex = it->second.texture;
     SDL_SetTextureColorMod(tex, ToByte(tint.r), ToByte(tint.g), ToByte(tint.b));
     SDL_SetTextureAlphaMod(tex, ToByte(tint.a));
