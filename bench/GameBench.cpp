@@ -21,9 +21,12 @@
 
 #include "bench/GameSession.hpp"
 #include "bench/LateStage.hpp"
+#include "core/Names.hpp"
 #include "engine/audio/SoundBank.hpp"
+#include "engine/core/Runtime.hpp"
 #include "engine/input/TouchGestures.hpp"
 #include "engine/render/Renderer.hpp"
+#include "engine/ui/UIManager.hpp"
 
 namespace {
 
@@ -345,6 +348,44 @@ BENCHMARK(BM_DrawSoftware)->Iterations(1)->Unit(benchmark::kMillisecond);
 void BM_DrawWindow(benchmark::State& state) {
     Draw(state, true);
 }
+
+// Every frame drawn to the software target at 540x960 from the game's first, as a player sees
+// them, over a climb of several runs (the autoplayer goes from the menu to play, and from the
+// result panel to the next run): the whole frame's time (the game's logic and its drawing), by
+// what is on screen: the first frame; the menu (main scene); the result panel; other frames with
+// no ball in play (loading, the second-chance offer); and frames of play, catches included, whose
+// 99.9th percentile counts. The median and the worst of each.
+void BM_DrawScreens(benchmark::State& state) {
+    const long long catchesWanted = Smoke() ? 2 : 60;
+    Isolated(state, [catchesWanted](bench::GameSession& session, Figures& f) -> std::string {
+        std::map<std::string, std::vector<double>> ms;
+        engine::Runtime& rt = engine::Runtime::Current();
+        for (long long i = 0; i < kFramesPerStage * catchesWanted && session.Climbed() < catchesWanted; ++i) {
+            const bool menu = rt.Scenes().IsLoaded(names::scene::kMain);
+            const bench::FrameSample s = session.Frame(true);
+            const double t = (s.gameNs + s.playerNs) / 1e6;
+            const bool result = engine::UIManager::IsVisible(names::panel::kResult, names::scene::kStage);
+            const char* what = i == 0     ? "first"
+                               : s.inPlay ? "play"
+                               : menu     ? "menu"
+                               : result   ? "result"
+                                          : "other";
+            ms[what].push_back(t);
+        }
+        if (ms["play"].empty() || ms["menu"].empty()) return "no menu or no play drawn";
+        for (auto& [what, v] : ms) {
+            std::sort(v.begin(), v.end());
+            f[what + "_median_ms"] = v[v.size() / 2];
+            f[what + "_max_ms"] = v.back();
+            f[what + "_frames"] = static_cast<double>(v.size());
+        }
+        const std::vector<double>& play = ms["play"];
+        f["play_p999_ms"] = play[play.size() * 999 / 1000];
+        f["catches"] = static_cast<double>(session.Climbed());
+        return {};
+    });
+}
+BENCHMARK(BM_DrawScreens)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // Texture uploads in steady play: every frame drawn to the software target from the start, as a
 // player sees them, and counted from stage 3 over a span of catches: what the renderer sent to
