@@ -11,6 +11,7 @@ public:
     // The ball was lost: the run is owed its record. A revive takes it back.
     static void RunEnded() { owed_ = true; }
     static void RunResumed() { owed_ = false; }
+    static bool Owed() { return owed_; }
     // The record an owed run gets when the game quits before a result button was pressed.
     static void RecordIfOwed() {
         if (owed_) Record();
