@@ -482,46 +482,60 @@ BENCHMARK(BM_Allocations)->DenseRange(1, 6)->Iterations(1)->Unit(benchmark::kMil
 
 // A long climb over many runs (the autoplayer restarts from the result panel): allocations per
 // stage, and resident memory a tenth of the way in against the end (flat when nothing leaks).
+// BM_LongClimb is headless (no window, frames not drawn); BM_LongClimbWindow, registered when there
+// is a display, plays in a real window through SDL's accelerated renderer and draws every frame.
 // A run that starts with touches still switched off by the last one's fling (the play scene does
 // not switch them back on) gets them switched on here, and the count of those is reported.
-void BM_LongClimb(benchmark::State& state) {
+void LongClimb(benchmark::State& state, bool window) {
     const long long stages = Smoke() ? 5 : 1000;
-    Isolated(state, [stages](bench::GameSession& session, Figures& f) -> std::string {
-        long long allocations = 0, frames = 0, sinceClimb = 0, last = 0, restarts = 0, touchFixes = 0;
-        double rssTenth = 0;
-        long long stageBefore = session.Stage();
-        while (session.Climbed() < stages) {
-            const bench::FrameSample s = session.Frame(false);
-            if (s.stage < stageBefore) ++restarts;
-            if (s.stage == 1 && stageBefore != 1 && !engine::TouchGestures::Get().Enabled()) {
-                engine::TouchGestures::Get().SetEnabled(true);
-                ++touchFixes;
+    Isolated(
+        state,
+        [stages, window](bench::GameSession& session, Figures& f) -> std::string {
+            long long allocations = 0, frames = 0, sinceClimb = 0, last = 0, restarts = 0, touchFixes = 0;
+            double rssTenth = 0;
+            long long stageBefore = session.Stage();
+            while (session.Climbed() < stages) {
+                const bench::FrameSample s = session.Frame(window);
+                if (s.stage < stageBefore) ++restarts;
+                if (s.stage == 1 && stageBefore != 1 && !engine::TouchGestures::Get().Enabled()) {
+                    engine::TouchGestures::Get().SetEnabled(true);
+                    ++touchFixes;
+                }
+                stageBefore = s.stage;
+                allocations += s.allocations;
+                ++frames;
+                if (session.Climbed() != last) {
+                    last = session.Climbed();
+                    sinceClimb = 0;
+                    if (rssTenth == 0 && last >= stages / 10) rssTenth = StatusKb("VmRSS");
+                } else if (++sinceClimb > kFramesPerStage * 3) {
+                    f["stages"] = static_cast<double>(last);
+                    return "no catch for three minutes of play";
+                }
             }
-            stageBefore = s.stage;
-            allocations += s.allocations;
-            ++frames;
-            if (session.Climbed() != last) {
-                last = session.Climbed();
-                sinceClimb = 0;
-                if (rssTenth == 0 && last >= stages / 10) rssTenth = StatusKb("VmRSS");
-            } else if (++sinceClimb > kFramesPerStage * 3) {
-                f["stages"] = static_cast<double>(last);
-                return "no catch for three minutes of play";
-            }
-        }
-        f["runs"] = static_cast<double>(restarts + 1);
-        f["touch_switched_on"] = static_cast<double>(touchFixes);
-        f["stages"] = static_cast<double>(session.Climbed());
-        f["frames"] = static_cast<double>(frames);
-        f["allocations_per_stage"] =
-            static_cast<double>(allocations) / static_cast<double>(session.Climbed());
-        f["rss_tenth_kb"] = rssTenth;
-        f["rss_end_kb"] = StatusKb("VmRSS");
-        f["peak_rss_kb"] = StatusKb("VmHWM");
-        return {};
-    });
+            f["runs"] = static_cast<double>(restarts + 1);
+            f["touch_switched_on"] = static_cast<double>(touchFixes);
+            f["stages"] = static_cast<double>(session.Climbed());
+            f["frames"] = static_cast<double>(frames);
+            f["allocations_per_stage"] =
+                static_cast<double>(allocations) / static_cast<double>(session.Climbed());
+            f["rss_tenth_kb"] = rssTenth;
+            f["rss_end_kb"] = StatusKb("VmRSS");
+            f["peak_rss_kb"] = StatusKb("VmHWM");
+            f["rss_growth_pct"] = rssTenth > 0 ? 100.0 * (f["rss_end_kb"] - rssTenth) / rssTenth : 0;
+            return {};
+        },
+        window);
+}
+void BM_LongClimb(benchmark::State& state) {
+    LongClimb(state, false);
 }
 BENCHMARK(BM_LongClimb)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Registered in main() only when there is a display to open a window on.
+void BM_LongClimbWindow(benchmark::State& state) {
+    LongClimb(state, true);
+}
 
 // Start-up of the real executable: process start to the end of its first presented frame
 // (it quits after that frame), headless; the median of several launches.
@@ -593,10 +607,14 @@ private:
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     const char* display = std::getenv("DISPLAY");
-    if (display && *display)
+    if (display && *display) {
         benchmark::RegisterBenchmark("BM_DrawWindow", BM_DrawWindow)
             ->Iterations(1)
             ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("BM_LongClimbWindow", BM_LongClimbWindow)
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
+    }
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
     CheckingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
