@@ -3,6 +3,7 @@
 #include <chrono>
 #include <iostream>
 #include <memory>
+#include <thread>
 
 #include "app/QuitOnSignal.hpp"
 #include "app/WindowIcon.hpp"
@@ -22,6 +23,8 @@
 #include "engine/render/RenderCommands.hpp"
 #include "engine/render/Renderer.hpp"
 #include "engine/settings/Settings.hpp"
+#include "engine/social/GameServicesPlatform.hpp"
+#include "engine/social/HttpTransport.hpp"
 #include "engine/ui/Fonts.hpp"
 
 namespace app {
@@ -62,16 +65,16 @@ std::optional<int> App::Start() {
     // gestures, physics, drawing. The autoplayer injects its finger before input reads the frame's
     // events, as a script does; the recorder sees the frame before either touches it.
     engine::ReplayRecorder& recorder = rt.Adopt(std::make_unique<engine::ReplayRecorder>());
-    if (!options_.recordPath.empty()) {
-        // Each run as it finishes, so a session that is killed still leaves its last one.
-        recorder.SetOnFinished([this](const engine::Replay& run) {
-            std::string error;  // a warning only when the write succeeded
-            const bool written = run.WriteFile(options_.recordPath, &error);
-            if (!error.empty())
-                std::cerr << "upswing: --record " << options_.recordPath << ": " << error << '\n';
-            if (!written) session_->recordFailed = true;
-        });
-    }
+    // Each run as it finishes, so a session that is killed still leaves its last one; with a
+    // leaderboard server the run goes there too (the server plays it again before it counts).
+    recorder.SetOnFinished([this](const engine::Replay& run) {
+        engine::GameServicesPlatform::Instance().SubmitRun(run.Write(), run.seed);
+        if (options_.recordPath.empty()) return;
+        std::string error;  // a warning only when the write succeeded
+        const bool written = run.WriteFile(options_.recordPath, &error);
+        if (!error.empty()) std::cerr << "upswing: --record " << options_.recordPath << ": " << error << '\n';
+        if (!written) session_->recordFailed = true;
+    });
     if (!options_.scriptPath.empty()) {
         auto script = std::make_unique<engine::ScriptPlayer>();
         std::string error;
@@ -118,6 +121,8 @@ std::optional<int> App::Start() {
         if (!note.empty()) std::cerr << "upswing: " << note << '\n';
     }
     engine::Settings::Open(dataDir);
+    // The leaderboard server, when given; its files (token, waiting runs) live beside the settings.
+    engine::GameServicesPlatform::SetServerUrl(options_.servicesUrl);
 
     engine::AudioManager::Create(!options_.headless);
     content::RegisterScenes(rt.Scenes());
@@ -135,6 +140,10 @@ bool App::Frame() {
         const auto now = std::chrono::steady_clock::now();
         dt = std::chrono::duration<double>(now - session_->last).count();
         session_->last = now;
+    } else if (engine::HttpTransport::InFlight() > 0) {
+        // A server's answer takes real time: while one is awaited, headless frames keep a device's pace.
+        std::this_thread::sleep_until(session_->last + std::chrono::microseconds(16667));
+        session_->last = std::chrono::steady_clock::now();
     }
     rt.RunFrame(dt);
     return !rt.HasQuit();
@@ -155,6 +164,8 @@ int App::Finish() {
         if (!session_->renderer->SaveScreenshot(options_.screenshotPath)) status = status ? status : 1;
     }
     session_->rt.Scenes().UnloadAll();
+    // Its thread posts to the runtime, which goes with the session.
+    engine::GameServicesPlatform::Instance().Disconnect();
     engine::Fonts::Shutdown();
     engine::AudioManager::Destroy();
     // A trace cut short is no record of the run: the run fails even if the script passed.

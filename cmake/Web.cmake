@@ -31,7 +31,8 @@ set(UPSWING_NODE_FONT_DIR /usr/share/fonts/truetype/dejavu CACHE PATH "Where the
 
 # One host's platform files, with the directory its fonts are read from.
 function(upswing_web_host name host_source font_dir)
-  add_library(${name} OBJECT ${web_platform}/${host_source} ${web_platform}/fontdir/FontFiles.cpp)
+  add_library(${name} OBJECT ${web_platform}/${host_source} ${web_platform}/fontdir/FontFiles.cpp
+    ${web_platform}/nohttp/HttpTransport.cpp)
   target_compile_definitions(${name} PRIVATE "UPSWING_FONT_DIR=\"${font_dir}\"")
   target_link_libraries(${name} PRIVATE upswing_engine ${UPSWING_ENGINE_LIBS})
 endfunction()
