@@ -204,7 +204,9 @@ void BuildResult(engine::Transform& master) {
     ui->_bestText = best;
     ui->_restartBtn =
         P::MakeButton("RestartButton", c, kCentre, {0, -120}, {620, 170}, "PLAY AGAIN", 72, P::kPrimary);
-    ui->_backBtn = P::MakeButton("BackButton", c, kCentre, {0, -330}, {620, 150}, "MENU", 60, P::kQuiet);
+    ui->_backBtn = P::MakeButton("BackButton", c, kCentre, {-160, -330}, {300, 150}, "MENU", 56, P::kQuiet);
+    ui->_shareBtn =
+        P::MakeButton("ShareButton", c, kCentre, {160, -330}, {300, 150}, "SHARE", 56, P::kAccent);
     // On a screen wider than high the card lies wide: the score on the left, the buttons on the right.
     auto* layout = panel->AddComponent<engine::OrientationLayout>();
     P::Place(*layout, *card, {{0, 0}}, {{0, 40}, 1.0f, {1560, 820}});
@@ -212,7 +214,8 @@ void BuildResult(engine::Transform& master) {
     P::Place(*layout, score->Object(), {{0, -335}}, {{-380, -390}, 1.0f, {700, 160}});
     P::Place(*layout, best->Object(), {{0, -435}}, {{-380, -500}, 1.0f, {700, 64}});
     P::Place(*layout, ui->_restartBtn->Object(), {{0, -120}}, {{380, 20}});
-    P::Place(*layout, ui->_backBtn->Object(), {{0, -330}}, {{380, -190}});
+    P::Place(*layout, ui->_backBtn->Object(), {{-160, -330}}, {{225, -190}});
+    P::Place(*layout, ui->_shareBtn->Object(), {{160, -330}}, {{535, -190}});
     Bind(panel, *ui);
 }
 

@@ -34,6 +34,9 @@ bool RendererCanBeLost();
 bool CanVibrate();
 void Vibrate(int ms);
 
+// Passes a line of text on: the share sheet where the host has one, else the clipboard.
+void Share(const std::string& text);
+
 // The TrueType files for the game's text, regular and bold; empty when the host has none.
 void FontFiles(std::string* regular, std::string* bold);
 // Why FontFile found nothing, for the message that says so.

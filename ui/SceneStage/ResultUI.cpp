@@ -8,6 +8,7 @@
 #include "core/ScoreRecord.hpp"
 #include "engine/automation/Runs.hpp"
 #include "engine/core/Runtime.hpp"
+#include "engine/share/ShareSheet.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Text.hpp"
 #include "scenes/SceneController.hpp"
@@ -32,6 +33,13 @@ void ResultUI::Init() {
             RecordScore([this] { Restart(); });
         }));
     }
+    if (engine::Button* button = _shareBtn.Get()) {
+        Keep(button->OnClick().Subscribe([this](const engine::Unit&) {
+            if (_leaving) return;
+            engine::ShareSheet::Share(ShareText(GameDocument::Instance().StageCount.Value(),
+                                                DataManager::Instance().USER->score.Value()));
+        }));
+    }
     if (engine::Button* button = _backBtn.Get()) {
         Keep(button->OnClick().Subscribe([this](const engine::Unit&) {
             if (_leaving) return;
@@ -49,6 +57,12 @@ void ResultUI::BeforeShow() {
     const long long best = DataManager::Instance().USER->score.Value();
     if (engine::Text* label = _scoreText.Get()) label->SetText(std::to_string(stage));
     if (engine::Text* label = _bestText.Get()) label->SetText(BestText(stage, best));
+}
+
+std::string ResultUI::ShareText(long long stage, long long best) {
+    std::string text = "I swung up to stage " + std::to_string(stage) + " in Upswing";
+    if (stage > best) return text + ", a new best! Your turn.";
+    return text + " (my best: " + std::to_string(best) + "). Your turn.";
 }
 
 std::string ResultUI::BestText(long long stage, long long best) {

@@ -18,6 +18,8 @@ class ResultUI : public Tarvel::UIBase {
 public:
     engine::Ref<engine::Button> _restartBtn;
     engine::Ref<engine::Button> _backBtn;
+    // Passes the run's score on (the share sheet, else the clipboard); stays on the result.
+    engine::Ref<engine::Button> _shareBtn;
     engine::Ref<engine::Text> _scoreText;
     engine::Ref<engine::Text> _bestText;
 
@@ -26,6 +28,8 @@ public:
 
     // What the best-score line says for a run of `stage` against the recorded `best`.
     static std::string BestText(long long stage, long long best);
+    // What a share says of a run of `stage` against the recorded `best`.
+    static std::string ShareText(long long stage, long long best);
 
 private:
     // Records the stage count (kept only when it beats the best), then calls `complete`.

@@ -69,6 +69,10 @@ void Vibrate(int ms) {
     EM_ASM({ Module.vibrate($0); }, ms);
 }
 
+void Share(const std::string& text) {
+    EM_ASM({ Module.share(UTF8ToString($0)); }, text.c_str());
+}
+
 std::string DefaultDataDir(std::string*) {
     return "/data";  // mounted on IndexedDB and loaded before main runs
 }

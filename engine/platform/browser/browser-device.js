@@ -57,6 +57,16 @@
     if (typeof navigator.vibrate === 'function' && touched) navigator.vibrate(ms);
   };
 
+  // The share sheet where the browser has one (it needs the tap that asked for it), else the
+  // clipboard; a refused or cancelled share changes nothing.
+  Module['share'] = function (text) {
+    if (typeof navigator.share === 'function') {
+      navigator.share({ text: text }).catch(function () {});
+    } else if (navigator.clipboard && navigator.clipboard.writeText) {
+      navigator.clipboard.writeText(text).catch(function () {});
+    }
+  };
+
   // A lost WebGL context (phones drop those of background tabs) is only given back to a page that
   // asks for it by preventing the default. Once restored, the game makes its renderer again.
   var canvas = Module['canvas'];

@@ -1,5 +1,7 @@
 // A process (the desktop, or node running the WebAssembly build): a blocking loop and the data under
 // the XDG data home. Under node the host's environment is passed in at start, so getenv sees it.
+#include <SDL2/SDL.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -35,6 +37,11 @@ bool CanVibrate() {
 }
 
 void Vibrate(int) {}
+
+// The clipboard, where there is a display to hold one (headless, nothing).
+void Share(const std::string& text) {
+    if (SDL_WasInit(SDL_INIT_VIDEO) != 0) SDL_SetClipboardText(text.c_str());
+}
 
 std::string DefaultDataDir(std::string* note) {
     // The XDG rule: a relative value is invalid and ignored, or the data would follow the

@@ -139,4 +139,31 @@ TEST_F(ResultPanelTest, TheCardShowsTheRunAndTheBestAndSaysWhenTheRunBeatsIt) {
     }
 }
 
+// SHARE passes the run on and leaves the player on the result: nothing is recorded, nothing
+// switches, and either other button still leaves afterwards. Pressed again, it shares again.
+TEST_F(ResultPanelTest, ShareSaysTheRunAndStaysOnTheResult) {
+    struct Case {
+        long long recorded, stage;
+        const char* text;
+    };
+    for (const Case& c : {Case{42, 7, "I swung up to stage 7 in Upswing (my best: 42). Your turn."},
+                          Case{12, 13, "I swung up to stage 13 in Upswing, a new best! Your turn."}}) {
+        SCOPED_TRACE(c.stage);
+        user.score = c.recorded;
+        EndRunAt(c.stage);
+        trace.Clear();
+        doc._currentSceneName = "";
+        ASSERT_TRUE(TapOn("ShareButton"));
+        ASSERT_TRUE(TapOn("ShareButton"));
+        const auto shares = trace.Events("share");
+        ASSERT_EQ(shares.size(), 2u);
+        EXPECT_EQ(shares[0]["text"], c.text);
+        EXPECT_EQ(trace.Count("settings_write"), 0) << "nothing recorded by a share";
+        EXPECT_EQ(doc._currentSceneName, "") << "no switch asked for";
+        EXPECT_TRUE(engine::UIManager::IsVisible("Result", "SceneStage"));
+        ASSERT_TRUE(TapOn("BackButton"));
+        EXPECT_EQ(doc._currentSceneName, "SceneMain") << "the other buttons still leave";
+    }
+}
+
 }  // namespace
