@@ -36,13 +36,7 @@ void ResetProcessState() {
     doc._currentSceneName.clear();
     doc._previousSceneName.clear();
     ScoreRecord::RunResumed();
-    engine::Settings::OpenInMemory();
-    engine::Social::SetActivePlatform(nullptr);
-    engine::GameServicesPlatform::Instance().Reset();
-    engine::AdNetwork::Reset();
-    engine::MobileAds::Reset();
-    RewardAds::ResetForTests();
-    engine::UIManager::Reset();
+    // The engine's services (settings in memory, the ad network, panels...) are the new runtime's.
 }
 
 // What the start scene keeps for a whole session: the ads controller and the back key's handler.
@@ -116,10 +110,6 @@ ReplayGame::~ReplayGame() {
     if (ok_) engine::AudioManager::Destroy();
     engine::Fonts::Shutdown();
     runtime_.reset();
-    engine::AdNetwork::Reset();
-    engine::MobileAds::Reset();
-    RewardAds::ResetForTests();
-    engine::UIManager::Reset();
 }
 
 bool ReplayGame::Done() const {

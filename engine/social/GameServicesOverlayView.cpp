@@ -13,8 +13,6 @@ namespace engine {
 
 namespace {
 
-Ref<SceneObject> g_view;
-
 const Color kShade{0.02f, 0.03f, 0.06f, 0.85f};
 const Color kCard{0.13f, 0.15f, 0.2f, 1.0f};
 const Color kGreen{0.2f, 0.62f, 0.34f, 1.0f};
@@ -27,11 +25,8 @@ constexpr float kRowHeight = 110.0f;
 }  // namespace
 
 void GameServicesOverlayView::Ensure() {
-    if (g_view || !Runtime::Exists()) return;
-    Runtime& rt = Runtime::Current();
-    SceneObject* obj = rt.CreateObject("GameServicesOverlay", &rt.Scenes().PersistentScene());
-    obj->AddComponent<GameServicesOverlayView>();
-    g_view = Ref<SceneObject>(obj);
+    OverlayWidgets::EnsureView("GameServicesOverlay",
+                               [](SceneObject& o) { o.AddComponent<GameServicesOverlayView>(); });
 }
 
 void GameServicesOverlayView::Awake() {

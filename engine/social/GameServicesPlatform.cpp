@@ -18,8 +18,7 @@ void GameServicesPlatform::InitializeInstance(const GameServicesClientConfigurat
 }
 
 GameServicesPlatform& GameServicesPlatform::Instance() {
-    static GameServicesPlatform instance;
-    return instance;
+    return Runtime::Current().Service<GameServicesPlatform>();
 }
 
 GameServicesPlatform& GameServicesPlatform::Activate() {
