@@ -15,6 +15,7 @@
 #include "engine/ads/AdNetwork.hpp"
 #include "engine/audio/AudioManager.hpp"
 #include "engine/automation/ReplayRecorder.hpp"
+#include "engine/automation/RunArchive.hpp"
 #include "engine/automation/ScriptPlayer.hpp"
 #include "engine/automation/Trace.hpp"
 #include "engine/core/Random.hpp"
@@ -36,6 +37,7 @@ struct App::Session {
     engine::Renderer* renderer = nullptr;
     std::chrono::steady_clock::time_point last;
     bool recordFailed = false;
+    std::unique_ptr<engine::RunArchive> archive;  // the last and best runs in the data directory
 };
 
 App::App(engine::CommandLine options) : options_(std::move(options)) {}
@@ -65,16 +67,6 @@ std::optional<int> App::Start() {
     // gestures, physics, drawing. The autoplayer injects its finger before input reads the frame's
     // events, as a script does; the recorder sees the frame before either touches it.
     engine::ReplayRecorder& recorder = rt.Adopt(std::make_unique<engine::ReplayRecorder>());
-    // Each run as it finishes, so a session that is killed still leaves its last one; with a
-    // leaderboard server the run goes there too (the server plays it again before it counts).
-    recorder.SetOnFinished([this](const engine::Replay& run) {
-        engine::GameServicesPlatform::Instance().SubmitRun(run.Write(), run.seed);
-        if (options_.recordPath.empty()) return;
-        std::string error;  // a warning only when the write succeeded
-        const bool written = run.WriteFile(options_.recordPath, &error);
-        if (!error.empty()) std::cerr << "upswing: --record " << options_.recordPath << ": " << error << '\n';
-        if (!written) session_->recordFailed = true;
-    });
     if (!options_.scriptPath.empty()) {
         auto script = std::make_unique<engine::ScriptPlayer>();
         std::string error;
@@ -121,6 +113,18 @@ std::optional<int> App::Start() {
         if (!note.empty()) std::cerr << "upswing: " << note << '\n';
     }
     engine::Settings::Open(dataDir);
+    // Each run as it finishes, so a session that is killed still leaves its last one; with a
+    // leaderboard server the run goes there too (the server plays it again before it counts).
+    session_->archive = std::make_unique<engine::RunArchive>(dataDir);
+    recorder.SetOnFinished([this](const engine::Replay& run) {
+        session_->archive->Keep(run);
+        engine::GameServicesPlatform::Instance().SubmitRun(run.Write(), run.seed);
+        if (options_.recordPath.empty()) return;
+        std::string error;  // a warning only when the write succeeded
+        const bool written = run.WriteFile(options_.recordPath, &error);
+        if (!error.empty()) std::cerr << "upswing: --record " << options_.recordPath << ": " << error << '\n';
+        if (!written) session_->recordFailed = true;
+    });
     // The leaderboard server, when given; its files (token, waiting runs) live beside the settings.
     engine::GameServicesPlatform::SetServerUrl(options_.servicesUrl);
 
