@@ -145,7 +145,7 @@ void BuildMainMenuPanel(engine::Transform& masterCanvas) {
     column.push_back({board, 140});
     engine::SceneObject* daily = RowHolder("DailyRow", root, 140);
     ui->_dailyBtn = P::MakeButton("DailyButton", daily->GetTransform(), kCentre, {0, 0}, {640, 140}, "DAILY",
-                                  54, P::kSecondary);
+                                  54, P::kDaily);
     column.push_back({daily, 140});
     engine::SceneObject* small = RowHolder("SettingsRow", root, 140);
     ui->_soundBtn = P::MakeButton("SoundButton", small->GetTransform(), kCentre, {-167, 0}, {306, 140},
