@@ -1,5 +1,7 @@
 #include "engine/EngineSystems.hpp"
 
+#include <SDL.h>
+
 #include <memory>
 
 #include "engine/core/Runtime.hpp"
@@ -20,6 +22,10 @@ EngineSystems MakeEngineSystems(Runtime& rt, const EngineSystemsOptions& options
     auto made = std::make_unique<Renderer>(options.renderer);
     Renderer& renderer = options.drawing ? rt.Adopt(std::move(made)) : rt.Keep(std::move(made));
     return {input, ui, touch, physics, renderer};
+}
+
+void ReleaseThreadState() {
+    SDL_TLSCleanup();
 }
 
 }  // namespace engine

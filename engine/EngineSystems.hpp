@@ -31,4 +31,9 @@ struct EngineSystems {
 
 EngineSystems MakeEngineSystems(Runtime& rt, const EngineSystemsOptions& options);
 
+// Frees what the platform layer keeps for the calling thread (SDL's error text): a thread that ran
+// a game and goes on serving without one (the leaderboard server's request threads) calls this
+// once the game is gone.
+void ReleaseThreadState();
+
 }  // namespace engine

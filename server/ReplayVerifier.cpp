@@ -2,6 +2,7 @@
 
 #include <time.h>
 
+#include "engine/EngineSystems.hpp"
 #include "engine/automation/BuildIdentity.hpp"
 #include "engine/automation/Replay.hpp"
 #include "replay/ReplayGame.hpp"
@@ -48,6 +49,8 @@ Verdict ReplayVerifier::Verify(const std::string& replay) {
     } catch (const std::exception& e) {
         v = {Verdict::Outcome::Failed, 0, 0, 0, e.what()};
     }
+    // The request thread goes on serving; what the game's platform layer kept for it goes now.
+    engine::ReleaseThreadState();
     {
         std::lock_guard lock(mutex_);
         playing_ = false;

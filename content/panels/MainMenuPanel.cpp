@@ -143,6 +143,10 @@ void BuildMainMenuPanel(engine::Transform& masterCanvas) {
     ui->_leaderboardBtn = P::MakeButton("LeaderboardButton", board->GetTransform(), kCentre, {0, 0},
                                         {640, 140}, "LEADERBOARD", 54, P::kSecondary);
     column.push_back({board, 140});
+    engine::SceneObject* daily = RowHolder("DailyRow", root, 140);
+    ui->_dailyBtn = P::MakeButton("DailyButton", daily->GetTransform(), kCentre, {0, 0}, {640, 140}, "DAILY",
+                                  54, P::kDaily);
+    column.push_back({daily, 140});
     engine::SceneObject* small = RowHolder("SettingsRow", root, 140);
     ui->_soundBtn = P::MakeButton("SoundButton", small->GetTransform(), kCentre, {-167, 0}, {306, 140},
                                   Tarvel::UI::SceneMain::MainUI::kSoundOn, 44, P::kQuiet);

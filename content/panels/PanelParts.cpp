@@ -17,6 +17,7 @@ const PanelParts::ButtonLook PanelParts::kPrimary{kCoral, kCoralDark, kSnow};
 const PanelParts::ButtonLook PanelParts::kSecondary{kMint, kMintDark, kInk};
 const PanelParts::ButtonLook PanelParts::kQuiet{kSlate, kSlateDark, kSnow};
 const PanelParts::ButtonLook PanelParts::kAccent{kSun, kSunDark, kInk};
+const PanelParts::ButtonLook PanelParts::kDaily{kLilac, kLilacDark, kInk};
 
 namespace {
 // How far a button's base shows below its face.

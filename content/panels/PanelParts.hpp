@@ -62,6 +62,7 @@ public:
     static const ButtonLook kSecondary;  // mint
     static const ButtonLook kQuiet;      // slate
     static const ButtonLook kAccent;     // sun
+    static const ButtonLook kDaily;      // lilac: the day's run, apart from the other actions
 };
 
 }  // namespace content::panels

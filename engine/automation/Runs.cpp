@@ -1,5 +1,7 @@
 #include "engine/automation/Runs.hpp"
 
+#include <optional>
+
 #include "engine/automation/ReplayPlayer.hpp"
 #include "engine/automation/ReplayRecorder.hpp"
 #include "engine/core/Random.hpp"
@@ -7,9 +9,18 @@
 
 namespace engine {
 
+namespace {
+std::optional<std::uint64_t> g_nextSeed;
+}  // namespace
+
+void Runs::UseSeedForNextRun(std::uint64_t seed) {
+    g_nextSeed = seed;
+}
+
 std::uint64_t Runs::Begin() {
     ReplayPlayer* player = ReplayPlayer::Current();
-    const std::uint64_t seed = player ? player->Recorded().seed : Random::NextRunSeed();
+    std::uint64_t seed = player ? player->Recorded().seed : g_nextSeed.value_or(Random::NextRunSeed());
+    if (!player) g_nextSeed.reset();
     Random::BeginRun(seed);
     // Every run in a world of its own: the same seed and input then play the same, whatever ran before.
     if (PhysicsWorld* world = PhysicsWorld::Current()) world->Renew();

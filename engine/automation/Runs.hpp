@@ -12,6 +12,9 @@ class Runs {
 public:
     // A run begins in this frame. Returns its seed, with both random streams seeded from it.
     static std::uint64_t Begin();
+    // The next run (and only it) starts from `seed` instead of the session's next one: the day's
+    // run, which everyone plays on the same seed.
+    static void UseSeedForNextRun(std::uint64_t seed);
     // The answer to use for `name`: the recording's when a replay plays, else `live` (recorded).
     static bool Decide(const std::string& name, bool live);
     // The run in progress ended in this frame with `stages`.

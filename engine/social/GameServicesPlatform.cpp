@@ -65,8 +65,22 @@ OnlineClient* GameServicesPlatform::Client() {
 }
 
 void GameServicesPlatform::SubmitRun(const std::string& replay, std::uint64_t seed) {
-    if (OnlineClient* c = Client())
-        c->Submit(replay, dailySeed_ != 0 && seed == dailySeed_ ? "daily" : "all");
+    OnlineClient* c = Client();
+    if (!c) return;
+    lastRunBoard_ = dailySeed_ != 0 && seed == dailySeed_ ? "daily" : "all";
+    c->Submit(replay, lastRunBoard_);
+}
+
+void GameServicesPlatform::RequestDailySeed(std::function<void(std::uint64_t seed)> done) {
+    OnlineClient* c = Client();
+    if (!c) {
+        if (Runtime::Exists()) Runtime::Current().Post([done = std::move(done)] { done(0); });
+        return;
+    }
+    c->FetchDaily([this, done = std::move(done)](std::uint64_t seed) {
+        if (seed) dailySeed_ = seed;
+        done(seed);
+    });
 }
 
 void GameServicesPlatform::Disconnect() {
@@ -154,9 +168,9 @@ bool GameServicesPlatform::ShowLeaderboardUI() {
     if (OnlineClient* c = Client()) {
         // What was read last shows at once; the server's answer replaces it, or it stays.
         GameServicesOverlayView::Ensure();
-        screen_.Show("all", lastRows_);
+        screen_.Show(lastRunBoard_, lastRows_);
         constexpr int kTop = 10;
-        c->FetchBoard("all", kTop, [this](bool ok, OnlineClient::Board board) {
+        c->FetchBoard(lastRunBoard_, kTop, [this](bool ok, OnlineClient::Board board) {
             if (!ok) return;
             lastRows_ = board.rows;
             if (screen_.Showing()) screen_.Show(board.id, board.rows);
@@ -177,6 +191,7 @@ void GameServicesPlatform::Reset() {
     serverUrl_.clear();
     lastRows_.clear();
     dailySeed_ = 0;
+    lastRunBoard_ = "all";
     authenticated_ = false;
     userName_.clear();
     waiting_.clear();

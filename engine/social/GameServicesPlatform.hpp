@@ -50,7 +50,9 @@ public:
     void SubmitRun(const std::string& replay, std::uint64_t seed);
     // The day's seed as the server last gave it (0 before it has).
     std::uint64_t DailySeed() const { return dailySeed_; }
-    void SetDailySeed(std::uint64_t seed) { dailySeed_ = seed; }
+    // Asks the server for the day's seed; `done` gets it through the main-thread queue, 0 without
+    // a server or an answer.
+    void RequestDailySeed(std::function<void(std::uint64_t seed)> done);
     // Ends the server's client (its thread, its queued answers): before the runtime goes.
     void Disconnect();
 
@@ -100,6 +102,8 @@ private:
     std::string serverUrl_;
     std::unique_ptr<OnlineClient> client_;
     std::uint64_t dailySeed_ = 0;
+    // The board the last run went to ("all" or "daily"): the leaderboard screen shows that one.
+    std::string lastRunBoard_ = "all";
     // The server's board as last read, shown at once while a fresh one is asked for.
     std::vector<LeaderboardScreen::Row> lastRows_;
     SignInDialog dialog_;

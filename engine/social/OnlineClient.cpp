@@ -255,4 +255,17 @@ void OnlineClient::FetchBoard(const std::string& board, int limit, std::function
     });
 }
 
+void OnlineClient::FetchDaily(std::function<void(std::uint64_t seed)> done) {
+    std::weak_ptr<bool> alive = alive_;
+    transport_->Send({"GET", "/api/v1/daily", "", ""}, [this, alive, done = std::move(done)](HttpAnswer a) {
+        if (alive.expired()) return;
+        auto doc = a.status == 200 ? json::parse(a.body, nullptr, false) : json();
+        if (!doc.is_object() || !doc.contains("seed") || !doc["seed"].is_number_unsigned()) {
+            if (debug) debug("no daily seed: " + Reason(a));
+            return done(0);
+        }
+        done(doc["seed"].get<std::uint64_t>());
+    });
+}
+
 }  // namespace engine

@@ -46,6 +46,8 @@ public:
     void Flush(std::function<void(bool ok)> done);
     // The top `limit` of `board` ("all", "daily") with the player's own rank.
     void FetchBoard(const std::string& board, int limit, std::function<void(bool ok, Board)> done);
+    // Today's seed (UTC) as the server hands it out; `done` gets 0 when it cannot be had.
+    void FetchDaily(std::function<void(std::uint64_t seed)> done);
     // Runs waiting to be sent, oldest first (their file names).
     std::vector<std::string> Waiting() const;
 

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """The game as the server's client, both real processes on loopback: sign in from the main menu
 (the token kept in the data directory, readable by its owner only), play a run by script and see it
-on the server's board with the score the server reached playing it again; with the server down the
+on the server's board with the score the server reached playing it again, and the day's run from
+the menu's DAILY button on the day's board; with the server down the
 run waits in the data directory and arrives once when the server is back; with the network off
 the sign-in fails quietly.
 
@@ -44,6 +45,8 @@ wait 3
 quit
 """
 # Frames keep a device's pace while a request is out, so a few seconds cover the server's answers.
+# The same, started from the menu's DAILY button: the run is on the day's seed, for its own board.
+DAILY_RUN = ONE_RUN.replace("click StartButton", "click DailyButton")
 WAIT_FOR_SEND = MENU + "wait 3\nquit\n"
 
 
@@ -102,6 +105,17 @@ def main():
             t.check(doc["around"] and doc["around"]["entry"]["score"] == max(stages) == 1,
                     f"on the board with the verified score {max(stages) if stages else None}: {body}")
             t.check(not os.listdir(os.path.join(data, "outbox")), "nothing waits once the server answered")
+
+            rc, ev, err = play(game, tmp, "daily", DAILY_RUN, data, url)
+            sub = social(ev, "submit")
+            t.check(rc == 0 and sub and sub[-1]["ok"], f"the daily run was sent and kept: rc {rc} {sub} {err[-400:]}")
+            st, _, body = srv.request("GET", f"/api/v1/leaderboard?board=daily&around={player}")
+            doc = json.loads(body)
+            t.check(st == 200 and doc["around"] and doc["around"]["entry"]["score"] == 1,
+                    f"on the day's board (so on the day's seed, which the server checks): {body}")
+            st, _, body = srv.request("GET", f"/api/v1/runs/{doc['around']['entry']['run']}/replay")
+            st2, _, daily = srv.request("GET", "/api/v1/daily")
+            t.check(str(json.loads(body)["seed"]) == str(json.loads(daily)["seed"]), "the run's seed is the day's")
         finally:
             srv.stop()
 
@@ -120,7 +134,7 @@ def main():
             rc, ev, err = play(game, tmp, "again", MENU + "wait 1\nquit\n", data, url)
             t.check(not social(ev, "submit"), "a sent run is not sent again")
             st, _, body = srv.request("GET", f"/api/v1/players/{player}")
-            t.check(json.loads(body)["runs"] == 2, f"each run arrived once: {body}")
+            t.check(json.loads(body)["runs"] == 3, f"each run arrived once (two, and the daily one): {body}")
 
             fresh = os.path.join(tmp, "offline-game")
             rc, ev, err = play(game, tmp, "nonet", MENU + "click LeaderboardButton\nwait 1\nquit\n", fresh, url,

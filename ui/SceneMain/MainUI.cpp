@@ -6,6 +6,7 @@
 #include "core/Names.hpp"
 #include "core/VibrationChoice.hpp"
 #include "engine/audio/AudioManager.hpp"
+#include "engine/automation/Runs.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/settings/Settings.hpp"
 #include "engine/social/GameServicesPlatform.hpp"
@@ -80,6 +81,7 @@ void MainUI::Init() {
     }));
 
     OnClick(*this, _startBtn, [this] { OnStart(); });
+    OnClick(*this, _dailyBtn, [this] { OnDaily(); });
     OnClick(*this, _leaderboardBtn, [this] { OnLeaderboard(); });
     OnClick(*this, _soundBtn, [this] { OnSound(); });
     OnClick(*this, _recommendBtn, [this] { OnRecommend(); });
@@ -91,6 +93,18 @@ void MainUI::OnStart() {
     auto* loader = Util::SceneController::SceneController::Instatnce();
     if (!loader) return;
     loader->SceneLoad(engine::Runtime::Current().Scenes().ActiveSceneName(), names::scene::kStage);
+}
+
+// The day's seed comes from the server; without one (no server, off line) the button does nothing,
+// as the other services fail quietly. The answer arrives frames later: nothing starts once the menu
+// is gone.
+void MainUI::OnDaily() {
+    const engine::Ref<MainUI> self(this);
+    engine::GameServicesPlatform::Instance().RequestDailySeed([self](std::uint64_t seed) {
+        if (!self || !seed) return;
+        engine::Runs::UseSeedForNextRun(seed);
+        self->OnStart();
+    });
 }
 
 // The board is to show the recorded score, so it is reported first. After a fresh sign-in the

@@ -25,6 +25,8 @@ public:
     static constexpr const char* kVibrationOff = "VIBRATION OFF";
 
     engine::Ref<engine::Button> _startBtn;
+    // Starts a run on the day's seed (from the leaderboard server), with its own board.
+    engine::Ref<engine::Button> _dailyBtn;
     engine::Ref<engine::Button> _leaderboardBtn;
     engine::Ref<engine::Button> _soundBtn;
     engine::Ref<engine::Button> _recommendBtn;
@@ -46,6 +48,7 @@ public:
 
 private:
     void OnStart();
+    void OnDaily();
     void OnLeaderboard();
     void OnSound();
     void OnRecommend();
