@@ -179,7 +179,7 @@ TEST_F(AdNetworkTimings, ARuntimeEndingDropsWhatWasPending) {
     RunUntil(2.0);
     EXPECT_EQ(loaded, 0);
     // The new runtime gets its own frame job.
-    video.LoadAd(AdRequest::Builder().Build(), "unit");
+    fresh.LoadAd(AdRequest::Builder().Build(), "unit");
     RunUntil(3.5);
     EXPECT_EQ(loaded, 1);
 }
