@@ -58,7 +58,7 @@ void SceneStage::Start() {
 
     GameDocument& doc = GameDocument::Instance();
     doc.ResetRun();
-    ScoreRecord::RunResumed();
+    ScoreRecord::RunStarted();
 
     // A recipe without the parents still gets a working stage: the pools hang under this object.
     if (!PointTr || !BlockTr)
@@ -80,10 +80,15 @@ void SceneStage::OnDestroy() {
     engine::TouchGestures::Get().SetPicker(nullptr);
 }
 
-// Back key, window close or a signal on the revive offer or the result: the run is still the
-// player's, so it is recorded before the process goes.
+// Back key, window close or a signal, in the middle of a run or on the revive offer: the run is
+// still the player's, so it is recorded before the process goes.
 void SceneStage::OnApplicationQuit() {
     ScoreRecord::RecordIfOwed();
+}
+
+// The page may be closed or dropped while it is hidden, with no quit to hear of.
+void SceneStage::OnApplicationPause(bool paused) {
+    if (paused) ScoreRecord::KeepReached();
 }
 
 void SceneStage::SetStage() {
@@ -137,7 +142,6 @@ SceneStage::Range SceneStage::OpeningRange(int width, int height, float cx) {
 void SceneStage::OnGameOver(bool value) {
     if (!value) return;
     GameDocument& doc = GameDocument::Instance();
-    ScoreRecord::RunEnded();
     Play(names::sound::kDeath);
     if (engine::SceneObject* player = _player.Get()) Spawn(_deathParticle, player->GetTransform().Position());
     const bool videoReady =
@@ -159,7 +163,7 @@ void SceneStage::OnReward(bool value) {
 
 void SceneStage::OnRevive(bool value) {
     if (!value) return;
-    ScoreRecord::RunResumed();
+    ScoreRecord::RunStarted();
     engine::TouchGestures::Get().SetEnabled(true);
     PointController* anchor = GameDocument::Instance()._prePoint.Get();
     if (!anchor) return;
