@@ -61,9 +61,9 @@ function(upswing_web_executable target)
   add_custom_target(upswing_fonts DEPENDS ${fonts}/DejaVuSans.ttf ${fonts}/DejaVuSans-Bold.ttf)
   add_dependencies(${target} upswing_fonts)
   set(host_js ${web_platform}/browser/browser-host.js)
-  target_link_options(${target} PRIVATE -sENVIRONMENT=web -lidbfs.js
+  target_link_options(${target} PRIVATE -sENVIRONMENT=web
     "SHELL:--pre-js ${host_js}" "SHELL:--preload-file ${fonts}@/fonts"
-    "-sEXPORTED_FUNCTIONS=[\"_main\",\"_upswing_back\",\"_upswing_network\"]" ${web_library_funcs})
+    "-sEXPORTED_FUNCTIONS=[\"_main\",\"_upswing_back\",\"_upswing_network\",\"_upswing_pause\"]" ${web_library_funcs})
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${host_js})
   # The page itself, beside the game.
   configure_file(${CMAKE_SOURCE_DIR}/web/index.html ${UPSWING_SITE_DIR}/index.html COPYONLY)
@@ -71,6 +71,10 @@ function(upswing_web_executable target)
   add_test(NAME web.browser COMMAND bash ${CMAKE_SOURCE_DIR}/tests/web/browser_test.sh
     ${UPSWING_SITE_DIR} ${CMAKE_BINARY_DIR}/browser-test)
   set_tests_properties(web.browser PROPERTIES LABELS browser)
+  # What the page keeps in IndexedDB, across tabs, closes and failing storage.
+  add_test(NAME web.storage COMMAND bash ${CMAKE_SOURCE_DIR}/tests/web/storage_test.sh
+    ${UPSWING_SITE_DIR} ${CMAKE_BINARY_DIR}/storage-test)
+  set_tests_properties(web.storage PROPERTIES LABELS browser)
 
   # The headless game under node, for the tests.
   set(node_dir ${CMAKE_BINARY_DIR}/node)
@@ -110,7 +114,7 @@ function(upswing_web_executable target)
   # permissions and special files, HOME and the working directory, a display, SDL's disk audio
   # driver. Node's file system layer has no locks, FIFOs or modes to test them with, and a
   # browser has none of those things; the desktop suites run them.
-  set(process_only data_dir_default data_two_games data_unreadable no_display quit_mid_run quit_records_run
+  set(process_only data_dir_default data_lock_unusable data_two_games data_unreadable no_display quit_mid_run quit_records_run
     sound_capture)
   list(APPEND env "UPSWING_NODE_BUILD=1")
   file(GLOB e2e_scripts CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/e2e/*.sh)

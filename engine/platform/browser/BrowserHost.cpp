@@ -1,4 +1,4 @@
-// A browser tab: the page's animation frames drive the loop, and the data directory lives in
+// A browser tab: the page's animation frames drive the loop, and the data directory is kept in
 // IndexedDB (browser-host.js is the JavaScript side of this file).
 #include <SDL2/SDL.h>
 #include <emscripten.h>
@@ -48,7 +48,7 @@ bool HostPacesFrames() {
 }
 
 std::string DefaultDataDir(std::string*) {
-    return "/data";  // mounted on IndexedDB and loaded before main runs
+    return "/data";  // filled from IndexedDB before main runs
 }
 
 void DataWritten() {
@@ -72,4 +72,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE void upswing_back() {
 // The page calls this when the browser goes on or off line.
 extern "C" EMSCRIPTEN_KEEPALIVE void upswing_network(int reachable) {
     if (engine::Runtime::Exists()) engine::Runtime::Current().SetNetworkReachable(reachable != 0);
+}
+
+// The page calls this when it is hidden (it may be closed or dropped without another frame) and
+// when it shows again.
+extern "C" EMSCRIPTEN_KEEPALIVE void upswing_pause(int paused) {
+    if (engine::Runtime::Exists()) engine::Runtime::Current().NotifyApplicationPause(paused != 0);
 }
