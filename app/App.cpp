@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/QuitOnSignal.hpp"
+#include "app/WindowIcon.hpp"
 #include "autoplay/Autoplayer.hpp"
 #include "content/GameScenes.hpp"
 #include "core/Names.hpp"
@@ -37,17 +38,14 @@ App::App(engine::CommandLine options) : options_(std::move(options)) {}
 App::~App() = default;
 
 std::optional<int> App::Start() {
-    if (options_.seed) {
-        engine::Random::Seed(*options_.seed);
-    } else {
-        engine::Random::SeedFromClock();
-    }
     engine::RegisterInputCommands();
     engine::RegisterRenderCommands();
     engine::RegisterAdCommands();
 
     session_ = std::make_unique<Session>();
     engine::Runtime& rt = session_->rt;
+    // The generator belongs to the runtime; a new one is seeded from the clock.
+    if (options_.seed) engine::Random::Seed(*options_.seed);
     rt.SetNetworkReachable(options_.network);
     // A signal during start-up ends the game at its first frame; it runs after drawing.
     QuitOnSignal& quitOnSignal = rt.Keep(std::make_unique<QuitOnSignal>());
@@ -83,6 +81,8 @@ std::optional<int> App::Start() {
     so.renderer.headless = options_.headless;
     so.renderer.width = options_.windowWidth;
     so.renderer.height = options_.windowHeight;
+    so.renderer.fullscreen = options_.fullscreen;
+    if (!options_.headless) so.renderer.iconPng = WindowIconPng();
     // Nobody watches a headless run: draw only what is captured (screenshots render on demand).
     so.renderer.drawEveryFrame = !options_.headless;
     session_->renderer = &engine::MakeEngineSystems(rt, so).renderer;

@@ -16,9 +16,9 @@ HeadlessGame::HeadlessGame(HeadlessGameOptions options) : options_(std::move(opt
         error_ = "a data directory is needed";
         return;
     }
+    runtime_ = std::make_unique<engine::Runtime>();
     engine::Settings::Open(options_.dataDir);
     engine::Random::Seed(options_.seed);
-    runtime_ = std::make_unique<engine::Runtime>();
 
     // The application's order: autoplayer (where the script would be), input, UI, touch, physics,
     // drawing (added only while drawing is on).

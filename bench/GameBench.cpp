@@ -345,6 +345,55 @@ void BM_DrawWindow(benchmark::State& state) {
     Draw(state, true);
 }
 
+// Texture uploads in steady play: every frame drawn to the software target from the start, as a
+// player sees them, and counted from stage 3 over a span of catches: what the renderer sent to
+// textures (the shape atlas's updates, new textures such as text) in the frames of play between
+// catches, the catch frames apart. UPSWING_UPLOAD_LOG: each uploading frame on stderr.
+void BM_TextureUploads(benchmark::State& state) {
+    const long long catchesWanted = Smoke() ? 2 : 40;
+    Isolated(state, [catchesWanted](bench::GameSession& session, Figures& f) -> std::string {
+        for (long long i = 0; i < kFramesPerStage * 5 && session.Stage() < 3; ++i) session.Frame(true);
+        if (session.Stage() < 3) return "the autoplayer did not reach stage 3";
+        const engine::Renderer& r = session.Game().Renderer();
+        const bool log = std::getenv("UPSWING_UPLOAD_LOG") != nullptr;
+        long long between = 0, uploads = 0, pixels = 0, bakes = 0, uploading = 0, catchUploads = 0,
+                  catchPixels = 0, catchFrames = 0;
+        const long long start = session.Climbed();
+        for (long long i = 0;
+             i < kFramesPerStage * catchesWanted && session.Climbed() - start < catchesWanted; ++i) {
+            const engine::UploadStats before = r.Uploads();
+            const bench::FrameSample s = session.Frame(true);
+            const engine::UploadStats after = r.Uploads();
+            const long long u = after.uploads - before.uploads, px = after.pixels - before.pixels;
+            if (s.caught) {
+                ++catchFrames;
+                catchUploads += u;
+                catchPixels += px;
+            } else if (s.inPlay && !s.runEnded) {
+                ++between;
+                uploads += u;
+                pixels += px;
+                bakes += after.bakes - before.bakes;
+                uploading += u > 0 ? 1 : 0;
+                if (log && u > 0)
+                    std::fprintf(stderr, "upload frame %lld stage %lld uploads %lld pixels %lld bakes %lld\n",
+                                 session.Frames() - 1, s.stage, u, px, after.bakes - before.bakes);
+            }
+        }
+        if (catchFrames == 0 || between == 0) return "no catch while measuring";
+        f["frames_between_catches"] = static_cast<double>(between);
+        f["uploads_between"] = static_cast<double>(uploads);
+        f["frames_uploading"] = static_cast<double>(uploading);
+        f["pixels_per_frame_between"] = static_cast<double>(pixels) / static_cast<double>(between);
+        f["bakes_between"] = static_cast<double>(bakes);
+        f["catches"] = static_cast<double>(catchFrames);
+        f["uploads_per_catch"] = static_cast<double>(catchUploads) / static_cast<double>(catchFrames);
+        f["pixels_per_catch"] = static_cast<double>(catchPixels) / static_cast<double>(catchFrames);
+        return {};
+    });
+}
+BENCHMARK(BM_TextureUploads)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 // Heap allocations per frame once the pools are warm: frames of play between catches (a ball on
 // the stage; menus, loading and the frame a run ends in apart), and catch frames. The autoplayer's
 // own are counted apart.

@@ -51,6 +51,8 @@ void FlightPreview::Dots(std::vector<engine::Vec2>& out) const {
 void FlightPreview::DrawWorld(engine::Renderer& renderer, const engine::Camera& camera, float) {
     Dots(dots_);
     const float ppu = camera.PixelsPerUnit();
+    // Each dot's alpha follows its place in a line whose length changes: one white dot, tinted.
+    renderer.SetShapeUse(engine::ShapeUse::kFading);
     for (size_t i = 0; i < dots_.size(); ++i) {
         engine::Color c = color;
         c.a *= 1.0f - static_cast<float>(i + 1) / static_cast<float>(dots_.size() + 1);

@@ -10,8 +10,6 @@
 #include "engine/physics/Rigidbody2D.hpp"
 #include "engine/physics/SpringJoint2D.hpp"
 #include "engine/render/Camera.hpp"
-#include "engine/ui/PanelElement.hpp"
-#include "engine/ui/UIManager.hpp"
 
 namespace Tarvel {
 
@@ -45,9 +43,6 @@ void PlayerMove::OnDestroy() {
 }
 
 void PlayerMove::OnTouchStart(const engine::TouchInfo& touch) {
-    if (engine::UIManager::IsVisible(names::panel::kTutorial, names::scene::kStage)) {
-        engine::UIManager::Hide(names::panel::kTutorial, names::scene::kStage, false, false);
-    }
     if (!IsConnected()) return;
     if (touch.picked.Get() != &Object()) return;
     IsMove = true;

@@ -1,11 +1,16 @@
+#include <vector>
+
 #include "content/panels/Palette.hpp"
 #include "content/panels/PanelBuilders.hpp"
 #include "content/panels/PanelParts.hpp"
 #include "core/Names.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/ui/Button.hpp"
+#include "engine/ui/OrientationLayout.hpp"
 #include "engine/ui/PanelElement.hpp"
+#include "engine/ui/RectTransform.hpp"
 #include "engine/ui/RichText.hpp"
+#include "engine/ui/Text.hpp"
 #include "ui/SceneMain/MainUI.hpp"
 
 namespace content::panels {
@@ -15,11 +20,21 @@ namespace {
 using namespace palette;
 using Shape = engine::Image::Shape;
 using P = PanelParts;
+using Placement = engine::OrientationLayout::Placement;
 constexpr engine::Vec2 kCentre{0.5f, 0.5f};
 
+// Upright, everything stands in one column; on its side the emblem, title and best score take the
+// left half and the buttons the right. Reference units from the canvas centre.
+constexpr float kSideColumnX = 480.0f;
+// The button column's span: below the best-score row down to the banner strip (upright), or the
+// right half's height above the banner (on its side).
+constexpr float kColumnTop = -110.0f, kColumnBottom = -790.0f;
+constexpr float kSideColumnTop = 440.0f, kSideColumnBottom = -350.0f;
+constexpr float kMaxGap = 50.0f;
+
 // A ball hanging on a short chain from an anchor ring, the game in one picture.
-void Emblem(engine::Transform& parent, engine::Vec2 at) {
-    engine::SceneObject* emblem = P::Box("Emblem", parent, kCentre, at, {360, 420});
+engine::SceneObject* Emblem(engine::Transform& parent) {
+    engine::SceneObject* emblem = P::Box("Emblem", parent, kCentre, {0, 0}, {360, 420});
     engine::Transform& t = emblem->GetTransform();
     P::Shape(P::Box("Halo", t, kCentre, {0, -40}, {420, 420}), Shape::Circle, engine::Color(1, 1, 1, 0.05f));
     engine::Image* ring =
@@ -32,6 +47,32 @@ void Emblem(engine::Transform& parent, engine::Vec2 at) {
     P::Shape(P::Box("Ball", t, {0.5f, 0.0f}, {0, 80}, {160, 160}), Shape::Circle, kCoral);
     P::Shape(P::Box("Shine", t, {0.5f, 0.0f}, {-32, 112}, {40, 40}), Shape::Circle,
              engine::Color(1, 1, 1, 0.45f));
+    return emblem;
+}
+
+// One row of the button column: a holder the layout moves, the buttons inside it.
+struct Row {
+    engine::SceneObject* holder;
+    float height;
+};
+engine::SceneObject* RowHolder(const char* name, engine::Transform& root, float height) {
+    return P::Box(name, root, kCentre, {0, 0}, {640, height});
+}
+
+// Spreads the rows over [bottom, top] at x, with even gaps of at most kMaxGap, centred in the span.
+std::vector<float> Spread(const std::vector<Row>& rows, float top, float bottom) {
+    float total = 0;
+    for (const Row& r : rows) total += r.height;
+    const float gaps = rows.size() > 1 ? static_cast<float>(rows.size() - 1) : 1.0f;
+    const float gap = std::min(kMaxGap, std::max(0.0f, (top - bottom - total) / gaps));
+    const float used = total + gap * static_cast<float>(rows.size() - 1);
+    float y = top - (top - bottom - used) * 0.5f;
+    std::vector<float> centres;
+    for (const Row& r : rows) {
+        centres.push_back(y - r.height * 0.5f);
+        y -= r.height + gap;
+    }
+    return centres;
 }
 
 }  // namespace
@@ -40,6 +81,10 @@ void BuildMainMenuPanel(engine::Transform& masterCanvas) {
     engine::SceneObject* panel =
         P::Panel(names::panel::kMainMenu, masterCanvas, names::panel::kMainMenu, names::scene::kMain, true);
     engine::Transform& root = panel->GetTransform();
+    auto* layout = panel->AddComponent<engine::OrientationLayout>();
+    auto place = [layout](engine::SceneObject* o, Placement upright, Placement side) {
+        layout->Add(*o->GetComponent<engine::RectTransform>(), upright, side);
+    };
 
     // Backdrop with two soft discs for depth; it takes no pointer, so the menu has no "tap outside".
     P::Shape(P::Fill("Backdrop", root), Shape::Rect, kNight);
@@ -48,29 +93,67 @@ void BuildMainMenuPanel(engine::Transform& masterCanvas) {
     P::Shape(P::Box("GlowBottom", root, {0.9f, 0.2f}, {0, 0}, {700, 700}), Shape::Circle,
              kDusk.WithAlpha(0.4f));
 
-    Emblem(root, {0, 600});
-    P::Label(P::Box("Title", root, kCentre, {0, 300}, {1000, 210}), "UPSWING", 160, true, kSnow);
-    P::Label(P::Box("Tagline", root, kCentre, {0, 185}, {1000, 70}), "one finger, one rope, up you go", 44,
-             false, kMist);
+    place(Emblem(root), {{0, 630}}, {{-kSideColumnX, 300}, 0.6f});
+    engine::SceneObject* title = P::Box("Title", root, kCentre, {0, 0}, {1000, 210});
+    P::Label(title, "UPSWING", 160, true, kSnow);
+    place(title, {{0, 335}}, {{-kSideColumnX, 70}, 0.8f});
+    engine::SceneObject* tagline = P::Box("Tagline", root, kCentre, {0, 0}, {1000, 70});
+    P::Label(tagline, "one finger, one rope, up you go", 44, false, kMist);
+    place(tagline, {{0, 220}}, {{-kSideColumnX, -45}});
 
-    engine::SceneObject* card = P::Card("BestScoreCard", root, {0, -10}, {760, 230}, kDusk);
+    // The best score and, beside it, the ball's colour: a tap picks the next one unlocked.
+    engine::SceneObject* best = P::Box("BestRow", root, kCentre, {0, 0}, {760, 200});
+    engine::Transform& b = best->GetTransform();
+    engine::SceneObject* card = P::Card("BestScoreCard", b, {-135, 0}, {490, 200}, kDusk);
     engine::SceneObject* bestObj = P::Fill("BestScore", card->GetTransform());
     auto* bestScore = bestObj->AddComponent<engine::RichText>();
-    bestScore->fontSize = 64;
+    bestScore->fontSize = 48;
     bestScore->bold = true;
     bestScore->color = kSun;
     bestScore->raycastTarget = false;
+    engine::Button* ballBtn =
+        P::MakeButton("BallButton", b, kCentre, {255, 0}, {250, 200}, "", 40, P::kQuiet);
+    engine::Transform& bb = ballBtn->Object().GetTransform();
+    engine::Image* swatch =
+        P::Shape(P::Box("BallSwatch", bb, kCentre, {0, 12}, {84, 84}), Shape::Circle, kSnow);
+    P::Shape(P::Box("BallShine", bb, kCentre, {-16, 28}, {22, 22}), Shape::Circle,
+             engine::Color(1, 1, 1, 0.45f));
+    // The button's own caption sits under the swatch.
+    engine::Text* ballNote = ballBtn->Object().GetComponentInChildren<engine::Text>(true);
+    ballNote->GetTransform().Object().GetComponent<engine::RectTransform>()->Place({0.5f, 0.0f}, {0, 34},
+                                                                                   {240, 50});
+    ballNote->fontSize = 30;
+    place(best, {{0, 35}}, {{-kSideColumnX, -250}});
 
     auto* ui = panel->AddComponent<Tarvel::UI::SceneMain::MainUI>();
     ui->_bestScore = bestScore;
-    ui->_startBtn =
-        P::MakeButton("StartButton", root, kCentre, {0, -270}, {640, 170}, "PLAY", 84, P::kPrimary);
-    ui->_leaderboardBtn = P::MakeButton("LeaderboardButton", root, kCentre, {0, -470}, {640, 130},
-                                        "LEADERBOARD", 54, P::kSecondary);
-    ui->_soundBtn = P::MakeButton("SoundButton", root, kCentre, {-167, -640}, {306, 120},
+    ui->_ballBtn = ballBtn;
+    ui->_ballSwatch = swatch;
+    ui->_ballNote = ballNote;
+
+    // The button column, top to bottom. Another button is one more row here: the column respaces
+    // itself to fit (upright down to the banner strip, on its side in the right half).
+    std::vector<Row> column;
+    engine::SceneObject* play = RowHolder("PlayRow", root, 170);
+    ui->_startBtn = P::MakeButton("StartButton", play->GetTransform(), kCentre, {0, 0}, {640, 170}, "PLAY",
+                                  84, P::kPrimary);
+    column.push_back({play, 170});
+    engine::SceneObject* board = RowHolder("LeaderboardRow", root, 140);
+    ui->_leaderboardBtn = P::MakeButton("LeaderboardButton", board->GetTransform(), kCentre, {0, 0},
+                                        {640, 140}, "LEADERBOARD", 54, P::kSecondary);
+    column.push_back({board, 140});
+    engine::SceneObject* small = RowHolder("SettingsRow", root, 140);
+    ui->_soundBtn = P::MakeButton("SoundButton", small->GetTransform(), kCentre, {-167, 0}, {306, 140},
                                   Tarvel::UI::SceneMain::MainUI::kSoundOn, 44, P::kQuiet);
-    ui->_recommendBtn =
-        P::MakeButton("RecommendButton", root, kCentre, {167, -640}, {306, 120}, "FOR YOU", 44, P::kAccent);
+    ui->_recommendBtn = P::MakeButton("RecommendButton", small->GetTransform(), kCentre, {167, 0}, {306, 140},
+                                      "FOR YOU", 44, P::kAccent);
+    column.push_back({small, 140});
+
+    const std::vector<float> upright = Spread(column, kColumnTop, kColumnBottom);
+    const std::vector<float> side = Spread(column, kSideColumnTop, kSideColumnBottom);
+    for (size_t i = 0; i < column.size(); ++i)
+        place(column[i].holder, {{0, upright[i]}}, {{kSideColumnX, side[i]}});
+
     P::BindShowHooks(*panel->GetComponent<engine::PanelElement>(), *ui);
 
     BuildLeaderBoardPanel(masterCanvas);

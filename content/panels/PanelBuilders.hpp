@@ -15,8 +15,10 @@ namespace content::panels {
 engine::SceneObject* BuildMasterCanvas(engine::Scene& scene);
 
 // Main menu ("SceneMain"): panel "MainMenu"/"SceneMain" (Tarvel::UI::SceneMain::MainUI), visible:
-// title, best-score label, StartButton, LeaderboardButton, SoundButton (with its label),
-// RecommendButton, and a free strip at the bottom for the banner. Also builds the leaderboard
+// title, best-score label, BallButton (the ball's colour), and a column of StartButton,
+// LeaderboardButton, SoundButton (with its label) and RecommendButton that respaces itself for
+// another row, and a free strip at the bottom for the banner; on a screen wider than high the
+// buttons stand in the right half. Also builds the leaderboard
 // panel (BuildLeaderBoardPanel), hidden.
 void BuildMainMenuPanel(engine::Transform& masterCanvas);
 

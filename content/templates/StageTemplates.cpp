@@ -2,6 +2,8 @@
 
 #include "content/SceneArt.hpp"
 #include "content/Tuning.hpp"
+#include "core/BallColours.hpp"
+#include "core/DataManager.hpp"
 #include "core/Names.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/core/SceneObject.hpp"
@@ -23,6 +25,11 @@
 #include "gameplay/StretchFraming.hpp"
 
 namespace content::templates {
+
+namespace {
+// The ball's rim, the same ink as the blocks' outline.
+constexpr engine::Color kBallRim = engine::Color::FromBytes(28, 20, 36);
+}  // namespace
 
 engine::Template Ball() {
     return {"Player", [](engine::SceneObject& o) {
@@ -55,10 +62,18 @@ engine::Template Ball() {
                 auto* preview = o.AddComponent<Tarvel::FlightPreview>();
                 preview->color = art::kSnow.WithAlpha(0.8f);
                 preview->sortingOrder = 8;
+                // A dark rim around the chosen colour: on the lightest backgrounds a catch gives
+                // the rim stands out where no light fill can.
+                auto* rim = o.AddComponent<engine::ShapeRenderer>();
+                rim->kind = engine::ShapeRenderer::Kind::Circle;
+                rim->size = {r * 2.3f, r * 2.3f};
+                rim->color = kBallRim;
+                rim->sortingOrder = 10;
                 auto* look = o.AddComponent<engine::ShapeRenderer>();
                 look->kind = engine::ShapeRenderer::Kind::Circle;
                 look->size = {r * 2.0f, r * 2.0f};
-                look->color = art::kSnow;
+                const long long best = Tarvel::DataManager::Instance().USER->score.Value();
+                look->color = Tarvel::BallColours::All()[Tarvel::BallColours::Chosen(best)].color;
                 look->sortingOrder = 10;
             }};
 }

@@ -32,14 +32,16 @@ bool ParseWindow(const std::string& s, int& w, int& h) {
 }  // namespace
 
 std::string CommandLine::Usage() {
-    return "usage: upswing [--headless] [--seed N] [--window WxH] [--data-dir DIR] [--script FILE] [--trace "
+    return "usage: upswing [--headless] [--seed N] [--window WxH] [--fullscreen] [--data-dir DIR] [--script "
            "FILE]\n"
-           "               [--autoplay] [--network on|off] [--max-frames N] [--screenshot FILE] [--font "
-           "FILE] [--help]\n"
+           "               [--trace FILE] [--autoplay] [--network on|off] [--max-frames N] [--screenshot "
+           "FILE]\n"
+           "               [--font FILE] [--help]\n"
            "  --headless         no window: dummy video, software drawing, fixed 1/60 s frames, as fast as "
            "possible\n"
            "  --seed N           fix the random generator (otherwise seeded from the clock)\n"
-           "  --window WxH       window size in pixels (default 540x960)\n"
+           "  --window WxH       window size in pixels (default 540x960), shrunk to fit the screen\n"
+           "  --fullscreen       open covering the screen (F11 switches)\n"
            "  --data-dir DIR     where settings and the local leaderboard live\n"
            "  --script FILE      play a script of input and checks; the game quits when it ends\n"
            "  --trace FILE       write the trace as JSON lines ('-' for stdout)\n"
@@ -108,9 +110,11 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             arg = arg.substr(0, eq);
             inlineValue = true;
         }
-        if (arg == "--headless" || arg == "--autoplay" || arg == "--help" || arg == "-h") {
+        if (arg == "--headless" || arg == "--autoplay" || arg == "--fullscreen" || arg == "--help" ||
+            arg == "-h") {
             if (inlineValue) return fail("option " + arg + " takes no value");
             if (arg == "--headless") cl.headless = true;
+            if (arg == "--fullscreen") cl.fullscreen = true;
             if (arg == "--autoplay") cl.autoplay = true;
             if (arg == "--help" || arg == "-h") cl.help = true;
             continue;

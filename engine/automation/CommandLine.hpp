@@ -13,6 +13,7 @@ struct CommandLine {
     std::optional<std::uint64_t> seed;
     int windowWidth = 540;
     int windowHeight = 960;
+    bool fullscreen = false;
     std::string dataDir;  // empty: the default per-user directory
     std::string scriptPath;
     std::string tracePath;

@@ -2,12 +2,12 @@
 
 #include <chrono>
 
+#include "engine/core/Runtime.hpp"
+
 namespace engine {
 
 namespace {
 // The generator (Random.hpp) is seeded through splitmix64.
-std::uint64_t g_seed = 0;
-
 std::uint64_t SplitMix(std::uint64_t& x) {
     std::uint64_t z = (x += 0x9e3779b97f4a7c15ULL);
     z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
@@ -15,23 +15,35 @@ std::uint64_t SplitMix(std::uint64_t& x) {
     return z ^ (z >> 31);
 }
 
-struct AutoSeed {
-    AutoSeed() { Random::SeedFromClock(); }
-} g_autoSeed;
+void SeedState(Random::State& state, std::uint64_t seed) {
+    state.seed = seed;
+    std::uint64_t x = seed;
+    for (auto& s : state.s) s = SplitMix(x);
+}
+
+std::uint64_t ClockSeed() {
+    return static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+}
 }  // namespace
 
+Random::State::State() {
+    SeedState(*this, ClockSeed());
+}
+
+Random::State& Random::Current() {
+    return Runtime::Current().Service<State>();
+}
+
 void Random::Seed(std::uint64_t seed) {
-    g_seed = seed;
-    std::uint64_t x = seed;
-    for (auto& s : state_) s = SplitMix(x);
+    SeedState(Current(), seed);
 }
 
 void Random::SeedFromClock() {
-    Seed(static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    Seed(ClockSeed());
 }
 
 std::uint64_t Random::CurrentSeed() {
-    return g_seed;
+    return Current().seed;
 }
 
 int Random::RangeInt(int min, int maxExclusive) {

@@ -1,6 +1,7 @@
 #pragma once
 // The engine's one random generator: uniform draws over closed ranges (both ends possible).
-// Seeded from the clock unless Seed (or --seed) fixes it, so a seed gives the same run every time.
+// Its state belongs to the runtime: each runtime starts seeded from the clock unless Seed (or
+// --seed) fixes it, so a seed gives the same run every time and one run's draws never reach the next.
 #include <cstdint>
 
 #include "engine/core/Math.hpp"
@@ -31,10 +32,19 @@ public:
     static Vec3 InsideUnitSphere();
     static std::uint64_t CurrentSeed();
 
+    // The generator's state, one per runtime.
+    struct State {
+        State();
+        std::uint64_t seed = 0;
+        std::uint64_t s[4] = {};
+    };
+
 private:
+    // The current runtime's state; a draw without a runtime is a broken contract.
+    static State& Current();
     // xoshiro256**: fast, well distributed and identical on every compiler.
     static std::uint64_t Next() {
-        std::uint64_t* s = state_;
+        std::uint64_t* s = Current().s;
         const std::uint64_t result = Rotl(s[1] * 5, 7) * 9;
         const std::uint64_t t = s[1] << 17;
         s[2] ^= s[0];
@@ -46,7 +56,6 @@ private:
         return result;
     }
     static std::uint64_t Rotl(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
-    static inline std::uint64_t state_[4] = {};
 };
 
 }  // namespace engine

@@ -35,7 +35,21 @@ Runtime::~Runtime() {
         RemoveSystem(system.get());
         system.reset();
     }
+    // The services' state after everything that used it; one asked for while another goes is
+    // made again and goes in turn.
+    while (!serviceOrder_.empty()) {
+        std::unique_ptr<AnyService> service = std::move(serviceOrder_.back());
+        serviceOrder_.pop_back();
+        std::replace(services_.begin(), services_.end(), service.get(), static_cast<AnyService*>(nullptr));
+        service.reset();
+    }
     if (current_ == this) current_ = nullptr;
+}
+
+void Runtime::AddService(size_t id, std::unique_ptr<AnyService> service) {
+    if (services_.size() <= id) services_.resize(id + 1, nullptr);
+    services_[id] = service.get();
+    serviceOrder_.push_back(std::move(service));
 }
 
 void Runtime::Missing() {

@@ -132,6 +132,26 @@ public:
         return system;
     }
 
+    // The state of the engine's services (the settings, the trace, the panel manager, the random
+    // generator, the stand-in ad network...): one of each type, made on first use and destroyed
+    // with this runtime, after its systems, newest first. Nothing of it outlives the runtime, so
+    // the next one starts clean. FindService is null for one not made yet.
+    template <class T>
+    T& Service() {
+        const size_t id = KindId<T>();
+        if (id < services_.size() && services_[id]) [[likely]]
+            return static_cast<ServiceBox<T>*>(services_[id])->value;
+        auto box = std::make_unique<ServiceBox<T>>();
+        T& made = box->value;
+        AddService(id, std::move(box));
+        return made;
+    }
+    template <class T>
+    T* FindService() const {
+        const size_t id = KindId<T>();
+        return id < services_.size() && services_[id] ? &static_cast<ServiceBox<T>*>(services_[id])->value : nullptr;
+    }
+
     // The live components of a kind that code looks up by kind (cameras, canvases), in the order
     // made. They add and remove themselves; the lists go with the runtime, as the components do.
     // `Key` names a second list of the same kind (the modal canvases); one Key, one T.
@@ -251,6 +271,16 @@ private:
         std::vector<T*> items;
     };
     std::vector<std::unique_ptr<AnyInstanceList>> instances_;  // by KindId
+    struct AnyService {
+        virtual ~AnyService() = default;
+    };
+    template <class T>
+    struct ServiceBox final : AnyService {
+        T value{};
+    };
+    void AddService(size_t id, std::unique_ptr<AnyService> service);
+    std::vector<AnyService*> services_;                    // by KindId, null where none was made
+    std::vector<std::unique_ptr<AnyService>> serviceOrder_;  // in the order made
     bool inFrame_ = false;
     std::vector<Entry> components_;
     std::vector<Slot> toStart_;  // not started yet, in registration order

@@ -83,6 +83,8 @@ void ParticleBurst::Update() {
 
 void ParticleBurst::DrawWorld(Renderer& renderer, const Camera& camera, float /*alpha*/) {
     const float ppu = camera.PixelsPerUnit();
+    // Each particle shrinks and fades every frame: drawn from sprites baked already, or as triangles.
+    renderer.SetShapeUse(ShapeUse::kChanging);
     for (const Particle& p : pool_) {
         if (!p.alive) continue;
         const float t = lifetime > 0 ? std::clamp(p.age / lifetime, 0.0f, 1.0f) : 1.0f;

@@ -18,6 +18,7 @@
 #include "engine/platform/Platform.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/ShapeMesh.hpp"
+#include "engine/render/WindowPlacement.hpp"
 #include "engine/render/WorldDrawable.hpp"
 
 namespace engine {
@@ -124,13 +125,13 @@ Renderer::Renderer(RendererOptions options)
         // SDL stops batching draw calls when a render driver is named (SDL_RENDER_DRIVER); we only
         // draw through SDL, so letting it queue a frame's draws and set GL state once is always safe.
         SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
-        window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w,
-                                   h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        OpenWindow(options, w, h);
         if (window_) {
             const Uint32 flags =
                 SDL_RENDERER_ACCELERATED | (options.vsync ? Uint32{SDL_RENDERER_PRESENTVSYNC} : 0u);
             renderer_ = SDL_CreateRenderer(window_, -1, flags);
             if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+            if (renderer_) ShowWindow(options);
             SDL_RendererInfo info;
             if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0) {
                 vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
@@ -153,6 +154,63 @@ Renderer::Renderer(RendererOptions options)
     }
     if (renderer_) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     RefreshSize();
+}
+
+namespace {
+// The display's area less panels and docks, or false when SDL cannot tell.
+bool UsableArea(WindowRect* area) {
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return false;
+    *area = {usable.x, usable.y, usable.w, usable.h};
+    return true;
+}
+}  // namespace
+
+void Renderer::OpenWindow(const RendererOptions& options, int w, int h) {
+    // Hidden until it has its renderer, icon, size and place: SDL may make the window again for
+    // an OpenGL renderer, and a shown window would flash at the wrong place first.
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
+    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    WindowRect place{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h};
+    if (WindowRect area; UsableArea(&area)) place = PlaceWindow(w, h, area);
+    window_ = SDL_CreateWindow(options.title.c_str(), place.x, place.y, place.w, place.h, flags);
+}
+
+void Renderer::ShowWindow(const RendererOptions& options) {
+    SetWindowIcon(options.iconPng);
+    SDL_ShowWindow(window_);
+    fullscreen_ =
+        (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (!fullscreen_) FitWithFrame();
+}
+
+void Renderer::FitWithFrame() {
+    WindowRect area;
+    if (!UsableArea(&area)) return;
+    // The window manager's frame is known once the window is shown and its events are read (they
+    // stay queued for the game).
+    SDL_PumpEvents();
+    WindowFrame frame;
+    if (SDL_GetWindowBordersSize(window_, &frame.top, &frame.left, &frame.bottom, &frame.right) != 0 ||
+        (frame.top | frame.left | frame.bottom | frame.right) == 0)
+        return;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    const WindowRect framed = PlaceWindow(w, h, area, frame);
+    if (framed.w != w || framed.h != h) SDL_SetWindowSize(window_, framed.w, framed.h);
+    SDL_SetWindowPosition(window_, framed.x, framed.y);
+}
+
+void Renderer::SetWindowIcon(const std::vector<unsigned char>& png) {
+    if (png.empty()) return;
+    SDL_RWops* rw = SDL_RWFromConstMem(png.data(), static_cast<int>(png.size()));
+    SDL_Surface* icon = rw ? IMG_Load_RW(rw, 1) : nullptr;
+    if (!icon) {
+        Log::Warn(std::string("renderer: the window icon does not load: ") + IMG_GetError());
+        return;
+    }
+    SDL_SetWindowIcon(window_, icon);
+    SDL_FreeSurface(icon);
 }
 
 Renderer::~Renderer() {
@@ -226,6 +284,7 @@ void Renderer::ToggleFullscreen() {
         return;
     }
     fullscreen_ = !fullscreen_;
+    if (!fullscreen_) FitWithFrame();  // a window first opened fullscreen has not been fitted with its frame
     RefreshSize();
 }
 
@@ -324,10 +383,7 @@ std::string Renderer::DriverName() const {
 void Renderer::RenderScene(float alpha) {
     if (!renderer_) return;
     lastAlpha_ = alpha;
-    if (renderDepth_ == 0) {
-        stats_ = {};
-        atlas_.NextFrame();
-    }
+    if (renderDepth_ == 0) stats_ = {};
     RefreshSize();
     ClearClipRect();
     ++renderDepth_;
@@ -349,6 +405,7 @@ void Renderer::RenderScene(float alpha) {
         std::function<void(Renderer&)> draw = std::move(it->draw);
         it->draw = nullptr;
         draw(*this);
+        shapeUse_ = ShapeUse::kSteady;
         if (auto again = byId(id); again != overlays_.end()) again->draw = std::move(draw);
         ClearClipRect();  // an overlay's clip ends with it
     }
@@ -386,7 +443,10 @@ void Renderer::DrawWorld(float alpha) {
     std::sort(ranked.begin(), ranked.end(), [](const Ranked& a, const Ranked& b) {
         return a.sortingOrder != b.sortingOrder ? a.sortingOrder < b.sortingOrder : a.index < b.index;
     });
-    for (const Ranked& r : ranked) r.drawable->DrawWorld(*this, *cam, alpha);
+    for (const Ranked& r : ranked) {
+        r.drawable->DrawWorld(*this, *cam, alpha);
+        shapeUse_ = ShapeUse::kSteady;
+    }
 }
 
 bool Renderer::Culled(float x0, float y0, float x1, float y1) {
@@ -439,6 +499,8 @@ bool Renderer::UploadAtlas() {
         return true;
     }
     const SDL_Rect r{dirty.x, dirty.y, dirty.w, dirty.h};
+    ++uploads_.uploads;
+    uploads_.pixels += static_cast<long long>(dirty.w) * dirty.h;
     const std::uint32_t* from = atlas_.Pixels() + static_cast<size_t>(dirty.y) * ShapeAtlas::kWidth + dirty.x;
     return SDL_UpdateTexture(atlasTexture_, &r, from, ShapeAtlas::kWidth * 4) == 0;
 }
@@ -460,7 +522,7 @@ void Renderer::FillCircle(Vec2 centre, float radius, Color color) {
     if (!renderer_ || !(radius > 0)) return;
     const float e = radius + 1.0f;
     if (Culled(centre.x - e, centre.y - e, centre.x + e, centre.y + e)) return;
-    if (DrawSprite(atlas_.Circle(radius, ToArgb(color)), centre, color)) return;
+    if (DrawSprite(atlas_.Circle(radius, ToArgb(color), shapeUse_), centre, color)) return;
     mesh_.Clear();
     mesh_.AddCircle(centre, radius, color);
     Submit(mesh_);
@@ -470,7 +532,7 @@ void Renderer::Ring(Vec2 centre, float radius, float thickness, Color color) {
     if (!renderer_) return;
     const float e = radius + thickness * 0.5f + 1.0f;
     if (Culled(centre.x - e, centre.y - e, centre.x + e, centre.y + e)) return;
-    if (DrawSprite(atlas_.Ring(radius, thickness, ToArgb(color)), centre, color)) return;
+    if (DrawSprite(atlas_.Ring(radius, thickness, ToArgb(color), shapeUse_), centre, color)) return;
     mesh_.Clear();
     mesh_.AddArc(centre, radius, thickness, 0.0f, 360.0f, color);
     Submit(mesh_);
@@ -489,17 +551,21 @@ void Renderer::Arc(Vec2 centre, float radius, float thickness, float startDeg, f
 void Renderer::FillRoundedRect(float x, float y, float w, float h, float radius, Color color) {
     if (!renderer_ || !(w > 0) || !(h > 0)) return;
     if (Culled(x - 1, y - 1, x + w + 1, y + h + 1)) return;
-    const int x0 = static_cast<int>(std::lround(x)), y0 = static_cast<int>(std::lround(y));
-    const int x1 = static_cast<int>(std::lround(x + w)), y1 = static_cast<int>(std::lround(y + h));
-    const int iw = x1 - x0, ih = y1 - y0;
+    // Its size in whole pixels first, then where it goes: a box moving by fractions of a pixel keeps
+    // one size (one baked sprite) instead of changing between two.
+    const int iw = static_cast<int>(std::lround(w)), ih = static_cast<int>(std::lround(h));
+    const int x0 = static_cast<int>(std::lround(x + (w - static_cast<float>(iw)) * 0.5f));
+    const int y0 = static_cast<int>(std::lround(y + (h - static_cast<float>(ih)) * 0.5f));
+    const int x1 = x0 + iw, y1 = y0 + ih;
     const float r = std::clamp(radius, 0.0f, std::min(w, h) * 0.5f);
     const int k = std::min({static_cast<int>(std::lround(r)), iw / 2, ih / 2});
     if (iw >= 2 && ih >= 2) {
-        const ShapeAtlas::Sprite* box = atlas_.RoundedBox(iw, ih, k, ToArgb(color));
+        const ShapeAtlas::Sprite* box = atlas_.RoundedBox(iw, ih, k, ToArgb(color), shapeUse_);
         if (DrawSprite(box, {static_cast<float>(x0 + iw / 2), static_cast<float>(y0 + ih / 2)}, color))
             return;
     }
-    const ShapeAtlas::Sprite* disc = k > 0 ? atlas_.Circle(static_cast<float>(k)) : nullptr;
+    const ShapeAtlas::Sprite* disc =
+        k > 0 ? atlas_.Circle(static_cast<float>(k), ShapeAtlas::kWhite, shapeUse_) : nullptr;
     if (iw < 2 || ih < 2 || (k > 0 && (!disc || !UploadAtlas()))) {
         mesh_.Clear();
         mesh_.AddRoundedRect(x, y, w, h, radius, color);
@@ -556,6 +622,8 @@ SDL_Texture* Renderer::MakeTexture(SDL_Renderer* renderer, int w, int h, const s
         return nullptr;
     }
     SDL_UpdateTexture(tex, nullptr, rgba, w * 4);
+    ++uploads_.uploads;
+    uploads_.pixels += static_cast<long long>(w) * h;
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     return tex;
 }

@@ -37,6 +37,10 @@ struct RendererOptions {
     bool drawEveryFrame = true;
     // A window's presents wait for the display when it can; benchmarks turn that off.
     bool vsync = true;
+    // The window opens covering its display (F11 leaves it for a window of the asked size).
+    bool fullscreen = false;
+    // A PNG for the window manager to show as the window's icon; empty: none.
+    std::vector<unsigned char> iconPng{};
 };
 
 // What the last frame drew: shapes copied from the atlas, shapes drawn as triangles (with their
@@ -46,6 +50,14 @@ struct DrawStats {
     int meshes = 0;
     int triangles = 0;
     int culled = 0;
+};
+
+// Pixels sent to textures since the renderer was made: the shape atlas's updates and new textures
+// (text among them). In steady play there should be none; each costs a copy, on a GPU a transfer.
+struct UploadStats {
+    long long uploads = 0;
+    long long pixels = 0;
+    long long bakes = 0;  // shapes baked into the atlas (each then uploaded)
 };
 
 class Renderer : public System {
@@ -79,6 +91,7 @@ public:
     // Presents what was drawn, without holding the frame rate (benchmarks).
     void Present();
     const DrawStats& LastDrawStats() const { return stats_; }
+    UploadStats Uploads() const { return {uploads_.uploads, uploads_.pixels, atlas_.Bakes()}; }
     // SDL's name for the renderer in use ("software", "opengl", ...).
     std::string DriverName() const;
 
@@ -95,6 +108,9 @@ public:
     // angles in degrees, 0 = +x, positive sweeps clockwise on screen. Discs, full rings and rounded
     // rects are copies from the shape atlas, placed on whole pixels (a rounded rect's edges too);
     // partial arcs, polygons and lines are triangles. What lies wholly off the target is skipped.
+    // What the shapes drawn next may bake (ShapeUse); set by a drawable before its shapes, and back
+    // to steady after each world drawable and overlay.
+    void SetShapeUse(ShapeUse use) { shapeUse_ = use; }
     void FillCircle(Vec2 centre, float radius, Color color);
     void Ring(Vec2 centre, float radius, float thickness, Color color);
     void Arc(Vec2 centre, float radius, float thickness, float startDeg, float sweepDeg, Color color);
@@ -128,6 +144,14 @@ public:
     Color ReadPixel(int x, int y);
 
 private:
+    // Creates window_, hidden (null when SDL cannot), fitted to the display's usable area.
+    void OpenWindow(const RendererOptions& options, int w, int h);
+    // Gives it its icon and shows it, fitted again once the window manager's frame is known.
+    void ShowWindow(const RendererOptions& options);
+    // Shrinks and moves the window so that it fits the usable area with its frame.
+    void FitWithFrame();
+    void SetWindowIcon(const std::vector<unsigned char>& png);
+
     struct Overlay {
         int id;
         int order;
@@ -189,6 +213,8 @@ private:
     ShapeAtlas atlas_;
     SDL_Texture* atlasTexture_ = nullptr;  // made on first use, for the renderer of the moment
     DrawStats stats_;
+    UploadStats uploads_;
+    ShapeUse shapeUse_ = ShapeUse::kSteady;
 };
 
 }  // namespace engine

@@ -84,9 +84,7 @@ struct ShapeAtlas::Shape {
 ShapeAtlas::ShapeAtlas()
     : pixels_(static_cast<std::uint32_t*>(
           std::calloc(static_cast<size_t>(kWidth) * kHeight, sizeof(std::uint32_t)))),
-      slots_(kSlots, -1),
-      askedHash_(kSlots, 0),
-      askedFrame_(kSlots, 0) {
+      slots_(kSlots, -1) {
     entries_.reserve(kMaxSprites);
     if (!pixels_) return;  // no atlas: every shape is drawn as triangles
     for (int y = 0; y < kWhiteSide; ++y) {
@@ -97,7 +95,7 @@ ShapeAtlas::ShapeAtlas()
     shelfX_ = kWhiteSide + kGap;
 }
 
-const ShapeAtlas::Sprite* ShapeAtlas::Circle(float radius, std::uint32_t argb) {
+const ShapeAtlas::Sprite* ShapeAtlas::Circle(float radius, std::uint32_t argb, ShapeUse use) {
     if (!(radius > 0)) return nullptr;
     const int q = Quantise(radius);
     if (q <= 0 || q > (1 << 20)) return nullptr;
@@ -105,10 +103,10 @@ const ShapeAtlas::Sprite* ShapeAtlas::Circle(float radius, std::uint32_t argb) {
     s.key = static_cast<std::uint64_t>(q) << 2 | Shape::kDisc;
     s.kind = Shape::kDisc;
     s.radius = static_cast<float>(q) / kStep;
-    return Get(s, argb);
+    return Get(s, argb, use);
 }
 
-const ShapeAtlas::Sprite* ShapeAtlas::Ring(float radius, float thickness, std::uint32_t argb) {
+const ShapeAtlas::Sprite* ShapeAtlas::Ring(float radius, float thickness, std::uint32_t argb, ShapeUse use) {
     if (!(radius > 0) || !(thickness > 0)) return nullptr;
     const int q = Quantise(radius), t = Quantise(thickness);
     if (q <= 0 || t <= 0 || q > (1 << 20) || t > (1 << 20)) return nullptr;
@@ -117,10 +115,10 @@ const ShapeAtlas::Sprite* ShapeAtlas::Ring(float radius, float thickness, std::u
     s.kind = Shape::kRing;
     s.radius = static_cast<float>(q) / kStep;
     s.thickness = static_cast<float>(t) / kStep;
-    return Get(s, argb);
+    return Get(s, argb, use);
 }
 
-const ShapeAtlas::Sprite* ShapeAtlas::RoundedBox(int w, int h, int radius, std::uint32_t argb) {
+const ShapeAtlas::Sprite* ShapeAtlas::RoundedBox(int w, int h, int radius, std::uint32_t argb, ShapeUse use) {
     if (w <= 0 || h <= 0 || w > kMaxSprite || h > kMaxSprite) return nullptr;
     Shape s;
     s.kind = Shape::kBox;
@@ -131,27 +129,16 @@ const ShapeAtlas::Sprite* ShapeAtlas::RoundedBox(int w, int h, int radius, std::
              static_cast<std::uint64_t>(s.corner))
                 << 2 |
             Shape::kBox;
-    return Get(s, argb);
+    return Get(s, argb, use);
 }
 
-const ShapeAtlas::Sprite* ShapeAtlas::Get(const Shape& shape, std::uint32_t argb) {
+const ShapeAtlas::Sprite* ShapeAtlas::Get(const Shape& shape, std::uint32_t argb, ShapeUse use) {
     if (!pixels_ || shape.Width() > kMaxSprite) return nullptr;
     size_t slot = 0;
     if (const Sprite* s = Find(shape.key, argb, slot)) return s;
-    if (argb != kWhite) {
-        const std::uint64_t h = Hash(shape.key * 31 + argb) | 1u;
-        const size_t at = h & (kSlots - 1);
-        if (askedHash_[at] == h && askedFrame_[at] < frame_) {
-            askedHash_[at] = 0;
-            return Bake(shape, argb, slot);
-        }
-        if (askedHash_[at] != h) {
-            askedHash_[at] = h;
-            askedFrame_[at] = frame_;
-        }
-        if (const Sprite* s = Find(shape.key, kWhite, slot)) return s;
-    }
-    return Bake(shape, kWhite, slot);
+    if (argb != kWhite && use == ShapeUse::kSteady) return Bake(shape, argb, slot);
+    if (const Sprite* s = Find(shape.key, kWhite, slot)) return s;
+    return use == ShapeUse::kChanging ? nullptr : Bake(shape, kWhite, slot);
 }
 
 const ShapeAtlas::Sprite* ShapeAtlas::Find(std::uint64_t key, std::uint32_t argb, size_t& slot) const {
@@ -172,6 +159,7 @@ const ShapeAtlas::Sprite* ShapeAtlas::Bake(const Shape& shape, std::uint32_t arg
         if (!Place(w, h, s)) return nullptr;
     }
     s.tint = argb == kWhite;
+    ++bakes_;
     const Profile profile = shape.kind == Shape::kBox ? Make(static_cast<float>(shape.corner), 0)
                                                       : Make(shape.radius, shape.thickness);
     const float alpha = static_cast<float>(argb >> 24) / 255.0f;

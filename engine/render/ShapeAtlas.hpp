@@ -4,17 +4,20 @@
 // triangle meshes have: coverage falls linearly over one pixel around the outline. Disc and ring
 // sizes are baked in quarter-pixel steps, a shape's centre on the corner between the sprite's four
 // middle pixels; rounded boxes are baked whole, on whole pixels.
-// A shape is baked in its colour once it has been asked for in that colour in an earlier frame too:
-// such a copy needs no colour modulation, which SDL's software blitter does the slow way, pixel by
-// pixel. Until then, and for a colour that changes every frame (a fading particle), the shape
-// comes white, to be tinted. When the atlas is full it starts afresh (the next draws bake again);
-// a shape larger than kMaxSprite pixels is not baked at all.
+// What is baked follows the drawer's ShapeUse: a steady shape in its colour (a copy that needs no
+// colour modulation, which SDL's software blitter does the slow way, pixel by pixel), a fading one
+// white to be tinted, and for a changing one (an animation, a shrinking particle) nothing: it gets
+// a sprite already baked or none, so sizes seen for one frame never fill the atlas. When the atlas
+// is full it starts afresh (the next draws bake again); a shape larger than kMaxSprite pixels is
+// not baked at all.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <vector>
+
+#include "engine/render/ShapeUse.hpp"
 
 namespace engine {
 
@@ -43,16 +46,16 @@ public:
 
     ShapeAtlas();
 
-    // `argb` is the colour wanted, 0xAARRGGBB. Each returns null when the shape is too large or empty.
+    // `argb` is the colour wanted, 0xAARRGGBB. Each returns null when the shape is too large or empty,
+    // or changing and not baked yet.
     // A filled disc of `radius` pixels.
-    const Sprite* Circle(float radius, std::uint32_t argb = kWhite);
+    const Sprite* Circle(float radius, std::uint32_t argb = kWhite, ShapeUse use = ShapeUse::kSteady);
     // A band `thickness` pixels wide around the centre-line `radius`.
-    const Sprite* Ring(float radius, float thickness, std::uint32_t argb = kWhite);
+    const Sprite* Ring(float radius, float thickness, std::uint32_t argb = kWhite,
+                       ShapeUse use = ShapeUse::kSteady);
     // A box of whole pixels with corners of `radius` whole pixels (at most half its shorter side).
-    const Sprite* RoundedBox(int w, int h, int radius, std::uint32_t argb = kWhite);
-
-    // Starts a frame: colours asked for before it may now be baked.
-    void NextFrame() { ++frame_; }
+    const Sprite* RoundedBox(int w, int h, int radius, std::uint32_t argb = kWhite,
+                             ShapeUse use = ShapeUse::kSteady);
 
     // ARGB pixels, kWidth per row.
     const std::uint32_t* Pixels() const { return pixels_.get(); }
@@ -62,6 +65,8 @@ public:
     bool TakeDirty(Rect& out);
     // Times the atlas filled up and started afresh.
     int Resets() const { return resets_; }
+    // Shapes baked since the atlas was made.
+    long long Bakes() const { return bakes_; }
 
 private:
     struct Shape;
@@ -70,7 +75,7 @@ private:
         std::uint32_t argb = 0;
         Sprite sprite;
     };
-    const Sprite* Get(const Shape& shape, std::uint32_t argb);
+    const Sprite* Get(const Shape& shape, std::uint32_t argb, ShapeUse use);
     const Sprite* Find(std::uint64_t key, std::uint32_t argb, std::size_t& slot) const;
     // Places a w x h sprite (starting afresh when full), bakes and indexes it; null when it cannot fit.
     const Sprite* Bake(const Shape& shape, std::uint32_t argb, std::size_t slot);
@@ -85,14 +90,11 @@ private:
     int usedRows_ = kWhiteSide;  // the most rows used before a reset
     std::vector<Entry> entries_;
     std::vector<int> slots_;  // open-addressed index into entries_, -1 when empty
-    // Colours asked for and not yet baked: (hash, frame first asked), one per slot, overwritten.
-    std::vector<std::uint64_t> askedHash_;
-    std::vector<long long> askedFrame_;
-    long long frame_ = 1;
     int shelfX_ = 0, shelfY_ = 0, shelfH_ = 0;
     Rect dirty_;
     bool hasDirty_ = false;
     int resets_ = 0;
+    long long bakes_ = 0;
 };
 
 }  // namespace engine

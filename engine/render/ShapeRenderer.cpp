@@ -17,17 +17,23 @@ void ShapeRenderer::DrawWorld(Renderer& renderer, const Camera& camera, float al
     const Vec2 at = camera.WorldToPixel(DrawPosition(alpha));
     const float sx = std::abs(scale.x), sy = std::abs(scale.y);
     switch (kind) {
-        case Kind::Circle:
-            renderer.FillCircle(at, size.x * 0.5f * sx * ppu, color);
+        case Kind::Circle: {
+            const float radius = size.x * 0.5f * sx * ppu;
+            renderer.SetShapeUse(change_.Seen(radius, 0, 0, color));
+            renderer.FillCircle(at, radius, color);
             break;
+        }
         case Kind::Ring: {
             const float thick = thickness * sx * ppu;
-            renderer.Ring(at, size.x * 0.5f * sx * ppu - thick * 0.5f, thick, color);
+            const float radius = size.x * 0.5f * sx * ppu - thick * 0.5f;
+            renderer.SetShapeUse(change_.Seen(radius, thick, 0, color));
+            renderer.Ring(at, radius, thick, color);
             break;
         }
         case Kind::RoundedBox: {
             const float w = size.x * sx * ppu, h = size.y * sy * ppu;
             const float r = cornerRadius * std::min(sx, sy) * ppu;
+            renderer.SetShapeUse(change_.Seen(w, h, r, color));
             const float deg = t.Rotation().ZDegrees();
             if (std::abs(deg) < 0.01f) {
                 renderer.FillRoundedRect(at.x - w * 0.5f, at.y - h * 0.5f, w, h, r, color);

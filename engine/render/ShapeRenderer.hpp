@@ -1,5 +1,6 @@
 #pragma once
 // A flat shape at its object's position: circle, ring or rounded box.
+#include "engine/render/ShapeChange.hpp"
 #include "engine/render/WorldDrawable.hpp"
 
 namespace engine {
@@ -15,6 +16,9 @@ public:
     Color color{};
 
     void DrawWorld(Renderer& renderer, const Camera& camera, float alpha) override;
+
+private:
+    ShapeChange change_;  // an animated size draws from what is baked, never baking a size per frame
 };
 
 }  // namespace engine

@@ -19,6 +19,7 @@ void Image::Paint(UiPainter& painter, const UiRect& r, float alpha) {
     }
     const Vec2 centre = r.Center();
     const float radius = std::min(r.w, r.h) * 0.5f;
+    painter.SetShapeUse(change_.Seen(r.w, r.h, fill, c));
     switch (shape) {
         case Shape::Rect:
             painter.FillRoundedRect(r, 0.0f, c);
@@ -43,6 +44,7 @@ void Image::Paint(UiPainter& painter, const UiRect& r, float alpha) {
             break;
         }
     }
+    painter.SetShapeUse(ShapeUse::kSteady);
 }
 
 bool Image::HitTest(const UiRect& r, Vec2 p) const {

@@ -1,6 +1,7 @@
 #pragma once
 // A coloured shape or a texture filling its rect. A radial fill (countdown ring) shows the part
 // from twelve o'clock clockwise: 1 whole, 0 nothing.
+#include "engine/render/ShapeChange.hpp"
 #include "engine/ui/Graphic.hpp"
 
 namespace engine {
@@ -17,6 +18,9 @@ public:
 
     void Paint(UiPainter& painter, const UiRect& rect, float alpha) override;
     bool HitTest(const UiRect& rect, Vec2 topLeftPx) const override;
+
+private:
+    ShapeChange change_;  // a panel's scale or fade animation bakes nothing per frame
 };
 
 }  // namespace engine

@@ -32,6 +32,10 @@ void RendererPainter::Arc(Vec2 centre, float radius, float thickness, float star
     renderer_.Arc(centre, radius, thickness, startDeg - 90.0f, sweepDeg, c);
 }
 
+void RendererPainter::SetShapeUse(ShapeUse use) {
+    renderer_.SetShapeUse(use);
+}
+
 int RendererPainter::CreateTexture(int w, int h, const std::uint32_t* rgba) {
     return renderer_.CreateTexture(w, h, rgba);
 }

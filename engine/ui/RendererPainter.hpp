@@ -18,6 +18,7 @@ public:
     void Ring(Vec2 centre, float radius, float thickness, Color c) override;
     void Arc(Vec2 centre, float radius, float thickness, float startDeg, float sweepDeg, Color c) override;
     int CreateTexture(int w, int h, const std::uint32_t* rgba) override;
+    void SetShapeUse(ShapeUse use) override;
     void DestroyTexture(int id) override;
     void DrawTexture(int id, const UiRect& r, Color tint) override;
     void SetClip(const UiRect* r) override;

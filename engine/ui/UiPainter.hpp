@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "engine/core/Math.hpp"
+#include "engine/render/ShapeUse.hpp"
 #include "engine/ui/UiRect.hpp"
 
 namespace engine {
@@ -24,6 +25,9 @@ public:
     virtual int CreateTexture(int w, int h, const std::uint32_t* rgba) = 0;
     virtual void DestroyTexture(int id) = 0;
     virtual void DrawTexture(int id, const UiRect& r, Color tint) = 0;
+    // How the shapes painted next have changed since their last frame (what may be baked for them);
+    // a painter that bakes nothing ignores it.
+    virtual void SetShapeUse(ShapeUse) {}
     // Limits drawing to `r` (pixels) until cleared; a painter that cannot clip ignores it.
     virtual void SetClip(const UiRect* r) = 0;
 

@@ -26,20 +26,8 @@ if [[ ${#missing[@]} -gt 0 ]]; then
     { echo "error: could not install: ${missing[*]}" >&2; exit 1; }
 fi
 
-# Source packages come from the same archive as the binary ones.
-if ! apt-get indextargets --format '$(CREATED_BY)' 2>/dev/null | grep -q '^Sources$'; then
-  src=/etc/apt/sources.list.d/upswing-deb-src.sources
-  if [[ -f /etc/apt/sources.list.d/debian.sources ]]; then
-    sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources |
-      "${sudo[@]}" tee "$src" >/dev/null
-  elif [[ -f /etc/apt/sources.list ]]; then
-    grep '^deb ' /etc/apt/sources.list | sed 's/^deb /deb-src /' |
-      "${sudo[@]}" tee /etc/apt/sources.list.d/upswing-deb-src.list >/dev/null
-  else
-    echo "error: no apt source to mirror as deb-src" >&2; exit 1
-  fi
-  apt_retry update -q || { echo "error: apt-get update failed" >&2; exit 1; }
-fi
+source scripts/debian-source.sh
+ensure_deb_src || exit 1
 
 # puppeteer-core 24 still runs on node 20; newer majors need node 22.
 tools=build/web-tools

@@ -11,29 +11,14 @@ export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 emcc_version=$(emcc --version | sed -n 1p)
 jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 mkdir -p "$root/src" "$prefix"
-
-# fetch PKG: unpacks the source package into $root/src/PKG. The index can name a version the
-# archive no longer serves, so older versions are tried in turn.
-fetch() {
-  local pkg=$1 dir=$root/src/$1 v dsc
-  [[ -f $dir/.unpacked ]] && return 0
-  rm -rf "$dir" && mkdir -p "$dir/dl"
-  for v in $(apt-cache showsrc "$pkg" | sed -n 's/^Version: //p' | sort -rV | uniq); do
-    (cd "$dir/dl" && apt-get source --download-only -q "$pkg=$v" >/dev/null 2>&1) && break
-    rm -f "$dir/dl"/*
-  done
-  dsc=$(ls "$dir"/dl/*.dsc 2>/dev/null | head -1)
-  [[ -n $dsc ]] || { echo "error: cannot download the source of $pkg" >&2; exit 1; }
-  dpkg-source --no-check -x "$dsc" "$dir/tree" >/dev/null
-  touch "$dir/.unpacked"
-}
+source scripts/debian-source.sh
 
 # build PKG [cmake options]
 build() {
   local pkg=$1; shift
   local stamp=$prefix/.stamp-$pkg want="$emcc_version $*"
   [[ -f $stamp && $(cat "$stamp") == "$want" ]] && return 0
-  fetch "$pkg"
+  fetch_source "$pkg" "$root/src/$pkg"
   echo "== building $pkg for the web"
   rm -rf "$root/build/$pkg"
   emcmake cmake -S "$root/src/$pkg/tree" -B "$root/build/$pkg" -G Ninja -Wno-dev \

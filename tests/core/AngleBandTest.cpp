@@ -4,6 +4,7 @@
 
 #include "core/AngleBand.hpp"
 #include "engine/core/Random.hpp"
+#include "engine/core/Runtime.hpp"
 
 namespace {
 
@@ -29,6 +30,7 @@ Vec3 Turned(Vec3 way, double deg, float length) {
 // The band must answer as the angle does for every offset, above all those right at its bounds,
 // where the cosine shortcut hands over to the arc cosine.
 TEST(AngleBandTest, JudgesEveryOffsetAsTheAngleDoesUpToTheLastBitAtTheBounds) {
+    engine::Runtime rt;  // the generator is the runtime's
     engine::Random::Seed(5);
     int nearBounds = 0, inside = 0;
     for (int i = 0; i < 200000; ++i) {

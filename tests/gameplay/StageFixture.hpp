@@ -48,7 +48,6 @@ struct FreshRun {
         engine::MobileAds::Reset();
         Tarvel::RewardAds::ResetForTests();
         engine::AudioManager::Create(false);
-        engine::Random::Seed(20261222);
         engine::Screen::SetSize(1080, 1920);
     }
 };
@@ -56,6 +55,7 @@ struct FreshRun {
 class StageFixture : protected FreshRun, public uitest::UiFixture {
 protected:
     StageFixture() {
+        engine::Random::Seed(20261222);
         rt.AddSystem(&touch);
         rt.AddSystem(&physics);
         rt.Scenes().Register("Boot", [](engine::Scene&) {});

@@ -1,5 +1,6 @@
 #include "ui/SceneMain/MainUI.hpp"
 
+#include "core/BallColours.hpp"
 #include "core/DataManager.hpp"
 #include "core/GameDocument.hpp"
 #include "core/Names.hpp"
@@ -9,6 +10,7 @@
 #include "engine/social/GameServicesPlatform.hpp"
 #include "engine/social/Social.hpp"
 #include "engine/ui/Button.hpp"
+#include "engine/ui/Image.hpp"
 #include "engine/ui/RichText.hpp"
 #include "scenes/SceneController.hpp"
 #include "services/RewardAds.hpp"
@@ -18,6 +20,11 @@ namespace Tarvel::UI::SceneMain {
 namespace {
 
 constexpr const char* kSoundPlayKey = "soundplay";
+
+// Every scene start mutes for any stored value but 0, so the button reads it the same way.
+bool SoundIsOff() {
+    return engine::Settings::Current().GetInt(kSoundPlayKey, 0) != 0;
+}
 
 // Own object first, then active descendants.
 engine::Text* FindLabel(engine::SceneObject& object) {
@@ -47,23 +54,30 @@ std::string MainUI::BestScoreText(long long score) {
     return "Best score\n" + std::to_string(score);
 }
 
+std::string MainUI::BallNoteText(long long best) {
+    const long long mark = BallColours::NextMark(best);
+    return mark > 0 ? "next at " + std::to_string(mark) : "all yours";
+}
+
 void MainUI::Init() {
     UIBase::Init();
 
     _soundBtnText = _soundBtn ? FindLabel(_soundBtn->Object()) : nullptr;
     if (engine::Text* label = _soundBtnText.Get()) {
-        label->SetText(engine::Settings::Current().GetInt(kSoundPlayKey, 0) == 1 ? kSoundOff : kSoundOn);
+        label->SetText(SoundIsOff() ? kSoundOff : kSoundOn);
     }
 
     engine::Ref<engine::RichText> bestScore = _bestScore;
-    Keep(DataManager::Instance().USER->score.Subscribe([bestScore](const long long& score) {
+    Keep(DataManager::Instance().USER->score.Subscribe([this, bestScore](const long long& score) {
         if (engine::RichText* label = bestScore.Get()) label->SetText(BestScoreText(score));
+        ShowBall(BallColours::Chosen(score), score);
     }));
 
     OnClick(*this, _startBtn, [this] { OnStart(); });
     OnClick(*this, _leaderboardBtn, [this] { OnLeaderboard(); });
     OnClick(*this, _soundBtn, [this] { OnSound(); });
     OnClick(*this, _recommendBtn, [this] { OnRecommend(); });
+    OnClick(*this, _ballBtn, [this] { OnBall(); });
 }
 
 void MainUI::OnStart() {
@@ -105,7 +119,7 @@ void MainUI::OnDestroy() {
 void MainUI::OnSound() {
     engine::Settings& settings = engine::Settings::Current();
     engine::AudioManager* audio = engine::AudioManager::Instance();
-    const bool wasOff = settings.GetInt(kSoundPlayKey, 0) == 1;
+    const bool wasOff = SoundIsOff();
     settings.SetInt(kSoundPlayKey, wasOff ? 0 : 1);
     if (audio) {
         if (wasOff) {
@@ -121,6 +135,19 @@ void MainUI::OnRecommend() {
     engine::SceneObject* holder = engine::Runtime::Current().Find("RewardAds");
     if (!holder) return;
     if (auto* ads = holder->GetComponent<RewardAds>()) ads->ShowInterstitialAds();
+}
+
+void MainUI::OnBall() {
+    const long long best = DataManager::Instance().USER->score.Value();
+    const int next = BallColours::Next(BallColours::Chosen(best), best);
+    // With one colour there is nothing to pick, and nothing to write.
+    if (next != BallColours::Chosen(best)) BallColours::Store(next);
+    ShowBall(next, best);
+}
+
+void MainUI::ShowBall(int index, long long best) {
+    if (engine::Image* swatch = _ballSwatch.Get()) swatch->color = BallColours::All()[index].color;
+    if (engine::Text* note = _ballNote.Get()) note->SetText(BallNoteText(best));
 }
 
 }  // namespace Tarvel::UI::SceneMain

@@ -1,6 +1,6 @@
 #pragma once
-// The main menu: the recorded score, start, the online leaderboard, sound on/off and the
-// recommend button (an interstitial advertisement).
+// The main menu: the recorded score, start, the online leaderboard, sound on/off, the
+// recommend button (an interstitial advertisement) and the ball's colour.
 #include <string>
 
 #include "engine/core/Ref.hpp"
@@ -8,6 +8,7 @@
 
 namespace engine {
 class Button;
+class Image;
 class RichText;
 class Text;
 }  // namespace engine
@@ -26,18 +27,26 @@ public:
     engine::Ref<engine::Button> _soundBtn;
     engine::Ref<engine::Button> _recommendBtn;
     engine::Ref<engine::RichText> _bestScore;
+    // The ball's colour: a tap picks the next unlocked one; the swatch shows it, the note the
+    // best score that unlocks the next.
+    engine::Ref<engine::Button> _ballBtn;
+    engine::Ref<engine::Image> _ballSwatch;
+    engine::Ref<engine::Text> _ballNote;
 
     void Init() override;
     void OnDestroy() override;
 
     engine::Text* SoundButtonText() const { return _soundBtnText.Get(); }
     static std::string BestScoreText(long long score);
+    static std::string BallNoteText(long long best);
 
 private:
     void OnStart();
     void OnLeaderboard();
     void OnSound();
     void OnRecommend();
+    void OnBall();
+    void ShowBall(int index, long long best);
 
     engine::Ref<engine::Text> _soundBtnText;
 };

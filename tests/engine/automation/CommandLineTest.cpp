@@ -25,6 +25,17 @@ TEST(CommandLine, ParsesEveryOption) {
     EXPECT_EQ(cl->fontPath, "f.ttf");
 }
 
+TEST(CommandLine, FullscreenIsAFlagOffByDefault) {
+    std::string error;
+    EXPECT_FALSE(CommandLine::Parse({}, &error)->fullscreen);
+    auto cl = CommandLine::Parse({"--fullscreen", "--window", "800x600"}, &error);
+    ASSERT_TRUE(cl) << error;
+    EXPECT_TRUE(cl->fullscreen);
+    EXPECT_EQ(cl->windowWidth, 800);  // the size F11 goes back to
+    EXPECT_FALSE(CommandLine::Parse({"--fullscreen=yes"}, &error));
+    EXPECT_NE(error.find("takes no value"), std::string::npos) << error;
+}
+
 TEST(CommandLine, RejectsUnknownOptionsAndBadValuesWithOneLine) {
     const std::vector<std::vector<std::string>> bad = {
         {"--bogus"},          {"--seed"},          {"--seed", "-3"},         {"--seed", "12x"},

@@ -43,6 +43,7 @@ TEST(ExplosionForce2D, FallsOffWithDistanceAndFlipsComponentsByTheDraws) {
 }
 
 TEST(ExplosionForce2D, MagnitudeNeverExceedsTheForce) {
+    engine::Runtime rt;  // the generator is the runtime's
     Random::Seed(7);
     for (int i = 0; i < 2000; ++i) {
         const Vec2 body{Random::Range(-500, 500), Random::Range(-500, 500)};

@@ -318,3 +318,40 @@ TEST(RendererHeadless, ShapesOffTheTargetAreCulled) {
     EXPECT_EQ(st.meshes, 0);
     EXPECT_TRUE(Near(s.renderer.ReadPixel(2, 500), kGreen));
 }
+
+namespace {
+
+// Steady play uploads nothing: a shape that grows every frame (an animation) draws from what is
+// baked or as triangles, baking no size per frame; a single change (grown once, a new colour) bakes
+// the new shape at once, in that frame; a fade bakes one white sprite for all its colours.
+TEST(RendererHeadless, AnimatedShapesBakeNothingPerFrameAndStepsBakeAtOnce) {
+    Scene s;
+    ShapeRenderer* grows = s.Shape({-2, 0, 0}, 1.0f, kRed);
+    ShapeRenderer* fades = s.Shape({2, 0, 0}, 1.0f, kGreen);
+    auto frame = [&] {
+        const long long before = s.renderer.Uploads().bakes;
+        s.rt.RunFrame(Runtime::kFixedDelta);
+        return s.renderer.Uploads().bakes - before;
+    };
+    EXPECT_EQ(frame(), 2) << "both baked in their colours when first drawn";
+    EXPECT_EQ(frame(), 0);
+    long long animated = 0;
+    for (int i = 1; i <= 30; ++i) {
+        grows->GetTransform().SetLocalScale({1 + 0.05f * i, 1 + 0.05f * i, 1});
+        fades->color.a = 1.0f - 0.02f * i;
+        animated += frame();
+        EXPECT_TRUE(Near(s.At({-2, 0, 0}), kRed)) << "frame " << i << ": the growing disc is drawn";
+    }
+    // The first frame of each change is taken for a step (baked at once): the grown disc and the
+    // green one in its new colour; from the second on the size is an animation and the colour a
+    // fade, whose one white sprite serves every alpha.
+    EXPECT_EQ(animated, 3) << "not a sprite per frame";
+    EXPECT_EQ(frame(), 2) << "the size and the colour they came to rest at";
+    EXPECT_EQ(frame(), 0);
+    grows->GetTransform().SetLocalScale({3, 3, 1});  // grown once, as the ball at a catch
+    EXPECT_EQ(frame(), 1) << "baked in the frame it changed";
+    EXPECT_EQ(frame(), 0);
+    EXPECT_EQ(s.renderer.Uploads().uploads, s.renderer.Uploads().bakes) << "one upload a bake, no more";
+}
+
+}  // namespace

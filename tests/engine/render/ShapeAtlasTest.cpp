@@ -87,34 +87,41 @@ TEST(ShapeAtlas, ShapesItCannotBakeAreRefused) {
     EXPECT_NE(atlas.Circle(ShapeAtlas::kMaxSprite / 2 - 4), nullptr);
 }
 
-// A shape is baked in its colour only once the same colour comes back in a later frame; one whose
-// colour changes every frame stays the tinted white sprite, and so never fills the atlas.
-TEST(ShapeAtlas, AColourIsBakedOnceItIsAskedForInALaterFrame) {
+// What is baked follows how the drawer uses the shape: a steady one in its colour at once, a fading
+// one white (once, whatever its colours), a changing one nothing: it gets what is baked already or
+// null, so an animation never fills the atlas with sizes seen for one frame.
+TEST(ShapeAtlas, WhatIsBakedFollowsHowTheShapeIsUsed) {
+    using engine::ShapeUse;
     ShapeAtlas atlas;
     const std::uint32_t coral = 0xffe06050u;
-    const ShapeAtlas::Sprite* first = atlas.Circle(12, coral);
-    ASSERT_NE(first, nullptr);
-    EXPECT_TRUE(first->tint);
-    EXPECT_TRUE(atlas.Circle(12, coral)->tint) << "asked twice in one frame";
-    atlas.NextFrame();
-    const ShapeAtlas::Sprite* baked = atlas.Circle(12, coral);
+    const ShapeAtlas::Sprite* baked = atlas.Circle(12, coral, ShapeUse::kSteady);
     ASSERT_NE(baked, nullptr);
     EXPECT_FALSE(baked->tint);
     const std::uint32_t centre =
         atlas.Pixels()[static_cast<size_t>(baked->y + baked->h / 2) * ShapeAtlas::kWidth + baked->x +
                        baked->w / 2];
     EXPECT_EQ(centre, coral);
-    atlas.NextFrame();
-    EXPECT_EQ(atlas.Circle(12, coral), baked) << "kept";
+    EXPECT_EQ(atlas.Circle(12, coral, ShapeUse::kChanging), baked) << "baked already: used by anyone";
+    EXPECT_EQ(atlas.Bakes(), 1);
 
-    // Fading: a new alpha each frame.
+    EXPECT_EQ(atlas.Circle(13, coral, ShapeUse::kChanging), nullptr) << "a size seen once is not baked";
+    EXPECT_EQ(atlas.Ring(30, 4, coral, ShapeUse::kChanging), nullptr);
+    EXPECT_EQ(atlas.RoundedBox(30, 20, 4, coral, ShapeUse::kChanging), nullptr);
+    EXPECT_EQ(atlas.Bakes(), 1);
+
+    // Fading: a new alpha each frame, one white sprite for them all, which a changing shape of that
+    // size may then use too.
+    const ShapeAtlas::Sprite* white = nullptr;
     for (int i = 0; i < 200; ++i) {
-        atlas.NextFrame();
         const ShapeAtlas::Sprite* s =
-            atlas.Circle(12, static_cast<std::uint32_t>(255 - i) << 24 | 0x00ffcc00u);
+            atlas.Circle(20, static_cast<std::uint32_t>(255 - i) << 24 | 0x00ffcc00u, ShapeUse::kFading);
         ASSERT_NE(s, nullptr);
         EXPECT_TRUE(s->tint) << "frame " << i;
+        if (!white) white = s;
+        EXPECT_EQ(s, white);
     }
+    EXPECT_EQ(atlas.Circle(20, coral, ShapeUse::kChanging), white);
+    EXPECT_EQ(atlas.Bakes(), 2);
     EXPECT_EQ(atlas.Resets(), 0);
 }
 

@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "../PanelFixture.hpp"
+#include "core/BallColours.hpp"
+#include "engine/settings/Settings.hpp"
+#include "engine/ui/Image.hpp"
 #include "engine/ui/RichText.hpp"
 #include "engine/ui/Text.hpp"
 #include "ui/SceneMain/MainUI.hpp"
@@ -104,6 +107,9 @@ TEST_F(MainMenuTest, TheSoundButtonFlipsTheStoredSettingTheMuteAndItsCaption) {
         {"first launch", std::nullopt, "SOUND ON", {{1, true, "SOUND OFF"}, {0, false, "SOUND ON"}}},
         {"stored on", 0, "SOUND ON", {{1, true, "SOUND OFF"}}},
         {"stored off", 1, "SOUND OFF", {{0, false, "SOUND ON"}, {1, true, "SOUND OFF"}}},
+        // Any other value mutes at every scene start, so it reads as off too.
+        {"stored 5", 5, "SOUND OFF", {{0, false, "SOUND ON"}, {1, true, "SOUND OFF"}}},
+        {"stored -1", -1, "SOUND OFF", {{0, false, "SOUND ON"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -125,6 +131,39 @@ TEST_F(MainMenuTest, TheSoundButtonFlipsTheStoredSettingTheMuteAndItsCaption) {
             EXPECT_EQ(SoundCaption(), p.caption);
         }
     }
+}
+
+// The colour button steps through the colours the best score has unlocked, stores the pick, and
+// its swatch and note follow; with a single colour a tap writes nothing.
+TEST_F(MainMenuTest, TheBallButtonPicksAmongTheUnlockedColours) {
+    const auto colours = Tarvel::BallColours::All();
+    auto swatch = [&] { return menu->_ballSwatch->color; };
+    auto note = [&] { return menu->_ballNote->GetText(); };
+
+    engine::Settings::OpenInMemory();
+    user.score = 3;
+    LoadMenu();
+    EXPECT_EQ(note(), "next at 10");
+    trace.Clear();
+    ASSERT_TRUE(TapOn("BallButton"));
+    EXPECT_EQ(trace.Count("settings_write"), 0);
+    EXPECT_EQ(swatch(), colours[0].color);
+
+    user.score = 30;
+    LoadMenu();
+    EXPECT_EQ(note(), "next at 50");
+    const int expected[] = {1, 2, 0};
+    for (int want : expected) {
+        ASSERT_TRUE(TapOn("BallButton"));
+        EXPECT_EQ(engine::Settings::Current().GetInt(Tarvel::BallColours::kKey, -1), want);
+        EXPECT_EQ(swatch(), colours[want].color);
+    }
+    ASSERT_TRUE(TapOn("BallButton"));
+    // Kept over a visit of another scene; the play scene's ball takes it.
+    LoadMenu();
+    EXPECT_EQ(swatch(), colours[1].color);
+    user.score = 150;
+    EXPECT_EQ(note(), "all yours");
 }
 
 TEST_F(MainMenuTest, StartAsksTheLoaderForTheStageFromTheActiveScene) {
