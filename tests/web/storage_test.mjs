@@ -235,11 +235,12 @@ for (const [what, before, says] of failing) {
   check(said, `${what}: one message on screen (${JSON.stringify(await notice(page))})`);
   await page.keyboard.press('Escape');
   check(await becomes(page, "document.getElementById('ended').classList.contains('shown')", 10), `${what}: Escape quits`);
-  const reloaded = page.waitForNavigation({ waitUntil: 'load', timeout: 15000 }).then(() => true, () => false);
+  await pause(300);
+  // The quit screen waits for the stores to end; each ends in bounded time, so the game starts.
+  const at = page.events.length;
   await tap(page, PHONE.width / 2, PHONE.height / 2);
-  check(await reloaded, `${what}: a tap on the quit screen starts the game again`);
-  page.events = [];
-  check(await until(page, { event: 'scene_loaded', scene: 'SceneStart' }), `${what}: and it starts`);
+  check(await until(page, { event: 'scene_loaded', scene: 'SceneStart' }, { from: at, seconds: 15 }),
+    `${what}: a tap on the quit screen starts the game again`);
   keepErrors(page);
   await context.close();
 }
