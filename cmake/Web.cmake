@@ -51,7 +51,9 @@ function(upswing_web_executable target)
   upswing_web_host(upswing_host_browser browser/BrowserHost.cpp /fonts)
   target_link_libraries(${target} PRIVATE upswing_host_browser)
   set(UPSWING_SITE_DIR ${CMAKE_BINARY_DIR}/site CACHE PATH "Where the page is written")
-  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${UPSWING_SITE_DIR})
+  # emcc writes here; the site script lays the site out from it (upswing_site, below).
+  set(page_dir ${CMAKE_BINARY_DIR}/page)
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${page_dir})
   set(fonts ${CMAKE_BINARY_DIR}/fonts)
   add_custom_command(OUTPUT ${fonts}/DejaVuSans.ttf ${fonts}/DejaVuSans-Bold.ttf
     # Debian's python, which has the fonttools package.
@@ -60,21 +62,35 @@ function(upswing_web_executable target)
     COMMENT "Subsetting the fonts to the glyphs the game draws")
   add_custom_target(upswing_fonts DEPENDS ${fonts}/DejaVuSans.ttf ${fonts}/DejaVuSans-Bold.ttf)
   add_dependencies(${target} upswing_fonts)
-  set(host_js ${web_platform}/browser/browser-host.js)
+  set(host_js ${web_platform}/browser/browser-host.js ${web_platform}/browser/browser-device.js)
+  list(TRANSFORM host_js PREPEND "SHELL:--pre-js " OUTPUT_VARIABLE pre_js)
   target_link_options(${target} PRIVATE -sENVIRONMENT=web
-    "SHELL:--pre-js ${host_js}" "SHELL:--preload-file ${fonts}@/fonts"
-    "-sEXPORTED_FUNCTIONS=[\"_main\",\"_upswing_back\",\"_upswing_network\",\"_upswing_pause\"]" ${web_library_funcs})
+    ${pre_js} "SHELL:--preload-file ${fonts}@/fonts"
+    "-sEXPORTED_FUNCTIONS=[\"_main\",\"_upswing_back\",\"_upswing_network\",\"_upswing_context_restored\",\"_upswing_pause\"]"
+    ${web_library_funcs})
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${host_js})
-  # The page itself, beside the game.
-  configure_file(${CMAKE_SOURCE_DIR}/web/index.html ${UPSWING_SITE_DIR}/index.html COPYONLY)
+  # The site: the page, its worker, manifest and icons, the game's files under hashed names, and
+  # their precompressed copies.
+  file(GLOB_RECURSE web_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/*)
+  set(UPSWING_SITE_EXTRA "" CACHE STRING "Files copied into the site as they are")
+  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/site.stamp
+    COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/scripts/web/site.py ${page_dir} ${CMAKE_SOURCE_DIR}/web
+      ${UPSWING_SITE_DIR} ${UPSWING_SITE_EXTRA}
+    COMMAND ${CMAKE_COMMAND} -E touch ${CMAKE_BINARY_DIR}/site.stamp
+    DEPENDS ${target} ${page_dir}/upswing.js ${CMAKE_SOURCE_DIR}/scripts/web/site.py ${web_sources}
+      ${UPSWING_SITE_EXTRA}
+    COMMENT "Laying out the site in ${UPSWING_SITE_DIR}")
+  add_custom_target(upswing_site ALL DEPENDS ${CMAKE_BINARY_DIR}/site.stamp)
   # The page played by touch in headless Chromium (puppeteer-core from scripts/web/deps.sh).
   add_test(NAME web.browser COMMAND bash ${CMAKE_SOURCE_DIR}/tests/web/browser_test.sh
     ${UPSWING_SITE_DIR} ${CMAKE_BINARY_DIR}/browser-test)
-  set_tests_properties(web.browser PROPERTIES LABELS browser)
+  # What a phone takes for granted (sound, hiding, a lost context, loading, installing, off line).
+  add_test(NAME web.phone COMMAND bash ${CMAKE_SOURCE_DIR}/tests/web/phone_test.sh
+    ${page_dir} ${CMAKE_SOURCE_DIR}/web ${UPSWING_SITE_DIR} ${CMAKE_BINARY_DIR}/phone-test)
   # What the page keeps in IndexedDB, across tabs, closes and failing storage.
   add_test(NAME web.storage COMMAND bash ${CMAKE_SOURCE_DIR}/tests/web/storage_test.sh
     ${UPSWING_SITE_DIR} ${CMAKE_BINARY_DIR}/storage-test)
-  set_tests_properties(web.storage PROPERTIES LABELS browser)
+  set_tests_properties(web.browser web.phone web.storage PROPERTIES LABELS browser)
 
   # The headless game under node, for the tests.
   set(node_dir ${CMAKE_BINARY_DIR}/node)
@@ -115,7 +131,7 @@ function(upswing_web_executable target)
   # driver. Node's file system layer has no locks, FIFOs or modes to test them with, and a
   # browser has none of those things; the desktop suites run them.
   set(process_only data_dir_default data_lock_unusable data_two_games data_unreadable no_display quit_mid_run
-    quit_records_run sound_capture window_on_small_screen)
+    quit_records_run sound_capture sound_away window_on_small_screen)
   list(APPEND env "UPSWING_NODE_BUILD=1")
   file(GLOB e2e_scripts CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/e2e/*.sh)
   foreach(script ${e2e_scripts})

@@ -3,6 +3,7 @@
 # Usage: bench/web/budgets.sh [SECONDS_OF_AUTOPLAY] [LOAD_RUNS]
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+scripts/web/test-deps.sh >/dev/null  # puppeteer-core and Chromium
 scripts/web/build.sh browser >/dev/null 2>&1 || { echo 'error: the browser build failed (scripts/web/build.sh browser)' >&2; exit 1; }
 out=$(mktemp)
 scripts/web/serve.py build/web 0 >"$out" &

@@ -4,8 +4,10 @@
 #include <SDL2/SDL_mixer.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <vector>
@@ -37,6 +39,9 @@ struct AudioManager::Device {
     std::mutex lock;  // the device's callback mixes while the game starts sounds
     Mixer mixer;
     int channels;
+    // While the window is away the device gets silence and the mix stands still, to go on from
+    // where it was.
+    std::atomic<bool> away{false};
 
     Device(int rate, int outputChannels) : mixer(rate), channels(outputChannels) {}
 
@@ -48,6 +53,10 @@ struct AudioManager::Device {
 
     static void SDLCALL Fill(void* self, Uint8* stream, int bytes) {
         auto* device = static_cast<Device*>(self);
+        if (device->away.load(std::memory_order_relaxed)) {
+            std::memset(stream, 0, static_cast<size_t>(bytes));
+            return;
+        }
         const int frames = bytes / (2 * device->channels);
         std::lock_guard<std::mutex> guard(device->lock);
         device->mixer.Mix(reinterpret_cast<int16_t*>(stream), frames, device->channels);
@@ -140,6 +149,11 @@ void AudioManager::Play(const std::string& name, float volume, float pitch) {
     std::lock_guard<std::mutex> guard(device_->lock);
     device_->mixer.Play(*samples, bank_.SampleRate(), std::isnan(volume) ? 1.0f : Clamp01(volume), pitch,
                         bus);
+}
+
+void AudioManager::SetWindowAway(bool away) {
+    away_ = away;
+    if (device_) device_->away.store(away, std::memory_order_relaxed);
 }
 
 void AudioManager::MuteEverything() {

@@ -28,6 +28,11 @@ public:
     // is traced and otherwise ignored; a pitch other than 1 is traced with it.
     void Play(const std::string& name, float volume = 1.0f, float pitch = 1.0f);
 
+    // While the window is unfocused or minimised nothing is heard, music included, and what was
+    // sounding stands still until the window is back (game time stops meanwhile too).
+    void SetWindowAway(bool away);
+    bool WindowAway() const { return away_; }
+
     // Muting silences what plays and what is played later; the volumes stay as they are to return to.
     void MuteEverything();
     void UnmuteEverything();
@@ -58,6 +63,7 @@ private:
     std::thread synthesis_;  // makes the bank's sounds while the game starts up (with a device only)
     std::map<std::string, int> playCounts_;
     bool muted_ = false;
+    bool away_ = false;
     float masterVolume_ = 1.0f;
     float playlistVolume_ = 1.0f;
 };

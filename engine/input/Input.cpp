@@ -117,6 +117,7 @@ void Input::Translate(const SDL_Event& e) {
             if (Runtime::Exists()) Runtime::Current().Quit();
             break;
         case SDL_WINDOWEVENT:
+        case SDL_RENDER_DEVICE_RESET:
             if (renderer) renderer->HandleEvent(e);
             break;
         case SDL_KEYDOWN:

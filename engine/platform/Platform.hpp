@@ -26,6 +26,13 @@ bool HostPacesFrames();
 // Whether work may run on a thread beside the game's (a WebAssembly build has no threads).
 bool HasThreads();
 
+// True where the host may take the GPU's context away and give it back empty (a browser tab): the
+// renderer then keeps each texture's pixels, to make it again.
+bool RendererCanBeLost();
+
+// A short vibration of `ms` milliseconds, where the device has one; nothing elsewhere.
+void Vibrate(int ms);
+
 // The TrueType files for the game's text, regular and bold; empty when the host has none.
 void FontFiles(std::string* regular, std::string* bold);
 // Why FontFile found nothing, for the message that says so.

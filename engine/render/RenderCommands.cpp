@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/audio/AudioManager.hpp"
 #include "engine/automation/ScriptPlayer.hpp"
 #include "engine/automation/Trace.hpp"
 #include "engine/core/Log.hpp"
@@ -37,15 +38,16 @@ void RegisterRenderCommands() {
             Renderer* r = Renderer::Current();
             const int w = static_cast<int>(std::stod(a[1])), h = static_cast<int>(std::stod(a[2]));
             if (!r || !r->Resize(w, h)) {
-                if (ScriptPlayer* s = ScriptPlayer::Running()) s->Fail("resize: cannot resize to " + a[1] + "x" + a[2]);
+                if (ScriptPlayer* s = ScriptPlayer::Running())
+                    s->Fail("resize: cannot resize to " + a[1] + "x" + a[2]);
                 return nullptr;
             }
             // The size asked for: a window takes its new size when the window system says so.
             Trace::Emit("resize", {{"width", std::clamp(w, 1, 8192)}, {"height", std::clamp(h, 1, 8192)}});
             return nullptr;
         });
-    // The window losing or regaining focus: game time stands still meanwhile, as the renderer
-    // does for the real window event. Scripts use `frames` while it is off.
+    // The window losing or regaining focus: game time stands still and the sound is quiet meanwhile,
+    // as for the real window event. Scripts use `frames` while it is off.
     ScriptPlayer::RegisterCommand(
         "focus",
         [](const auto& a) {
@@ -56,6 +58,7 @@ void RegisterRenderCommands() {
         },
         [](const auto& a) -> ScriptPlayer::Blocker {
             Runtime::Current().SetTimePaused("window", a[1] == "off");
+            if (AudioManager* audio = AudioManager::Instance()) audio->SetWindowAway(a[1] == "off");
             return nullptr;
         });
 }

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioManager.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/platform/Platform.hpp"
@@ -127,15 +128,10 @@ Renderer::Renderer(RendererOptions options)
         SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
         OpenWindow(options, w, h);
         if (window_) {
-            const Uint32 flags =
+            rendererFlags_ =
                 SDL_RENDERER_ACCELERATED | (options.vsync ? Uint32{SDL_RENDERER_PRESENTVSYNC} : 0u);
-            renderer_ = SDL_CreateRenderer(window_, -1, flags);
-            if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+            MakeWindowRenderer();
             if (renderer_) ShowWindow(options);
-            SDL_RendererInfo info;
-            if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0) {
-                vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-            }
         }
         if (!renderer_) {
             Log::Warn(std::string("renderer: no window (") + SDL_GetError() + "), drawing offscreen");
@@ -245,8 +241,44 @@ Vec2 Renderer::WindowToPixelScale() const {
     return {static_cast<float>(width_) / ww, static_cast<float>(height_) / wh};
 }
 
+void Renderer::MakeWindowRenderer() {
+    renderer_ = SDL_CreateRenderer(window_, -1, rendererFlags_);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    SDL_RendererInfo info;
+    if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0) {
+        vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    }
+}
+
+bool Renderer::RemakeRenderer() {
+    if (!window_) return false;
+    // What the lost context held is gone; its handles are let go with the renderer that made them.
+    if (atlasTexture_) SDL_DestroyTexture(atlasTexture_);
+    atlasTexture_ = nullptr;  // made again from the atlas's pixels on the next draw
+    for (auto& [id, tex] : textures_) {
+        if (tex.texture) SDL_DestroyTexture(tex.texture);
+        tex.texture = nullptr;
+    }
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    MakeWindowRenderer();
+    if (!renderer_) {
+        problem_ = std::string("cannot make the renderer again: ") + SDL_GetError();
+        Log::Warn("renderer: " + problem_);
+        return false;
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    for (auto& [id, tex] : textures_) tex.texture = MakeTexture(renderer_, tex.w, tex.h, tex.rgba.data());
+    RefreshSize();
+    ++remade_;
+    return true;
+}
+
 void Renderer::HandleEvent(const SDL_Event& e) {
     if (!window_) return;
+    if (e.type == SDL_RENDER_DEVICE_RESET) {
+        RemakeRenderer();
+        return;
+    }
     if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
         ToggleFullscreen();
         return;
@@ -275,6 +307,7 @@ void Renderer::HandleEvent(const SDL_Event& e) {
             break;
     }
     if (Runtime::Exists()) Runtime::Current().SetTimePaused("window", minimised_ || unfocused_);
+    if (AudioManager* audio = AudioManager::Instance()) audio->SetWindowAway(minimised_ || unfocused_);
 }
 
 void Renderer::ToggleFullscreen() {
@@ -637,7 +670,8 @@ int Renderer::CreateTexture(int w, int h, const std::uint32_t* rgba) {
     SDL_Texture* tex = MakeTexture(renderer_, w, h, rgba);
     if (!tex) return 0;
     Texture entry{tex, w, h, {}};
-    if (surface_) entry.rgba.assign(rgba, rgba + static_cast<size_t>(w) * static_cast<size_t>(h));
+    if (surface_ || platform::RendererCanBeLost())
+        entry.rgba.assign(rgba, rgba + static_cast<size_t>(w) * static_cast<size_t>(h));
     const int id = nextTexture_++;
     textures_[id] = std::move(entry);
     return id;
@@ -652,7 +686,7 @@ void Renderer::DestroyTexture(int id) {
 
 void Renderer::DrawTexture(int id, float x, float y, float w, float h, Color tint) {
     auto it = textures_.find(id);
-    if (it == textures_.end() || !renderer_) return;
+    if (it == textures_.end() || !renderer_ || !it->second.texture) return;
     SDL_Texture* tex = it->second.texture;
     SDL_SetTextureColorMod(tex, ToByte(tint.r), ToByte(tint.g), ToByte(tint.b));
     SDL_SetTextureAlphaMod(tex, ToByte(tint.a));

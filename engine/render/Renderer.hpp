@@ -95,8 +95,14 @@ public:
     // SDL's name for the renderer in use ("software", "opengl", ...).
     std::string DriverName() const;
 
-    // Window events, F11 and resizes; Input forwards them from its event loop.
+    // Window events, F11, resizes and the loss of the GPU's context (SDL_RENDER_DEVICE_RESET, after
+    // which the renderer is made again); Input forwards them from its event loop.
     void HandleEvent(const SDL_Event& event);
+    // Makes the window's renderer anew with every texture and the shape atlas, as after a lost GPU
+    // context. False, with the reason in Problem(), when no renderer could be made.
+    bool RemakeRenderer();
+    // How many times the renderer was made again.
+    int Remade() const { return remade_; }
     void ToggleFullscreen();
     bool Fullscreen() const { return fullscreen_; }
     // Resizes the window (through the window system, so the size arrives as its event) or the
@@ -167,10 +173,11 @@ private:
         SDL_Texture* texture = nullptr;
         int w = 0;
         int h = 0;
-        // Headless only: the pixels, because a new headless target needs a new renderer and
-        // textures belong to the renderer that made them.
+        // Headless, and where the context can be lost: the pixels, because a new target needs a
+        // new renderer and textures belong to the renderer that made them.
         std::vector<std::uint32_t> rgba;
     };
+    void MakeWindowRenderer();
     SDL_Texture* MakeTexture(SDL_Renderer* renderer, int w, int h, const std::uint32_t* rgba);
     void Submit(const ShapeMesh& mesh);
     // False when the atlas texture cannot be made or updated (the caller then draws triangles).
@@ -190,6 +197,8 @@ private:
     bool videoUp_ = false;
     std::string problem_;
     bool fullscreen_ = false;
+    unsigned rendererFlags_ = 0;  // what the window's renderer is asked for
+    int remade_ = 0;
     bool vsync_ = false;                  // presenting waits for the display
     unsigned long long lastPresent_ = 0;  // SDL performance-counter ticks
     bool minimised_ = false;

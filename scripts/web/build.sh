@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the WebAssembly game in build/wasm: `build.sh browser` writes the page into build/web,
+# Builds the WebAssembly game in build/wasm: `build.sh browser` lays the site out in build/web,
 # `build.sh node` builds build/wasm/node/upswing.js, the headless game the tests run under node,
 # `build.sh all` both (they share every object but the host's platform files). Installs and
 # builds what is missing first.
@@ -8,7 +8,7 @@ cd "$(dirname "$0")/../.."
 what=${1:-browser}
 shift $(($# > 0 ? 1 : 0))  # the rest are CMake options
 case $what in
-  browser) targets=(upswing) ;;
+  browser) targets=(upswing_site) ;;
   node) targets=(upswing_node charconv_check) ;;
   all) targets=(all) ;;
   *) echo "usage: $0 [browser|node|all] [CMAKE_OPTION...]" >&2; exit 2 ;;

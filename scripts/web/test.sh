@@ -9,6 +9,7 @@ jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 status=0
 echo "== build/wasm"
+scripts/web/test-deps.sh
 scripts/web/build.sh all -DUPSWING_DESKTOP_GAME="$desktop"
 # The node tests side by side; the browser test alone, so other work does not slow its timed waits.
 (cd build/wasm && ctest --output-on-failure -j "$jobs" --timeout 600 -L node) || status=1

@@ -6,6 +6,8 @@ site=$1 out=$2
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 mkdir -p "$out"
+# The address is read from this file: a previous run's must not be taken for it.
+rm -f "$out/server.txt"
 "$root/scripts/web/serve.py" "$site" 0 >"$out/server.txt" 2>&1 &
 server=$!
 trap 'kill $server 2>/dev/null' EXIT

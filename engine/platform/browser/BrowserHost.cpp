@@ -16,6 +16,7 @@ namespace {
 // main has returned.
 struct Host {
     std::unique_ptr<FrameLoop> loop;
+    bool drawn = false;
 };
 
 void Step(void* arg) {
@@ -23,6 +24,13 @@ void Step(void* arg) {
     const bool more = host->loop->Frame();
     // What the frame printed (a trace to stdout) reaches the console now, not when a buffer fills.
     std::fflush(stdout);
+    // The page's loading screen gives way once the game has drawn something to take its place.
+    if (!host->drawn) {
+        host->drawn = true;
+        EM_ASM({
+            if (Module.gameDrawn) Module.gameDrawn();
+        });
+    }
     if (more) return;
     emscripten_cancel_main_loop();
     const int status = host->loop->Finish();
@@ -45,6 +53,14 @@ bool HasThreads() {
 
 bool HostPacesFrames() {
     return true;
+}
+
+bool RendererCanBeLost() {
+    return true;
+}
+
+void Vibrate(int ms) {
+    EM_ASM({ Module.vibrate($0); }, ms);
 }
 
 std::string DefaultDataDir(std::string*) {
@@ -72,6 +88,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE void upswing_back() {
 // The page calls this when the browser goes on or off line.
 extern "C" EMSCRIPTEN_KEEPALIVE void upswing_network(int reachable) {
     if (engine::Runtime::Exists()) engine::Runtime::Current().SetNetworkReachable(reachable != 0);
+}
+
+// The page calls this once the browser has given back the WebGL context it took away: the
+// renderer is made again, with everything it drew with.
+extern "C" EMSCRIPTEN_KEEPALIVE void upswing_context_restored() {
+    SDL_Event e{};
+    e.type = SDL_RENDER_DEVICE_RESET;
+    SDL_PushEvent(&e);
 }
 
 // The page calls this when it is hidden (it may be closed or dropped without another frame) and

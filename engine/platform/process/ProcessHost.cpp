@@ -26,6 +26,12 @@ bool HostPacesFrames() {
     return false;
 }
 
+bool RendererCanBeLost() {
+    return false;
+}
+
+void Vibrate(int) {}
+
 std::string DefaultDataDir(std::string* note) {
     // The XDG rule: a relative value is invalid and ignored, or the data would follow the
     // directory the game happens to start in.

@@ -1,0 +1,284 @@
+// What a phone player takes for granted, checked as a phone does it: the page is only touched
+// (CDP Input.dispatchTouchEvent) and its state is read without a user gesture (CDP Runtime.evaluate
+// with userGesture: false), so nothing the test does unlocks sound, vibration or full screen for
+// the page. The site is served from a sub-path, as a host may put it.
+// Usage: node phone_test.mjs URL OUT_DIR DEPLOY_COMMAND
+//   DEPLOY_COMMAND lays a new build of the game out where URL serves it (for the update check).
+import fs from 'node:fs';
+import path from 'node:path';
+import { execFileSync } from 'node:child_process';
+import { createRequire } from 'node:module';
+import { decodePng, findColour, colourCount } from './png.mjs';
+
+const [url, outDir, deploy] = process.argv.slice(2);
+if (!url || !outDir || !deploy) {
+  console.error('usage: node phone_test.mjs URL OUT_DIR DEPLOY_COMMAND');
+  process.exit(2);
+}
+fs.mkdirSync(outDir, { recursive: true });
+const require = createRequire(path.resolve(process.env.UPSWING_WEB_TOOLS || 'build/web-tools', 'package.json'));
+const puppeteer = require('puppeteer-core');
+
+const YELLOW = [255, 204, 92]; // the rings
+const WHITE = [244, 246, 252]; // the ball on the stage
+const CORAL = [255, 112, 97];  // the PLAY button
+const PHONE = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+const pause = (ms) => new Promise((r) => setTimeout(r, ms));
+
+let failures = 0;
+function check(ok, what) {
+  console.log((ok ? 'ok   ' : 'FAIL ') + what);
+  if (!ok) failures++;
+  return ok;
+}
+
+// No autoplay switch: the page must unlock its sound by itself, as on a phone.
+const browser = await puppeteer.launch({
+  executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+  headless: true,
+  args: ['--no-sandbox', '--disable-dev-shm-usage', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'],
+});
+
+// A phone-sized page in a context of its own (its own storage, worker and cache), whose trace
+// lines and errors are kept. `before` runs on the CDP session before the page is opened.
+async function phonePage(query, { context, before, wait = 'load' } = {}) {
+  context = context || await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.emulate({ viewport: PHONE, userAgent: 'Mozilla/5.0 (Linux; Android 14; Pixel 8) Mobile' });
+  page.events = [];
+  page.errors = [];
+  page.on('console', (m) => {
+    const text = m.text();
+    if (text.startsWith('{"') && text.includes('"event":')) page.events.push(JSON.parse(text));
+    else if (m.type() === 'error') { page.errors.push(text); console.log('     console error: ' + text); }
+  });
+  page.on('pageerror', (e) => page.errors.push(String(e)));
+  page.cdp = await page.createCDPSession();
+  if (before) await before(page);
+  if (query !== null) await page.goto(url + query, { waitUntil: wait });
+  return page;
+}
+
+// Reads a value in the page as a phone's own code would: no user gesture comes with it.
+async function read(page, expression) {
+  const r = await page.cdp.send('Runtime.evaluate', {
+    expression, userGesture: false, awaitPromise: true, returnByValue: true,
+  });
+  if (r.exceptionDetails) throw new Error(expression + ': ' + r.exceptionDetails.text);
+  return r.result.value;
+}
+async function waitFor(page, expression, seconds = 10) {
+  const end = Date.now() + seconds * 1000;
+  let value;
+  while (Date.now() < end) {
+    value = await read(page, expression).catch(() => undefined);
+    if (value) return value;
+    await pause(50);
+  }
+  return value;
+}
+async function until(page, fields, { from = 0, seconds = 20 } = {}) {
+  const match = (e) => Object.entries(fields).every(([k, v]) => e[k] === v);
+  const end = Date.now() + seconds * 1000;
+  while (Date.now() < end) {
+    const hit = page.events.slice(from).find(match);
+    if (hit) return hit;
+    await pause(50);
+  }
+  return null;
+}
+async function touch(page, type, points) {
+  await page.cdp.send('Input.dispatchTouchEvent', {
+    type, touchPoints: points.map(([x, y], id) => ({ x, y, id })),
+  });
+}
+async function tap(page, x, y) {
+  await touch(page, 'touchStart', [[x, y]]);
+  await pause(60);
+  await touch(page, 'touchEnd', []);
+}
+async function shot(page, name) {
+  const file = path.join(outDir, name + '.png');
+  await page.screenshot({ path: file });
+  return decodePng(fs.readFileSync(file));
+}
+const css = (px) => px / PHONE.deviceScaleFactor;
+const audioState = "Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'";
+const stageCount = (events) => events.filter((e) => e.event === 'value' && e.name === 'StageCount').map((e) => e.value);
+
+// The ball and the ring it hangs from, from a screenshot of the stage.
+function hangingBall(img) {
+  const ring = findColour(img, YELLOW, [0, 0.35, 1, 0.75]);
+  if (!ring.n) return null;
+  const ball = findColour(img, WHITE, [ring.minX / img.width, ring.minY / img.height,
+    ring.maxX / img.width, ring.maxY / img.height]);
+  return ball.n ? { ring, ball } : null;
+}
+
+// --- Sound: one tap starts it; hidden it stops, and it comes back with the page. ---
+const page = await phonePage('?seed=7&trace');
+check(await until(page, { event: 'scene_loaded', scene: 'SceneStart' }), 'the game starts from a sub-path');
+check(await read(page, audioState) === 'suspended', 'no sound before the first tap');
+await tap(page, PHONE.width / 2, PHONE.height * 0.2);
+const state = await waitFor(page, `(${audioState}) === 'running'`, 3);
+check(state === true, `one tap, by touch alone, starts the sound (${await read(page, audioState)})`);
+check(await read(page, '!!document.fullscreenElement'), 'the first tap puts the game full screen');
+await pause(500);
+
+// Into the stage, where the music plays; each buffer the game hands the speaker is measured.
+await until(page, { event: 'scene_loaded', scene: 'SceneMain' });
+await pause(700);
+const menu = await shot(page, 'menu');
+const play = findColour(menu, CORAL, [0, 0.5, 1, 0.8]);
+let from = page.events.length;
+await tap(page, css(play.x), css(play.y));
+check(await until(page, { event: 'sound', name: 'Background' }, { from, seconds: 10 }), 'the stage starts its music');
+await read(page, `(() => {
+  const node = Module.SDL2.audio.scriptProcessorNode, fill = node.onaudioprocess;
+  window.levels = [];
+  node.onaudioprocess = (e) => {
+    fill(e);
+    const data = e.outputBuffer.getChannelData(0);
+    let peak = 0;
+    for (let i = 0; i < data.length; i++) peak = Math.max(peak, Math.abs(data[i]));
+    window.levels.push({ hidden: document.visibilityState === 'hidden', peak });
+  };
+})()`);
+await pause(1500);
+const loud = (list) => list.filter((l) => l.peak > 0.001).length;
+let levels = await read(page, 'window.levels');
+check(loud(levels) > 10, `the music is heard (${loud(levels)} of ${levels.length} buffers carry sound)`);
+
+const other = await page.browserContext().newPage();
+await other.bringToFront();
+check(await waitFor(page, "document.visibilityState === 'hidden'", 5), 'another tab in front hides the game');
+check(await waitFor(page, `(${audioState}) === 'suspended'`, 3), 'hidden, the sound is suspended');
+await read(page, 'window.levels = []');
+await pause(3000);
+levels = await read(page, 'window.levels');
+check(loud(levels.filter((l) => l.hidden)) === 0,
+      `hidden for 3 s, no buffer carries sound (${loud(levels)} of ${levels.length})`);
+await page.bringToFront();
+await other.close();
+check(await waitFor(page, `(${audioState}) === 'running'`, 3), 'back in front, the sound runs again');
+await pause(1500);
+levels = await read(page, 'window.levels');
+check(loud(levels) > 10, `and is heard again (${loud(levels)} of ${levels.length} buffers)`);
+
+// --- The WebGL context is lost and given back: the picture returns, the run goes on. ---
+await pause(1500);
+const before = hangingBall(await shot(page, 'before-loss'));
+check(before, 'the ball hangs on its ring before the loss');
+const count = Math.max(0, ...stageCount(page.events));
+from = page.events.length;
+// Kept from before the loss: a lost context gives out no extensions.
+await read(page, "window.lose = (Module.canvas.getContext('webgl2') || Module.canvas.getContext('webgl')).getExtension('WEBGL_lose_context')");
+await read(page, 'lose.loseContext()');
+await pause(600);
+const lost = await shot(page, 'context-lost');
+check(await read(page, 'Module.contextLost === 1'), 'the page saw the context go');
+await read(page, 'lose.restoreContext()');
+const restoredAt = Date.now();
+let after = null;
+while (!after && Date.now() - restoredAt < 1000) after = hangingBall(await shot(page, 'context-restored'));
+check(after, `within a second of the restore the stage is drawn again (${Date.now() - restoredAt} ms; ` +
+      `${colourCount(lost)} colours while lost)`);
+if (before && after) {
+  const moved = Math.hypot(after.ball.x - before.ball.x, after.ball.y - before.ball.y);
+  check(moved < 30, `the ball is where it was (${moved.toFixed(1)} px away)`);
+}
+const ended = page.events.slice(from).some((e) => e.event === 'value' && e.name === 'IsGameOver' && e.value === true);
+const unloaded = page.events.slice(from).some((e) => e.event === 'scene_loaded');
+check(!ended && !unloaded && Math.max(0, ...stageCount(page.events)) === count, 'the run is unchanged by the loss');
+// Touch still reaches the game: the ball, let go where it hangs, drops and ends the run.
+if (after) {
+  from = page.events.length;
+  await tap(page, css(after.ball.x), css(after.ball.y));
+  check(await until(page, { event: 'value', name: 'IsGameOver', value: true }, { from, seconds: 10 }),
+        'after the restore a touch still plays the game');
+}
+check(page.errors.length === 0, 'no console error' + (page.errors.length ? ': ' + page.errors.join(' | ') : ''));
+await page.browserContext().close();
+
+// --- Loading on a slow connection: the name and the progress from the first paint. ---
+const slow = await phonePage(null, {
+  before: async (p) => {
+    await p.cdp.send('Network.enable');
+    await p.cdp.send('Network.emulateNetworkConditions', {
+      offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 750e3 / 8,
+    });
+  },
+});
+const started = Date.now();
+slow.goto(url + '?trace', { waitUntil: 'load', timeout: 90000 }).catch(() => {});
+await waitFor(slow, `location.href.startsWith(${JSON.stringify(url)})`, 10);
+const samples = [];
+let loadShot = null;
+while (Date.now() - started < 60000) {
+  const s = await read(slow, `(() => {
+    const loading = document.getElementById('loading');
+    const paint = performance.getEntriesByName('first-contentful-paint')[0];
+    const nav = performance.getEntriesByType('navigation')[0];
+    return { t: performance.now(), status: loading && document.getElementById('status').textContent,
+             shown: !!loading && getComputedStyle(loading).display !== 'none',
+             value: loading && Number(document.getElementById('bar').getAttribute('aria-valuenow')),
+             paint: paint ? paint.startTime : null, html: nav && nav.responseEnd ? nav.responseEnd : null };
+  })()`).catch(() => null);
+  if (s) samples.push(s);
+  if (s && !loadShot && s.value >= 30 && s.value < 90) loadShot = await shot(slow, 'loading');
+  if (s && s.html && !s.shown) break;
+  await pause(100);
+}
+const last = samples[samples.length - 1] || {};
+const firstPaint = samples.find((s) => s.paint !== null);
+check(firstPaint && firstPaint.paint - firstPaint.html <= 300,
+      `throttled, the loading screen is painted ${firstPaint ? Math.round(firstPaint.paint - firstPaint.html) : '?'} ms after the page arrives`);
+const values = [...new Set(samples.filter((s) => s.shown).map((s) => s.value))];
+const rising = values.every((v, i) => i === 0 || v > values[i - 1]);
+check(values.length >= 5 && rising, `the bar rises in steps (${values.join(' ')})`);
+check(samples.some((s) => s.shown && /^Loading \d+ %$/.test(s.status)) && samples.some((s) => s.status === 'Starting'),
+      'it says what it does: "Loading N %", then "Starting"');
+check(loadShot && colourCount(loadShot) > 20, `the loading screen shows the name and the bar (${loadShot ? colourCount(loadShot) : 0} colours)`);
+check(!last.shown && await until(slow, { event: 'scene_loaded', scene: 'SceneStart' }, { seconds: 10 }),
+      `the game takes over from it (after ${((last.t || 0) / 1000).toFixed(1)} s at 1.6 Mbit/s)`);
+await slow.browserContext().close();
+
+// --- Installable, playable off line, and updated by a new build. ---
+// In the browser's own profile: an incognito one cannot install apps.
+const app = await phonePage('?trace', { context: browser.defaultBrowserContext() });
+const scriptOf = (p) => read(p, "document.querySelector('script[src]').getAttribute('src')");
+check(await waitFor(app, 'navigator.serviceWorker.controller !== null', 20), 'a service worker takes the page');
+const install = await app.cdp.send('Page.getInstallabilityErrors');
+check(install.installabilityErrors.length === 0,
+      'installable: ' + (JSON.stringify(install.installabilityErrors.map((e) => e.errorId)) || '[]'));
+const manifest = await app.cdp.send('Page.getAppManifest');
+check(manifest.errors.length === 0 && /"maskable"/.test(manifest.data || ''), 'the manifest parses and has a maskable icon');
+check(await read(app, "Module.canvas.getAttribute('aria-label').length > 20"), 'the canvas is labelled for assistive technology');
+const firstScript = await scriptOf(app);
+await app.setOfflineMode(true);
+app.events = [];
+await app.reload({ waitUntil: 'load' }).catch(() => {});
+check(await until(app, { event: 'scene_loaded', scene: 'SceneStart' }, { seconds: 20 }) &&
+      await until(app, { event: 'scene_loaded', scene: 'SceneMain' }, { seconds: 20 }), 'off line, a reload plays the game');
+await app.setOfflineMode(false);
+
+execFileSync('/bin/sh', ['-c', deploy], { stdio: 'inherit' });
+app.events = [];
+await app.reload({ waitUntil: 'load' });
+const secondScript = await scriptOf(app);
+check(secondScript !== firstScript && await until(app, { event: 'scene_loaded', scene: 'SceneMain' }, { seconds: 20 }),
+      `the next visit after a deploy plays the new build (${firstScript} -> ${secondScript})`);
+check(await waitFor(app, `caches.keys().then(async (names) => {
+  const all = await Promise.all(names.map(async (n) => (await (await caches.open(n)).keys()).map((r) => r.url)));
+  return names.length === 1 && all[0].some((u) => u.endsWith('${secondScript}')) && !all[0].some((u) => u.endsWith('${firstScript}'));
+})`, 20), 'the new build replaces the cached one');
+await app.setOfflineMode(true);
+app.events = [];
+await app.reload({ waitUntil: 'load' }).catch(() => {});
+check(await scriptOf(app) === secondScript && await until(app, { event: 'scene_loaded', scene: 'SceneMain' }, { seconds: 20 }),
+      'off line again, the new build plays');
+check(app.errors.length === 0, 'no console error' + (app.errors.length ? ': ' + app.errors.join(' | ') : ''));
+await app.close();
+
+await browser.close();
+process.exit(failures ? 1 : 0);
