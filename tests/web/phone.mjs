@@ -43,7 +43,7 @@ export async function phonePage(context, address, before) {
   page.on('console', (m) => {
     const text = m.text();
     if (text.startsWith('{"') && text.includes('"event":')) page.events.push(JSON.parse(text));
-    else if (m.type() === 'error') page.errors.push(text);
+    else if (m.type() === 'error') { page.errors.push(text); console.log('     console error: ' + text.slice(0, 100)); }
   });
   page.on('pageerror', (e) => page.errors.push(String(e)));
   page.cdp = await page.createCDPSession();

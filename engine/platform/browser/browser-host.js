@@ -360,6 +360,17 @@ Module['preRun'].push(function () {
   });
 })();
 
+// SDL asks to cancel every touch event it handles. A touchcancel never can be, nor a touchstart
+// the browser sent on without waiting (its main thread was busy); asking would only log an
+// intervention. The page's touch-action already keeps the browser from scrolling or zooming.
+(function () {
+  if (typeof TouchEvent === 'undefined') return;
+  var preventDefault = Event.prototype.preventDefault;
+  TouchEvent.prototype.preventDefault = function () {
+    if (this.cancelable) preventDefault.call(this);
+  };
+})();
+
 // The browser's back: one extra history entry stands in front of the page; stepping back from it
 // is the back key, and the entry is put back. Once the game has ended the browser's back is its own.
 Module['preRun'].push(function () {
