@@ -13,6 +13,7 @@
 #include "engine/ads/AdCommands.hpp"
 #include "engine/ads/AdNetwork.hpp"
 #include "engine/audio/AudioManager.hpp"
+#include "engine/automation/ReplayRecorder.hpp"
 #include "engine/automation/ScriptPlayer.hpp"
 #include "engine/automation/Trace.hpp"
 #include "engine/core/Random.hpp"
@@ -31,6 +32,7 @@ struct App::Session {
     engine::ScriptPlayer* script = nullptr;  // when a script plays
     engine::Renderer* renderer = nullptr;
     std::chrono::steady_clock::time_point last;
+    bool recordFailed = false;
 };
 
 App::App(engine::CommandLine options) : options_(std::move(options)) {}
@@ -56,8 +58,20 @@ std::optional<int> App::Start() {
         std::cerr << "upswing: " << error << '\n';
         return 2;
     }
-    // Systems run in this order in every slot: script, autoplayer, input, UI, touch gestures, physics,
-    // drawing. The autoplayer injects its finger before input reads the frame's events, as a script does.
+    // Systems run in this order in every slot: the run recorder, script, autoplayer, input, UI, touch
+    // gestures, physics, drawing. The autoplayer injects its finger before input reads the frame's
+    // events, as a script does; the recorder sees the frame before either touches it.
+    engine::ReplayRecorder& recorder = rt.Adopt(std::make_unique<engine::ReplayRecorder>());
+    if (!options_.recordPath.empty()) {
+        // Each run as it finishes, so a session that is killed still leaves its last one.
+        recorder.SetOnFinished([this](const engine::Replay& run) {
+            std::string error;  // a warning only when the write succeeded
+            const bool written = run.WriteFile(options_.recordPath, &error);
+            if (!error.empty())
+                std::cerr << "upswing: --record " << options_.recordPath << ": " << error << '\n';
+            if (!written) session_->recordFailed = true;
+        });
+    }
     if (!options_.scriptPath.empty()) {
         auto script = std::make_unique<engine::ScriptPlayer>();
         std::string error;
@@ -106,14 +120,6 @@ std::optional<int> App::Start() {
     engine::Settings::Open(dataDir);
 
     engine::AudioManager::Create(!options_.headless);
-    if (!options_.headless) {
-        // Game time stops under a full-screen ad; its countdown must still take real seconds,
-        // whatever the display's refresh rate.
-        engine::AdNetwork::SetRealTimeClock([] {
-            return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-        });
-    }
-
     content::RegisterScenes(rt.Scenes());
     rt.Scenes().LoadScene(names::scene::kStart);
     session_->last = std::chrono::steady_clock::now();
@@ -136,6 +142,14 @@ bool App::Frame() {
 
 int App::Finish() {
     int status = session_->script ? session_->script->ExitStatus() : 0;
+    if (!options_.recordPath.empty()) {
+        const engine::ReplayRecorder* recorder = engine::ReplayRecorder::Current();
+        if (!recorder || !recorder->LastRun()) {
+            std::cerr << "upswing: --record " << options_.recordPath
+                      << ": no run finished; nothing recorded\n";
+        }
+        if (session_->recordFailed) status = status ? status : 1;
+    }
     if (!options_.screenshotPath.empty()) {
         session_->renderer->RenderScene(0.0f);
         if (!session_->renderer->SaveScreenshot(options_.screenshotPath)) status = status ? status : 1;

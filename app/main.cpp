@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "app/App.hpp"
+#include "app/ReplayCommand.hpp"
+#include "engine/automation/BuildIdentity.hpp"
 #include "engine/automation/CommandLine.hpp"
 #include "engine/platform/Platform.hpp"
 
@@ -19,6 +21,11 @@ int main(int argc, char** argv) {
         std::cout << engine::CommandLine::Usage();
         return 0;
     }
+    if (options->version) {
+        std::cout << "upswing " << engine::GameVersion() << " (build " << engine::BuildIdentity() << ")\n";
+        return 0;
+    }
+    if (!options->replayPath.empty() && options->headless) return app::RunHeadlessReplay(*options);
     auto application = std::make_unique<app::App>(std::move(*options));
     if (auto failed = application->Start()) return *failed;
     return engine::platform::RunFrameLoop(std::move(application));

@@ -29,10 +29,16 @@ GameDocument::GameDocument(Key key) : Singleton(key) {
     IsGameOver.SetTraceName("IsGameOver");
     StageCount.SetTraceName("StageCount");
     IsRevive.SetTraceName("IsRevive");
-    if (engine::Runtime::Exists()) {
-        _sceneLoadedHandler = engine::Runtime::Current().Scenes().AddSceneLoaded(
-            [this](engine::Scene& scene, engine::LoadMode mode) { OnSceneLoaded(scene, mode); });
-    }
+    HookSceneLoads();
+}
+
+void GameDocument::HookSceneLoads() {
+    if (!engine::Runtime::Exists()) return;
+    engine::Runtime& rt = engine::Runtime::Current();
+    if (_hookedRuntime == rt.Id()) return;
+    _hookedRuntime = rt.Id();
+    _sceneLoadedHandler = rt.Scenes().AddSceneLoaded(
+        [this](engine::Scene& scene, engine::LoadMode mode) { OnSceneLoaded(scene, mode); });
 }
 
 GameDocument::~GameDocument() {
@@ -148,8 +154,8 @@ void GameDocument::MakeBlock(engine::Vec3 diffpoint, engine::Transform& point, e
             engine::Log::Warn("MakeBlock: no room for blocks between the points; stretch left with fewer");
             break;
         }
-        const engine::Vec3 candidate{engine::Random::Range(p.x - kXSpread, p.x + kXSpread),
-                                     engine::Random::Range(p.y + kMinRise, q.y), 0.0f};
+        const engine::Vec3 candidate{engine::Random::Layout().Range(p.x - kXSpread, p.x + kXSpread),
+                                     engine::Random::Layout().Range(p.y + kMinRise, q.y), 0.0f};
         if (!wedge.Holds(candidate - p)) continue;
         const float distance = (candidate.XY() - p.XY()).Length();
         if (distance < kMinDistance || distance > kMaxDistance) continue;

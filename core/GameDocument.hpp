@@ -32,6 +32,10 @@ public:
     // no anchor points yet. The stage calls it as it starts; tests call it to start clean.
     void ResetRun();
 
+    // Hooks the current runtime's scene loads (once per runtime): the panels of each loaded scene
+    // are initialised through it. Made at its creation; a later runtime in the process calls it.
+    void HookSceneLoads();
+
     // Generates the blocks of one stretch and counts the stage.
     void MakeBlock(engine::Vec3 diffpoint, engine::Transform& point, engine::Transform& point2);
 
@@ -63,6 +67,7 @@ private:
     void OnSceneLoaded(engine::Scene& scene, engine::LoadMode mode);
 
     int _sceneLoadedHandler = 0;
+    std::uint64_t _hookedRuntime = 0;  // the runtime's Id
 };
 
 }  // namespace Tarvel

@@ -12,6 +12,9 @@ public:
     static void Record();
     // A run (or a revived one) is under way: it is owed its record.
     static void RunStarted() { owed_ = true; }
+    // No run is under way (a fresh process state).
+    static void Reset() { owed_ = false; }
+    static bool Owed() { return owed_; }
     // The record an owed run gets when the result shows or the game quits.
     static void RecordIfOwed() {
         if (owed_) Record();

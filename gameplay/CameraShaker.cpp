@@ -29,7 +29,7 @@ engine::Task CameraShaker::Shake() {
             GetTransform().SetLocalRotation(engine::Quat::Identity());
             co_return;
         }
-        const engine::Vec3 offset = engine::Random::InsideUnitSphere() * shakeAmount;
+        const engine::Vec3 offset = engine::Random::Effects().InsideUnitSphere() * shakeAmount;
         shakePercentage = shakeDuration / startDuration;
         shakeAmount = startAmount * shakePercentage;
         const float t = std::clamp(engine::Time::Delta(), 0.0f, 1.0f);

@@ -54,9 +54,9 @@ void PointController::OnCatch(engine::Collider2D* other) {
     if (joint->Enabled()) return;
     if (joint->ConnectedBody() == Body()) return;
 
-    const float r = engine::Random::Range(80.0f, 150.0f);
-    const float g = engine::Random::Range(80.0f, 150.0f);
-    const float b = engine::Random::Range(80.0f, 150.0f);
+    const float r = engine::Random::Layout().Range(80.0f, 150.0f);
+    const float g = engine::Random::Layout().Range(80.0f, 150.0f);
+    const float b = engine::Random::Layout().Range(80.0f, 150.0f);
     if (engine::Camera* cam = engine::Camera::Main()) {
         const engine::Color colour(r / 255.0f, g / 255.0f, b / 255.0f, 1.0f);
         if (auto* ease = _ease.Of(cam->Object())) {
@@ -88,8 +88,8 @@ void PointController::OnCatch(engine::Collider2D* other) {
     PointController* next = pools._pointPool ? pools._pointPool->Rent() : nullptr;
     if (!next) return;
     const engine::Vec3 here = GetTransform().Position();
-    const float nx = engine::Random::Range(here.x - 2.0f, here.x + 2.0f);
-    const float ny = engine::Random::Range(here.y + 5.0f, here.y + 7.0f);
+    const float nx = engine::Random::Layout().Range(here.x - 2.0f, here.x + 2.0f);
+    const float ny = engine::Random::Layout().Range(here.y + 5.0f, here.y + 7.0f);
     next->GetTransform().SetPosition({nx, ny, 0.0f});
     TracePooled("point", "placed", next->GetTransform().Position());
 

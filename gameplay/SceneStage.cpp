@@ -9,6 +9,7 @@
 #include "core/PointPool.hpp"
 #include "core/ScoreRecord.hpp"
 #include "engine/audio/AudioManager.hpp"
+#include "engine/automation/Runs.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/input/TouchGestures.hpp"
@@ -54,6 +55,8 @@ engine::SpringJoint2D* Hang(engine::SceneObject& player, PointController& point,
 
 void SceneStage::Start() {
     SceneBase::Start();
+    // The run's seed first: everything the stage draws at random comes after it.
+    engine::Runs::Begin();
     rewardAds = RewardAds::Find();
 
     GameDocument& doc = GameDocument::Instance();
@@ -83,6 +86,7 @@ void SceneStage::OnDestroy() {
 // Back key, window close or a signal, in the middle of a run or on the revive offer: the run is
 // still the player's, so it is recorded before the process goes.
 void SceneStage::OnApplicationQuit() {
+    if (ScoreRecord::Owed()) engine::Runs::End(GameDocument::Instance().StageCount.Value());
     ScoreRecord::RecordIfOwed();
 }
 
@@ -94,7 +98,10 @@ void SceneStage::OnApplicationPause(bool paused) {
 void SceneStage::SetStage() {
     GameDocument& doc = GameDocument::Instance();
     ObjectPoolManager& pools = ObjectPoolManager::Instance();
-    if (doc._gameCount % kInterstitialPeriod == 0 && rewardAds) rewardAds->ShowInterstitialAds();
+    // Whether an ad covers the start depends on the ad network, outside the run: a replay is told.
+    const bool interstitial = doc._gameCount % kInterstitialPeriod == 0 && rewardAds &&
+                              rewardAds->interstitialAd && rewardAds->interstitialAd->IsLoaded();
+    if (engine::Runs::Decide("interstitial", interstitial) && rewardAds) rewardAds->ShowInterstitialAds();
 
     PointController* current = pools._pointPool->Rent();
     if (!current) return;
@@ -111,7 +118,7 @@ void SceneStage::SetStage() {
     const engine::Camera* cam = engine::Camera::Main();
     const Range range = OpeningRange(engine::Screen::Width(), engine::Screen::Height(),
                                      cam ? cam->GetTransform().Position().x : 0.0f);
-    const float x = engine::Random::Range(range.min, range.max);
+    const float x = engine::Random::Layout().Range(range.min, range.max);
     next->GetTransform().SetPosition({x, kOpeningHeight, 0});
     TracePooled("point", "placed", next->GetTransform().Position());
 
@@ -144,8 +151,8 @@ void SceneStage::OnGameOver(bool value) {
     GameDocument& doc = GameDocument::Instance();
     Play(names::sound::kDeath);
     if (engine::SceneObject* player = _player.Get()) Spawn(_deathParticle, player->GetTransform().Position());
-    const bool videoReady =
-        rewardAds && rewardAds->rewardBasedVideo && rewardAds->rewardBasedVideo->IsLoaded();
+    const bool videoReady = engine::Runs::Decide(
+        "video", rewardAds && rewardAds->rewardBasedVideo && rewardAds->rewardBasedVideo->IsLoaded());
     if (videoReady && doc._isActiveAlive) {
         engine::UIManager::Show(names::panel::kReviveCircle, kCategory, false, false);
     } else {

@@ -33,9 +33,6 @@ struct State {
     bool running = false;  // a frame job is registered in the current runtime
     int nextId = 1;
     std::vector<std::shared_ptr<Pending>> pending;
-    std::function<double()> realClock;
-    double lastReal = 0.0;
-    bool haveLastReal = false;
 };
 
 State& Get() {
@@ -110,17 +107,11 @@ int AdNetwork::PendingCount() {
     return static_cast<int>(Get().pending.size());
 }
 
-void AdNetwork::SetRealTimeClock(std::function<double()> nowSeconds) {
-    Get().realClock = std::move(nowSeconds);
-    Get().haveLastReal = false;
-}
-
 bool AdNetwork::EnsureRunning() {
     State& st = Get();
     if (!Runtime::Exists()) return false;
     if (st.running) return true;
     st.running = true;
-    st.haveLastReal = false;
     auto guard = std::make_shared<JobGuard>();
     Runtime::Current().AddFrameJob([guard] { return Tick(); });
     AdOverlayView::Ensure();
@@ -137,7 +128,8 @@ bool AdNetwork::Tick() {
         // By id, not by pointer: a closure holding a shared pointer would take the heap.
         rt.Post([id = p->id] {
             auto& pending = Get().pending;
-            auto it = std::find_if(pending.begin(), pending.end(), [id](const auto& q) { return q->id == id; });
+            auto it =
+                std::find_if(pending.begin(), pending.end(), [id](const auto& q) { return q->id == id; });
             if (it == pending.end() || (*it)->cancelled) return;  // cancelled: Cancel takes it out
             const std::shared_ptr<Pending> done = std::move(*it);
             pending.erase(it);
@@ -145,17 +137,9 @@ bool AdNetwork::Tick() {
         });
     }
 
-    double dt = rt.DeltaTime();
-    if (st.realClock) {
-        const double real = st.realClock();
-        if (rt.TimePaused() && st.haveLastReal) {
-            dt = std::clamp(real - st.lastReal, 0.0, static_cast<double>(Runtime::kMaxDelta));
-        }
-        st.lastReal = real;
-        st.haveLastReal = true;
-    } else if (rt.TimePaused()) {
-        dt = Runtime::kFixedDelta;
-    }
+    // While game time stands still the countdown takes the frame's real seconds, as the host's
+    // loop measured them: a recorded run's deltas replay it exactly.
+    const double dt = rt.TimePaused() ? rt.RealDelta() : rt.DeltaTime();
     AdOverlay::Get().Advance(dt);
     // Stays registered for the runtime's life: its end is how we learn the runtime went.
     return true;

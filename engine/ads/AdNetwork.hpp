@@ -30,10 +30,6 @@ public:
     // Requests made and not yet delivered.
     static int PendingCount();
 
-    // While game time is paused the overlay countdown runs on this clock (seconds, any origin).
-    // Unset (headless runs, tests): each paused frame counts as Runtime::kFixedDelta.
-    static void SetRealTimeClock(std::function<double()> nowSeconds);
-
     // Makes sure the per-frame job runs in the current runtime; false when there is none.
     static bool EnsureRunning();
 

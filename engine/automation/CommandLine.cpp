@@ -36,7 +36,7 @@ std::string CommandLine::Usage() {
            "FILE]\n"
            "               [--trace FILE] [--autoplay] [--network on|off] [--max-frames N] [--screenshot "
            "FILE]\n"
-           "               [--font FILE] [--help]\n"
+           "               [--font FILE] [--record FILE] [--replay FILE] [--version] [--help]\n"
            "  --headless         no window: dummy video, software drawing, fixed 1/60 s frames, as fast as "
            "possible\n"
            "  --seed N           fix the random generator (otherwise seeded from the clock)\n"
@@ -50,31 +50,59 @@ std::string CommandLine::Usage() {
            "  --max-frames N     quit after N frames\n"
            "  --screenshot FILE  write a PNG of the last frame at quit\n"
            "  --font FILE        the TrueType font to draw text with\n"
+           "  --record FILE      write the session's last finished run to FILE as a replay\n"
+           "  --replay FILE      play a recorded run back (in a window, or with --headless to its end;\n"
+           "                     the trace then ends with a `replay` line giving the stage reached)\n"
+           "  --version          print the game's version and build identity\n"
            "exit status:\n"
            "  0  done (a script ran to its end)\n"
-           "  1  the game could not run (no display: use --headless), or the trace or the --screenshot\n"
-           "     could not be written whole\n"
-           "  2  a bad command line, script or font, or a script command failed (a screenshot it could\n"
-           "     not write among them)\n"
-           "  3  a script's `until` ran out of time\n";
+           "  1  the game could not run (no display: use --headless), or the trace, the --screenshot or\n"
+           "     the --record file could not be written whole\n"
+           "  2  a bad command line, script, font or replay (one from another build among them), or a\n"
+           "     script command failed (a screenshot it could not write among them)\n"
+           "  3  a script's `until` ran out of time, or a replay did not end as it was recorded\n";
 }
 
 std::string CommandLine::DefaultDataDir(std::string* note) {
     return platform::DefaultDataDir(note);
 }
 
-bool CommandLine::CheckOutputs(const CommandLine& o, std::string* error) {
-    if (o.scriptPath.empty() || o.tracePath.empty() || o.tracePath == "-") return true;
+namespace {
+bool SameFile(const std::string& x, const std::string& y) {
+    if (x.empty() || y.empty() || x == "-" || y == "-") return false;
     struct stat a {
     }, b{};
-    const bool same = o.scriptPath == o.tracePath ||
-                      (::stat(o.scriptPath.c_str(), &a) == 0 && ::stat(o.tracePath.c_str(), &b) == 0 &&
-                       a.st_dev == b.st_dev && a.st_ino == b.st_ino);
-    if (!same) return true;
-    if (error)
-        *error = "--script and --trace name the same file ('" + o.tracePath +
-                 "'); the trace would overwrite the script";
-    return false;
+    return x == y || (::stat(x.c_str(), &a) == 0 && ::stat(y.c_str(), &b) == 0 && a.st_dev == b.st_dev &&
+                      a.st_ino == b.st_ino);
+}
+}  // namespace
+
+bool CommandLine::CheckOutputs(const CommandLine& o, std::string* error) {
+    const struct {
+        const std::string& input;
+        const char* inputName;
+        const std::string& output;
+        const char* outputName;
+    } pairs[] = {{o.scriptPath, "--script", o.tracePath, "--trace"},
+                 {o.scriptPath, "--script", o.recordPath, "--record"},
+                 {o.replayPath, "--replay", o.tracePath, "--trace"},
+                 {o.replayPath, "--replay", o.recordPath, "--record"}};
+    for (const auto& p : pairs) {
+        if (!SameFile(p.input, p.output)) continue;
+        if (error) {
+            *error = std::string(p.inputName) + " and " + p.outputName + " name the same file ('" + p.output +
+                     "'); the " + (p.outputName + 2) + " would overwrite the " + (p.inputName + 2);
+        }
+        return false;
+    }
+    if (!o.replayPath.empty() && (!o.scriptPath.empty() || o.autoplay || o.seed)) {
+        if (error)
+            *error =
+                "--replay plays a recorded run, its seed and input; it takes no --script, --autoplay or "
+                "--seed";
+        return false;
+    }
+    return true;
 }
 
 std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args, std::string* error) {
@@ -100,6 +128,8 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
          [&](const std::string& v) { return ParseNumber(v, cl.maxFrames) && cl.maxFrames > 0; }},
         {"--screenshot", [&](const std::string& v) { return !v.empty() && (cl.screenshotPath = v, true); }},
         {"--font", [&](const std::string& v) { return !v.empty() && (cl.fontPath = v, true); }},
+        {"--record", [&](const std::string& v) { return !v.empty() && (cl.recordPath = v, true); }},
+        {"--replay", [&](const std::string& v) { return !v.empty() && (cl.replayPath = v, true); }},
     };
     for (size_t i = 0; i < args.size(); ++i) {
         std::string arg = args[i];
@@ -111,8 +141,9 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             inlineValue = true;
         }
         if (arg == "--headless" || arg == "--autoplay" || arg == "--fullscreen" || arg == "--help" ||
-            arg == "-h") {
+            arg == "-h" || arg == "--version") {
             if (inlineValue) return fail("option " + arg + " takes no value");
+            if (arg == "--version") cl.version = true;
             if (arg == "--headless") cl.headless = true;
             if (arg == "--fullscreen") cl.fullscreen = true;
             if (arg == "--autoplay") cl.autoplay = true;

@@ -22,7 +22,10 @@ struct CommandLine {
     long long maxFrames = 0;  // 0: no limit
     std::string screenshotPath;
     std::string fontPath;
+    std::string recordPath;  // the session's last finished run goes here
+    std::string replayPath;  // a recorded run to play back
     bool help = false;
+    bool version = false;
 
     // Returns nullopt and sets `error` (one line, no trailing newline) on a bad command line.
     static std::optional<CommandLine> Parse(const std::vector<std::string>& args, std::string* error);
@@ -30,8 +33,8 @@ struct CommandLine {
     // $XDG_DATA_HOME/upswing when that is an absolute path, else $HOME/.local/share/upswing, else
     // ./upswing-data; in that last case `note` (when given) says where that is.
     static std::string DefaultDataDir(std::string* note = nullptr);
-    // The files named on the line that must not be one another: the trace would empty the script
-    // before it is read. False with the reason in `error`.
+    // The files named on the line that must not be one another: the trace or the record would empty
+    // the script or the replay before it is read. False with the reason in `error`.
     static bool CheckOutputs(const CommandLine& options, std::string* error);
 };
 

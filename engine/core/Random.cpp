@@ -7,27 +7,27 @@
 namespace engine {
 
 namespace {
-// The generator (Random.hpp) is seeded through splitmix64.
-std::uint64_t SplitMix(std::uint64_t& x) {
-    std::uint64_t z = (x += 0x9e3779b97f4a7c15ULL);
-    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
-    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
-    return z ^ (z >> 31);
-}
-
-void SeedState(Random::State& state, std::uint64_t seed) {
-    state.seed = seed;
-    std::uint64_t x = seed;
-    for (auto& s : state.s) s = SplitMix(x);
-}
-
 std::uint64_t ClockSeed() {
     return static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+}
+
+void SeedStreams(Random::State& state, std::uint64_t seed) {
+    // One splitmix chain feeds both, so the two never start from the same state.
+    std::uint64_t x = seed;
+    state.layout.Seed(RandomStream::SplitMix(x));
+    state.effects.Seed(RandomStream::SplitMix(x));
+}
+
+void SeedSession(Random::State& state, std::uint64_t seed) {
+    state.seed = seed;
+    state.runs = 0;
+    state.runSeed = seed;
+    SeedStreams(state, seed);
 }
 }  // namespace
 
 Random::State::State() {
-    SeedState(*this, ClockSeed());
+    SeedSession(*this, ClockSeed());
 }
 
 Random::State& Random::Current() {
@@ -35,7 +35,7 @@ Random::State& Random::Current() {
 }
 
 void Random::Seed(std::uint64_t seed) {
-    SeedState(Current(), seed);
+    SeedSession(Current(), seed);
 }
 
 void Random::SeedFromClock() {
@@ -46,17 +46,22 @@ std::uint64_t Random::CurrentSeed() {
     return Current().seed;
 }
 
-int Random::RangeInt(int min, int maxExclusive) {
-    if (maxExclusive <= min) return min;
-    const std::uint64_t span = static_cast<std::uint64_t>(maxExclusive - min);
-    return min + static_cast<int>(Next() % span);
+std::uint64_t Random::NextRunSeed() {
+    const State& state = Current();
+    // The session's seed and the run's number, mixed: neighbouring sessions share no runs.
+    std::uint64_t x = state.seed ^ ((state.runs + 1) * 0xd1b54a32d192ed03ULL);
+    return RandomStream::SplitMix(x);
 }
 
-Vec3 Random::InsideUnitSphere() {
-    for (;;) {
-        Vec3 p{Range(-1, 1), Range(-1, 1), Range(-1, 1)};
-        if (Vec3::Dot(p, p) <= 1.0f) return p;
-    }
+void Random::BeginRun(std::uint64_t runSeed) {
+    State& state = Current();
+    ++state.runs;
+    state.runSeed = runSeed;
+    SeedStreams(state, runSeed);
+}
+
+std::uint64_t Random::RunSeed() {
+    return Current().runSeed;
 }
 
 }  // namespace engine

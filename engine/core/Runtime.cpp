@@ -63,6 +63,10 @@ void Runtime::SetTimePaused(const std::string& reason, bool paused) {
     if (!paused && it != pauseReasons_.end()) pauseReasons_.erase(it);
 }
 
+bool Runtime::TimePausedFor(const std::string& reason) const {
+    return std::find(pauseReasons_.begin(), pauseReasons_.end(), reason) != pauseReasons_.end();
+}
+
 void Runtime::Post(std::function<void()> fn) {
     std::lock_guard lock(queueMutex_);
     queue_.push_back(std::move(fn));
@@ -169,6 +173,14 @@ void Runtime::RemoveSystem(System* system) {
     systems_.erase(std::remove(systems_.begin(), systems_.end(), system), systems_.end());
 }
 
+void Runtime::RestoreClock(long long frame, double time, double accumulator) {
+    if (!ENGINE_CHECK(!inFrame_, "the clock was restored during a frame")) return;
+    frame_ = frame;
+    time_ = time;
+    accumulator_ = accumulator;
+    Trace::SetClock(frame_, time_);
+}
+
 void Runtime::Quit() {
     quitRequested_ = true;
 }
@@ -176,7 +188,8 @@ void Runtime::Quit() {
 void Runtime::RunFrame(double realDelta) {
     if (quitDone_) return;
     ++frame_;
-    const double dt = TimePaused() ? 0.0 : std::clamp(realDelta, 0.0, static_cast<double>(kMaxDelta));
+    realDelta_ = std::clamp(realDelta, 0.0, static_cast<double>(kMaxDelta));
+    const double dt = TimePaused() ? 0.0 : realDelta_;
     delta_ = static_cast<float>(dt);
     time_ += dt;
     Trace::SetClock(frame_, time_);

@@ -50,9 +50,18 @@ public:
     double Time() const { return time_; }
     float DeltaTime() const { return delta_; }
     long long FrameCount() const { return frame_; }
+    // This frame's real seconds as RunFrame took them (clamped to kMaxDelta), paused or not: what
+    // runs on real time while game time stands still (a full-screen ad's countdown) reads it.
+    double RealDelta() const { return realDelta_; }
+    // Seconds of game time not yet stepped by physics (under kFixedDelta).
+    double Accumulator() const { return accumulator_; }
+    // Between frames: the clock as a recorded run had it before its first frame, so a replay's
+    // frames carry the same numbers and the same sums of time as the run did.
+    void RestoreClock(long long frame, double time, double accumulator);
     // While paused (a full-screen ad, an unfocused window) game time stands still.
     void SetTimePaused(const std::string& reason, bool paused);
     bool TimePaused() const { return !pauseReasons_.empty(); }
+    bool TimePausedFor(const std::string& reason) const;
 
     // One frame, in the order listed in RunFrame's body. `realDelta` is clamped to kMaxDelta.
     void RunFrame(double realDelta);
@@ -301,6 +310,7 @@ private:
 
     double time_ = 0.0;
     float delta_ = 0.0f;
+    double realDelta_ = 0.0;
     long long frame_ = 0;
     double accumulator_ = 0.0;
     std::vector<std::string> pauseReasons_;

@@ -14,9 +14,12 @@ constexpr float kProgressPerFrame = 0.3f;
 constexpr float kHeldProgress = 0.9f;
 }  // namespace
 
-const char* LoadModeName(LoadMode mode) { return mode == LoadMode::Single ? "single" : "additive"; }
+const char* LoadModeName(LoadMode mode) {
+    return mode == LoadMode::Single ? "single" : "additive";
+}
 
-SceneManager::SceneManager(Runtime& rt) : rt_(rt), persistent_(std::make_unique<Scene>("DontDestroyOnLoad", -1)) {}
+SceneManager::SceneManager(Runtime& rt)
+    : rt_(rt), persistent_(std::make_unique<Scene>("DontDestroyOnLoad", -1)) {}
 
 SceneManager::~SceneManager() = default;
 
@@ -30,7 +33,9 @@ void SceneManager::Register(const std::string& name, Recipe recipe) {
     registry_.emplace_back(name, std::move(recipe));
 }
 
-bool SceneManager::IsRegistered(const std::string& name) const { return BuildIndex(name) >= 0; }
+bool SceneManager::IsRegistered(const std::string& name) const {
+    return BuildIndex(name) >= 0;
+}
 
 int SceneManager::BuildIndex(const std::string& name) const {
     for (size_t i = 0; i < registry_.size(); ++i) {
@@ -49,6 +54,12 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& 
         return op;
     }
     pending_.push_back(op);
+    return op;
+}
+
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneNextFrame(const std::string& name, LoadMode mode) {
+    auto op = LoadSceneAsync(name, mode);
+    if (!op->done_) op->progress_ = kHeldProgress;
     return op;
 }
 
@@ -76,7 +87,9 @@ int SceneManager::AddSceneLoaded(LoadedHandler handler) {
     return id;
 }
 
-void SceneManager::RemoveSceneLoaded(int id) { handlers_.erase(id); }
+void SceneManager::RemoveSceneLoaded(int id) {
+    handlers_.erase(id);
+}
 
 void SceneManager::Advance() {
     // Activations run in request order; one that is held keeps the later ones waiting, as on a device.

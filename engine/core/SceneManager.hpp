@@ -50,6 +50,10 @@ public:
     // Starts a load; it advances once per frame. Unknown names: an error line, and the
     // operation reports done without loading anything.
     std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name, LoadMode mode);
+    // Activates at the start of the next frame, where a held load that is let go activates (a
+    // replayed run starts as the recorded one did).
+    std::shared_ptr<AsyncOperation> LoadSceneNextFrame(const std::string& name,
+                                                       LoadMode mode = LoadMode::Single);
     // Loads and activates at once (the first scene at start-up).
     void LoadScene(const std::string& name, LoadMode mode = LoadMode::Single);
 

@@ -82,8 +82,24 @@ void Input::ProcessInput() {
     // vector gives its memory up.
     work_.clear();
     work_.swap(queue_);
-    for (const Raw& r : work_) Apply(r);
+    for (const Raw& r : work_) {
+        if (tap_) tap_->OnRaw(r);
+        Apply(r);
+    }
     work_.clear();
+}
+
+void Input::HeldFingers(std::vector<std::pair<int, Vec2>>& out) const {
+    out.clear();
+    for (const auto& [finger, down] : pressed_) {
+        if (down) out.emplace_back(finger, FingerPosition(finger));
+    }
+}
+
+void Input::RestoreHeld(int finger, Vec2 topLeftPx) {
+    if (finger < 0) return;
+    pressed_[finger] = true;
+    positions_[finger] = topLeftPx;
 }
 
 void Input::PollSdl() {

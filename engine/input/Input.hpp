@@ -5,6 +5,7 @@
 // Raw events keep top-left pixels; PointerPosition and bottomLeftPx use the game's bottom-left.
 #include <cstdint>
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Math.hpp"
@@ -33,6 +34,22 @@ struct WheelEvent {
 
 class Input : public System {
 public:
+    // One event as input queues it, SDL's and injected alike (top-left pixels): what a recorded
+    // run keeps and a replay queues again.
+    struct Raw {
+        enum Kind { Down, Move, Up, Back, Wheel } kind;
+        int finger;
+        Vec2 pos;
+        bool hasPos;
+        Vec2 steps{};
+    };
+    // Sees every event ProcessInput applies, in order; not owned.
+    class Tap {
+    public:
+        virtual ~Tap() = default;
+        virtual void OnRaw(const Raw& raw) = 0;
+    };
+
     Input();
     ~Input() override;
     Input(const Input&) = delete;
@@ -75,17 +92,19 @@ public:
     void InjectBack();
     void InjectWheel(Vec2 topLeftPx, Vec2 steps);
 
+    // Queued as it is, like the Inject calls above.
+    void Inject(const Raw& raw) { queue_.push_back(raw); }
+    void SetTap(Tap* tap) { tap_ = tap; }
+
+    // The fingers held down and where (top-left pixels), in finger order.
+    void HeldFingers(std::vector<std::pair<int, Vec2>>& out) const;
+    // A finger held down from before, with no event: where a replayed run starts.
+    void RestoreHeld(int finger, Vec2 topLeftPx);
+
     // Whether ProcessInput polls SDL; on by default when SDL's video is up.
     void SetPollSdl(bool on) { pollSdl_ = on; }
 
 private:
-    struct Raw {
-        enum Kind { Down, Move, Up, Back, Wheel } kind;
-        int finger;
-        Vec2 pos;
-        bool hasPos;
-        Vec2 steps{};
-    };
     void PollSdl();
     void Translate(const SDL_Event& e);
     int FingerFor(std::int64_t touchId, bool allocate);
@@ -106,6 +125,7 @@ private:
     bool wentUp_ = false;
     bool backPressed_ = false;
     bool pollSdl_ = true;
+    Tap* tap_ = nullptr;
 };
 
 }  // namespace engine

@@ -22,8 +22,8 @@ Vec2 ExplosionForce2D::Compute(Vec2 bodyPos, Vec2 centre, float force, float rad
 Vec2 ExplosionForce2D::Apply(Rigidbody2D& body, float force, Vec3 centre, float radius) {
     const Vec2 d = body.Position() - centre.XY();
     if (!(radius > 0) || !(1.0f - d.Length() / radius > 0)) return {};
-    const float drawX = Random::Value();
-    const float drawY = Random::Value();
+    const float drawX = Random::Effects().Value();
+    const float drawY = Random::Effects().Value();
     const Vec2 v = Compute(body.Position(), centre.XY(), force, radius, drawX, drawY);
     body.AddForce(v, ForceMode::Force);
     return v;

@@ -73,13 +73,30 @@ private:
     PhysicsWorld& world_;
 };
 
-PhysicsWorld::PhysicsWorld()
-    : world_(std::make_unique<b2World>(b2Vec2(0.0f, -9.81f))), listener_(std::make_unique<Listener>(*this)) {
+void PhysicsWorld::MakeWorld(Vec2 gravity) {
+    world_ = std::make_unique<b2World>(b2Vec2(gravity.x, gravity.y));
     PresizeBroadPhase(*world_);
     world_->SetContactListener(listener_.get());
     world_->SetDestructionListener(listener_.get());
     // A resting ball inside a trigger must still be seen leaving it when something else moves.
     world_->SetAllowSleeping(false);
+}
+
+bool PhysicsWorld::Renew() {
+    if (!bodies_.empty() || !colliders_.empty() || !parked_.empty() || !joints_.empty()) return false;
+    if (world_->GetBodyCount() != 0 || world_->GetJointCount() != 0) return false;
+    const Vec2 gravity = Gravity();
+    world_->SetContactListener(nullptr);
+    world_->SetDestructionListener(nullptr);
+    world_.reset();
+    MakeWorld(gravity);
+    pending_.clear();
+    entered_.clear();
+    return true;
+}
+
+PhysicsWorld::PhysicsWorld() : listener_(std::make_unique<Listener>(*this)) {
+    MakeWorld({0.0f, -9.81f});
     // Room for a busy step's contacts, so that play does not grow these lists a little at a time.
     pending_.reserve(64);
     entered_.reserve(64);

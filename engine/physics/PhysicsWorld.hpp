@@ -67,6 +67,11 @@ public:
     // transform. An object moved by game code since the last step is drawn where it was put.
     Vec3 InterpolatedPosition(const Rigidbody2D& body, float alpha) const;
 
+    // A new Box2D world in place of this one when nothing is in it, so what happens next does not
+    // depend on what the world held before (its broad-phase tree and contact lists keep an order
+    // made by their history). False, and nothing changes, while any body, collider or joint is left.
+    bool Renew();
+
     // Box2D's world, for engine tests and diagnostics only.
     b2World& Native() { return *world_; }
 
@@ -82,6 +87,7 @@ private:
         std::uint64_t serialA, serialB;
     };
 
+    void MakeWorld(Vec2 gravity);
     void Register(Rigidbody2D* c);
     void Unregister(Rigidbody2D* c);
     void Register(Collider2D* c);

@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr long long kFrames = 60LL * 70;  // past catches and block bursts (seed 4: the first at frame 3,787)
+constexpr long long kFrames = 60LL * 75;  // past catches and block bursts (seed 2: the first at frame 4,258)
 
 // Plays in a child; true when it exited cleanly having reached `stage` 3 or more.
 bool PlayInChild(std::uint64_t seed, bool drawing, const std::string& dir, const std::string& trace) {
@@ -56,7 +56,7 @@ TEST(DrawingLeavesTrace, TheSameSeedDrawnOrNotWritesTheSameTrace) {
     char base[] = "/tmp/upswing-draw-trace-XXXXXX";
     ASSERT_NE(mkdtemp(base), nullptr);
     const std::string dir = base;
-    for (std::uint64_t seed : {4u}) {
+    for (std::uint64_t seed : {2u}) {
         const std::string drawn = dir + "/drawn" + std::to_string(seed) + ".jsonl";
         const std::string plain = dir + "/plain" + std::to_string(seed) + ".jsonl";
         ASSERT_TRUE(PlayInChild(seed, true, dir + "/d" + std::to_string(seed), drawn)) << "seed " << seed;

@@ -34,25 +34,26 @@ TEST(AngleBandTest, JudgesEveryOffsetAsTheAngleDoesUpToTheLastBitAtTheBounds) {
     engine::Random::Seed(5);
     int nearBounds = 0, inside = 0;
     for (int i = 0; i < 200000; ++i) {
-        const Vec3 way{engine::Random::Range(-2.0f, 2.0f), engine::Random::Range(4.0f, 7.0f), 0.0f};
+        const Vec3 way{engine::Random::Layout().Range(-2.0f, 2.0f),
+                       engine::Random::Layout().Range(4.0f, 7.0f), 0.0f};
         const AngleBand band(way, kMin, kMax);
         double deg;
         switch (i % 4) {
             case 0:
-                deg = kMin + engine::Random::Range(-0.02f, 0.02f);
+                deg = kMin + engine::Random::Layout().Range(-0.02f, 0.02f);
                 break;
             case 1:
-                deg = kMax + engine::Random::Range(-0.02f, 0.02f);
+                deg = kMax + engine::Random::Layout().Range(-0.02f, 0.02f);
                 break;
             case 2:
-                deg = kMin + engine::Random::Range(-1e-4f, 1e-4f) * (i % 8 == 2 ? 1 : 0.01);
+                deg = kMin + engine::Random::Layout().Range(-1e-4f, 1e-4f) * (i % 8 == 2 ? 1 : 0.01);
                 break;
             default:
-                deg = engine::Random::Range(0.0f, 180.0f);
+                deg = engine::Random::Layout().Range(0.0f, 180.0f);
                 break;
         }
         if (i % 2) deg = -deg;
-        const Vec3 offset = Turned(way, deg, engine::Random::Range(0.5f, 6.0f));
+        const Vec3 offset = Turned(way, deg, engine::Random::Layout().Range(0.5f, 6.0f));
         ASSERT_EQ(band.Holds(offset), ByAngle(way, offset))
             << "way " << way.x << "," << way.y << " turned " << deg << " degrees";
         nearBounds += std::abs(std::abs(deg) - kMin) < 0.02 || std::abs(std::abs(deg) - kMax) < 0.02;

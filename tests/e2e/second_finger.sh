@@ -7,7 +7,7 @@ set -u
 game=$1
 source "$(dirname "$0")/trace_lib.bash"
 
-run thumb 5 "ad-fill off
+run thumb 3 "ad-fill off
 $to_stage
 press-on Player
 drag 0 -1 0.3

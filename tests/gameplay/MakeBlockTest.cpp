@@ -103,11 +103,12 @@ TEST_F(MakeBlockTest, EveryBlockLiesInTheBandBesideTheWayClearOfTheOthersAndTheR
         Vec3 p, q;
         if (i % 3 == 0) {
             p = {0, 0, 0};
-            q = {engine::Random::Range(-5.0f, 5.0f), 4.0f, 0};
+            q = {engine::Random::Layout().Range(-5.0f, 5.0f), 4.0f, 0};
         } else {
-            p = {engine::Random::Range(-6.0f, 6.0f), engine::Random::Range(0.0f, 200.0f), 0};
-            q = {engine::Random::Range(p.x - 2.0f, p.x + 2.0f), engine::Random::Range(p.y + 5.0f, p.y + 7.0f),
+            p = {engine::Random::Layout().Range(-6.0f, 6.0f), engine::Random::Layout().Range(0.0f, 200.0f),
                  0};
+            q = {engine::Random::Layout().Range(p.x - 2.0f, p.x + 2.0f),
+                 engine::Random::Layout().Range(p.y + 5.0f, p.y + 7.0f), 0};
         }
         // The opening stretch has its one block (stage count 0); later ones ten.
         const long long s = i % 3 == 0 ? 0 : 10;

@@ -17,6 +17,10 @@ protected:
 
 TEST_F(StretchFramingTest, AMissedBallIsLetGoBelowAndTheViewHoldsOnTheLastAnchor) {
     LoadStage(true, false);
+    // The next point moved out of the ball's way, so the fling below misses it.
+    const Vec3 next = NextPos();
+    doc._nxtPoint->GetTransform().SetPosition(
+        {next.x + (next.x >= PrePos().x ? 3.0f : -3.0f), next.y, next.z});
     RunFor(1.5);
     const Vec3 hanging = Cam();
     const float halfHeight = engine::Camera::Main()->orthographicSize;

@@ -6,6 +6,7 @@
 #include "core/GameDocument.hpp"
 #include "core/Names.hpp"
 #include "core/ScoreRecord.hpp"
+#include "engine/automation/Runs.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Text.hpp"
@@ -43,6 +44,8 @@ void ResultUI::Init() {
 void ResultUI::BeforeShow() {
     UIBase::BeforeShow();
     const long long stage = GameDocument::Instance().StageCount.Value();
+    // The result is the run's end: what it reached is final.
+    engine::Runs::End(stage);
     const long long best = DataManager::Instance().USER->score.Value();
     if (engine::Text* label = _scoreText.Get()) label->SetText(std::to_string(stage));
     if (engine::Text* label = _bestText.Get()) label->SetText(BestText(stage, best));

@@ -174,24 +174,18 @@ TEST_F(RewardedVideoTest, GameTimeStopsWhileAFullScreenAdShowsOnlyWithTheOption)
     }
 }
 
-TEST_F(RewardedVideoTest, WhilePausedTheCountdownFollowsTheRealTimeClock) {
-    double now = 100.0;
-    AdNetwork::SetRealTimeClock([&now] { return now; });
+TEST_F(RewardedVideoTest, WhilePausedTheCountdownTakesTheFramesRealSeconds) {
     MobileAds::SetPauseWhileFullScreen(true);
     VideoLog log(video);
     LoadVideo();
     video.Show();
-    Frames(1);
-    for (int i = 0; i < 24; ++i) {
-        now += 0.2;
-        Frames(1);
-    }
+    // A window's frames of 0.2 s: game time stands still, the video counts them.
+    for (int i = 0; i < 24; ++i) rt->RunFrame(0.2);
     EXPECT_EQ(log.Count("rewarded"), 0);
     EXPECT_NEAR(AdOverlay::Get().CountdownRemaining(), 0.2, 1e-6);
-    now += 0.2;
-    Frames(2);
+    rt->RunFrame(0.2);
+    Frames(1);
     EXPECT_EQ(log.Count("rewarded"), 1);
-    AdNetwork::SetRealTimeClock(nullptr);
 }
 
 TEST_F(RewardedVideoTest, OnlyOneFullScreenAdAtATime) {

@@ -46,10 +46,11 @@ TEST(ExplosionForce2D, MagnitudeNeverExceedsTheForce) {
     engine::Runtime rt;  // the generator is the runtime's
     Random::Seed(7);
     for (int i = 0; i < 2000; ++i) {
-        const Vec2 body{Random::Range(-500, 500), Random::Range(-500, 500)};
-        const Vec2 centre{Random::Range(-20, 20), Random::Range(-20, 20)};
+        const Vec2 body{Random::Effects().Range(-500, 500), Random::Effects().Range(-500, 500)};
+        const Vec2 centre{Random::Effects().Range(-20, 20), Random::Effects().Range(-20, 20)};
         const float dist = (body - centre).Length();
-        const Vec2 v = ExplosionForce2D::Compute(body, centre, 500, 400, Random::Value(), Random::Value());
+        const Vec2 v = ExplosionForce2D::Compute(body, centre, 500, 400, Random::Effects().Value(),
+                                                 Random::Effects().Value());
         ASSERT_LE(v.Length(), 500.0f * (1 + 1e-6f));
         if (dist >= 400) {
             ASSERT_EQ(v, Vec2(0, 0));
@@ -66,8 +67,8 @@ TEST_F(ExplosionApplyTest, AddsTheComputedForceUsingTwoDrawsXFirst) {
     physics.SetGravity({0, 0});
     auto* ball = Ball("Ball", {3, 4});
     Random::Seed(42);
-    const float drawX = Random::Value();
-    const float drawY = Random::Value();
+    const float drawX = Random::Effects().Value();
+    const float drawY = Random::Effects().Value();
     const Vec2 expected = ExplosionForce2D::Compute({3, 4}, {0, 0}, 500, 400, drawX, drawY);
 
     Random::Seed(42);
@@ -82,11 +83,11 @@ TEST_F(ExplosionApplyTest, AddsTheComputedForceUsingTwoDrawsXFirst) {
 TEST_F(ExplosionApplyTest, OutOfRangeDrawsNothingAndPushesNothing) {
     auto* ball = Ball("Ball", {0, 500});
     Random::Seed(9);
-    const float firstDraw = Random::Value();
+    const float firstDraw = Random::Effects().Value();
     Random::Seed(9);
     EXPECT_EQ(ExplosionForce2D::Apply(*ball, 500, {0, 0, 0}, 400), Vec2(0, 0));
     EXPECT_EQ(ball->PendingForce(), Vec2(0, 0));
-    EXPECT_EQ(Random::Value(), firstDraw);
+    EXPECT_EQ(Random::Effects().Value(), firstDraw);
 }
 
 }  // namespace

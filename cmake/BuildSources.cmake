@@ -1,0 +1,26 @@
+# Writes BuildSources.hpp: the game's version and a hash of the sources that decide the
+# simulation, each file by its path and content, in path order. Run by the build whenever one of
+# them changes; the header is replaced only when its text changes.
+# -DSOURCE_DIR=... -DOUTPUT=... -DVERSION=...
+set(dirs engine core gameplay scenes ui services content)
+set(patterns)
+foreach(d ${dirs})
+  list(APPEND patterns ${SOURCE_DIR}/${d}/*.cpp ${SOURCE_DIR}/${d}/*.hpp)
+endforeach()
+file(GLOB_RECURSE files RELATIVE ${SOURCE_DIR} ${patterns})
+list(SORT files)
+set(listing "")
+foreach(f ${files})
+  file(SHA256 ${SOURCE_DIR}/${f} h)
+  string(APPEND listing "${f} ${h}\n")
+endforeach()
+string(SHA256 hash "${listing}")
+set(text "#pragma once\n// Made by cmake/BuildSources.cmake.\nnamespace buildsources {\ninline constexpr const char* kGameVersion = \"${VERSION}\";\ninline constexpr const char* kSourcesHash = \"${hash}\";\n}  // namespace buildsources\n")
+if(EXISTS ${OUTPUT})
+  file(READ ${OUTPUT} old)
+else()
+  set(old "")
+endif()
+if(NOT old STREQUAL text)
+  file(WRITE ${OUTPUT} "${text}")
+endif()

@@ -1,0 +1,31 @@
+#include "engine/automation/Runs.hpp"
+
+#include "engine/automation/ReplayPlayer.hpp"
+#include "engine/automation/ReplayRecorder.hpp"
+#include "engine/core/Random.hpp"
+#include "engine/physics/PhysicsWorld.hpp"
+
+namespace engine {
+
+std::uint64_t Runs::Begin() {
+    ReplayPlayer* player = ReplayPlayer::Current();
+    const std::uint64_t seed = player ? player->Recorded().seed : Random::NextRunSeed();
+    Random::BeginRun(seed);
+    // Every run in a world of its own: the same seed and input then play the same, whatever ran before.
+    if (PhysicsWorld* world = PhysicsWorld::Current()) world->Renew();
+    if (ReplayRecorder* recorder = ReplayRecorder::Current(); recorder && !player) recorder->BeginRun(seed);
+    return seed;
+}
+
+bool Runs::Decide(const std::string& name, bool live) {
+    if (ReplayPlayer* player = ReplayPlayer::Current()) return player->Decide(name, live);
+    if (ReplayRecorder* recorder = ReplayRecorder::Current()) recorder->Decide(name, live);
+    return live;
+}
+
+void Runs::End(std::int64_t stages) {
+    if (ReplayPlayer* player = ReplayPlayer::Current()) return player->EndRun(stages);
+    if (ReplayRecorder* recorder = ReplayRecorder::Current()) recorder->EndRun(stages);
+}
+
+}  // namespace engine

@@ -1,0 +1,187 @@
+#include "replay/ReplayGame.hpp"
+
+#include "content/GameScenes.hpp"
+#include "core/GameDocument.hpp"
+#include "core/Names.hpp"
+#include "core/ScoreRecord.hpp"
+#include "engine/EngineSystems.hpp"
+#include "engine/ads/AdNetwork.hpp"
+#include "engine/ads/MobileAds.hpp"
+#include "engine/audio/AudioManager.hpp"
+#include "engine/automation/BuildIdentity.hpp"
+#include "engine/automation/ReplayPlayer.hpp"
+#include "engine/automation/Trace.hpp"
+#include "engine/core/Runtime.hpp"
+#include "engine/settings/Settings.hpp"
+#include "engine/social/GameServicesPlatform.hpp"
+#include "engine/social/Social.hpp"
+#include "engine/ui/Fonts.hpp"
+#include "engine/ui/UIManager.hpp"
+#include "scenes/CoreSCR.hpp"
+#include "services/RewardAds.hpp"
+
+namespace Tarvel::Replays {
+
+namespace {
+constexpr const char* kBootScene = "ReplayBoot";
+// A session's ads are loaded long before its runs; the stand-in fills a request in one second.
+constexpr int kMaxReadyFrames = 600;
+
+// What the game keeps outside the runtime, back at its start values.
+void ResetProcessState() {
+    GameDocument& doc = GameDocument::Instance();
+    doc.ResetRun();
+    doc._gameCount = 1;
+    doc.IsTutorial = true;
+    doc._currentSceneName.clear();
+    doc._previousSceneName.clear();
+    ScoreRecord::Reset();
+    engine::Settings::OpenInMemory();
+    engine::Social::SetActivePlatform(nullptr);
+    engine::GameServicesPlatform::Instance().Reset();
+    engine::AdNetwork::Reset();
+    engine::MobileAds::Reset();
+    RewardAds::ResetForTests();
+    engine::UIManager::Reset();
+}
+
+// What the start scene keeps for a whole session: the ads controller and the back key's handler.
+void BuildBootScene(engine::Scene& scene) {
+    GameDocument::Instance().HookSceneLoads();
+    RewardAds::CreateObject(&scene);
+    engine::Runtime::Current().CreateObject("CoreSCR", &scene)->AddComponent<CoreSCR>();
+}
+
+bool AdsReady() {
+    const RewardAds* ads = RewardAds::Find();
+    return ads && ads->rewardBasedVideo && ads->rewardBasedVideo->IsLoaded() && ads->interstitialAd &&
+           ads->interstitialAd->IsLoaded();
+}
+}  // namespace
+
+bool CheckReplay(const engine::Replay& replay, const ReplayLimits& limits, std::string* error) {
+    if (replay.build != engine::BuildIdentity()) {
+        if (error) {
+            *error = "replay: recorded by build " + replay.build + " (game " + replay.game +
+                     "); this is build " + engine::BuildIdentity() + " (game " + engine::GameVersion() +
+                     "), which may play it differently";
+        }
+        return false;
+    }
+    if (replay.Frames() > limits.maxFrames) {
+        if (error) {
+            *error = "replay: " + std::to_string(replay.Frames()) + " frames, more than the limit of " +
+                     std::to_string(limits.maxFrames);
+        }
+        return false;
+    }
+    return true;
+}
+
+ReplayGame::ReplayGame(const engine::Replay& replay, ReplayGameOptions options) : replay_(replay) {
+    runtime_ = std::make_unique<engine::Runtime>();
+    ResetProcessState();
+    engine::Runtime& rt = *runtime_;
+    // Where a script would run: before input reads the frame's events.
+    player_ = &rt.Adopt(std::make_unique<engine::ReplayPlayer>(replay));
+    engine::EngineSystemsOptions so;
+    so.renderer.headless = !options.window;
+    so.renderer.width = replay.width;
+    so.renderer.height = replay.height;
+    so.renderer.drawEveryFrame = options.window;
+    so.pollSdl = false;
+    so.drawing = options.window;
+    engine::Renderer& renderer = engine::MakeEngineSystems(rt, so).renderer;
+    if (!renderer.Ok()) {
+        error_ = renderer.Problem();
+        return;
+    }
+    if (!engine::Fonts::Init(&error_)) return;
+    engine::AudioManager::Create(false);
+
+    content::RegisterScenes(rt.Scenes());
+    rt.Scenes().Register(kBootScene, BuildBootScene);
+    rt.Scenes().LoadScene(kBootScene);
+    for (int i = 0; i < kMaxReadyFrames && !AdsReady(); ++i) rt.RunFrame(engine::Runtime::kFixedDelta);
+
+    // The run's first frame activates the play scene, as the loading scene's held load did.
+    player_->Restore();
+    rt.Scenes().LoadSceneNextFrame(names::scene::kStage);
+    ok_ = true;
+}
+
+ReplayGame::~ReplayGame() {
+    if (!runtime_) return;
+    runtime_->Scenes().UnloadAll();
+    if (ok_) engine::AudioManager::Destroy();
+    engine::Fonts::Shutdown();
+    runtime_.reset();
+    engine::AdNetwork::Reset();
+    engine::MobileAds::Reset();
+    RewardAds::ResetForTests();
+    engine::UIManager::Reset();
+}
+
+bool ReplayGame::Done() const {
+    return !ok_ || player_->Ended() || !player_->NextDelta() || runtime_->HasQuit();
+}
+
+bool ReplayGame::Frame() {
+    if (Done()) return false;
+    runtime_->RunFrame(*player_->NextDelta());
+    return !Done();
+}
+
+ReplayResult ReplayGame::Result() const {
+    ReplayResult r;
+    if (!ok_) {
+        r.error = error_;
+        return r;
+    }
+    r.status = ReplayResult::Status::Played;
+    r.frames = player_->FramesPlayed();
+    r.ended = player_->Ended();
+    r.stages = r.ended ? player_->Stages() : GameDocument::Instance().StageCount.Value();
+    r.matches = r.ended && !player_->Diverged() && r.frames == replay_.Frames() && r.stages == replay_.stages;
+    if (player_->Diverged()) {
+        r.error = "replay: the run went another way: " + player_->Divergence();
+    } else if (!r.ended) {
+        r.error = "replay: the run had not ended after its " + std::to_string(r.frames) + " frames";
+    } else if (r.frames != replay_.Frames()) {
+        r.error = "replay: the run ended after " + std::to_string(r.frames) + " of its " +
+                  std::to_string(replay_.Frames()) + " frames";
+    } else if (r.stages != replay_.stages) {
+        r.error = "replay: the run reached stage " + std::to_string(r.stages) + ", recorded as " +
+                  std::to_string(replay_.stages);
+    }
+    return r;
+}
+
+void EmitReplayTrace(const ReplayResult& r, const engine::Replay& replay) {
+    if (!engine::Trace::Active()) return;
+    engine::Trace::Emit("replay", {{"stages", r.stages},
+                                   {"recorded", replay.stages},
+                                   {"frames", r.frames},
+                                   {"ended", r.ended},
+                                   {"matches", r.matches}});
+}
+
+ReplayResult PlayReplay(const engine::Replay& replay, const ReplayLimits& limits) {
+    ReplayResult refused;
+    if (!CheckReplay(replay, limits, &refused.error)) {
+        refused.status = ReplayResult::Status::Refused;
+        return refused;
+    }
+    ReplayResult result;
+    {
+        ReplayGame game(replay);
+        while (game.Frame()) {
+        }
+        result = game.Result();
+    }
+    // The last line, after the game's own, stamped with its last frame.
+    EmitReplayTrace(result, replay);
+    return result;
+}
+
+}  // namespace Tarvel::Replays
