@@ -11,10 +11,13 @@ public:
     // Keeps the current StageCount as the score when it is higher, then writes the debug line.
     static void Record();
     // A run (or a revived one) is under way: it is owed its record.
-    static void RunStarted() { owed_ = true; }
+    static void RunStarted() { owed_ = true, lost_ = false; }
+    // The ball was lost: the run has ended, and a revive may still take it on.
+    static void RunEnded() { lost_ = true; }
     // No run is under way (a fresh process state).
-    static void Reset() { owed_ = false; }
-    static bool Owed() { return owed_; }
+    static void Reset() { owed_ = false, lost_ = false; }
+    // The run ended (not merely cut off by a quit) and is not recorded yet.
+    static bool EndedUnrecorded() { return owed_ && lost_; }
     // The record an owed run gets when the result shows or the game quits.
     static void RecordIfOwed() {
         if (owed_) Record();
@@ -25,6 +28,7 @@ public:
 
 private:
     static inline bool owed_ = false;
+    static inline bool lost_ = false;
 };
 
 }  // namespace Tarvel

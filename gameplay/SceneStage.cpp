@@ -86,7 +86,8 @@ void SceneStage::OnDestroy() {
 // Back key, window close or a signal, in the middle of a run or on the revive offer: the run is
 // still the player's, so it is recorded before the process goes.
 void SceneStage::OnApplicationQuit() {
-    if (ScoreRecord::Owed()) engine::Runs::End(GameDocument::Instance().StageCount.Value());
+    // Only a run that ended is a finished run to play again; one cut off still keeps its stages.
+    if (ScoreRecord::EndedUnrecorded()) engine::Runs::End(GameDocument::Instance().StageCount.Value());
     ScoreRecord::RecordIfOwed();
 }
 
@@ -149,6 +150,7 @@ SceneStage::Range SceneStage::OpeningRange(int width, int height, float cx) {
 void SceneStage::OnGameOver(bool value) {
     if (!value) return;
     GameDocument& doc = GameDocument::Instance();
+    ScoreRecord::RunEnded();
     Play(names::sound::kDeath);
     if (engine::SceneObject* player = _player.Get()) Spawn(_deathParticle, player->GetTransform().Position());
     const bool videoReady = engine::Runs::Decide(
