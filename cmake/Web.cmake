@@ -66,19 +66,21 @@ function(upswing_web_executable target)
   list(TRANSFORM host_js PREPEND "SHELL:--pre-js " OUTPUT_VARIABLE pre_js)
   target_link_options(${target} PRIVATE -sENVIRONMENT=web
     ${pre_js} "SHELL:--preload-file ${fonts}@/fonts"
-    "-sEXPORTED_FUNCTIONS=[\"_main\",\"_upswing_back\",\"_upswing_network\",\"_upswing_context_restored\",\"_upswing_pause\"]"
+    "-sEXPORTED_FUNCTIONS=[\"_main\",\"_upswing_back\",\"_upswing_network\",\"_upswing_context_restored\",\"_upswing_touch_targets\",\"_upswing_pause\"]"
     ${web_library_funcs})
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${host_js})
   # The site: the page, its worker, manifest and icons, the game's files under hashed names, and
   # their precompressed copies.
   file(GLOB_RECURSE web_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/*)
   set(UPSWING_SITE_EXTRA "" CACHE STRING "Files copied into the site as they are")
+  # What is compiled into the page comes with its licences.
+  set(site_files ${CMAKE_SOURCE_DIR}/LICENSE ${CMAKE_SOURCE_DIR}/THIRD_PARTY.md ${UPSWING_SITE_EXTRA})
   add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/site.stamp
     COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/scripts/web/site.py ${page_dir} ${CMAKE_SOURCE_DIR}/web
-      ${UPSWING_SITE_DIR} ${UPSWING_SITE_EXTRA}
+      ${UPSWING_SITE_DIR} ${site_files}
     COMMAND ${CMAKE_COMMAND} -E touch ${CMAKE_BINARY_DIR}/site.stamp
     DEPENDS ${target} ${page_dir}/upswing.js ${CMAKE_SOURCE_DIR}/scripts/web/site.py ${web_sources}
-      ${UPSWING_SITE_EXTRA}
+      ${site_files}
     COMMENT "Laying out the site in ${UPSWING_SITE_DIR}")
   add_custom_target(upswing_site ALL DEPENDS ${CMAKE_BINARY_DIR}/site.stamp)
   # The page played by touch in headless Chromium (puppeteer-core from scripts/web/deps.sh).
@@ -87,10 +89,13 @@ function(upswing_web_executable target)
   # What a phone takes for granted (sound, hiding, a lost context, loading, installing, off line).
   add_test(NAME web.phone COMMAND bash ${CMAKE_SOURCE_DIR}/tests/web/phone_test.sh
     ${page_dir} ${CMAKE_SOURCE_DIR}/web ${UPSWING_SITE_DIR} ${CMAKE_BINARY_DIR}/phone-test)
+  # Touch targets and type measured on phone and laptop screens, upright and sideways.
+  add_test(NAME web.touch_targets COMMAND bash ${CMAKE_SOURCE_DIR}/tests/web/touch_targets_test.sh
+    ${UPSWING_SITE_DIR} ${CMAKE_BINARY_DIR}/touch-targets)
   # What the page keeps in IndexedDB, across tabs, closes and failing storage.
   add_test(NAME web.storage COMMAND bash ${CMAKE_SOURCE_DIR}/tests/web/storage_test.sh
     ${UPSWING_SITE_DIR} ${CMAKE_BINARY_DIR}/storage-test)
-  set_tests_properties(web.browser web.phone web.storage PROPERTIES LABELS browser)
+  set_tests_properties(web.browser web.phone web.touch_targets web.storage PROPERTIES LABELS browser)
 
   # The headless game under node, for the tests.
   set(node_dir ${CMAKE_BINARY_DIR}/node)

@@ -11,6 +11,7 @@
 #include "engine/render/Camera.hpp"
 #include "engine/render/VirtualCamera.hpp"
 #include "engine/ui/Canvas.hpp"
+#include "engine/ui/OrientationLayout.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Slider.hpp"
 #include "engine/ui/Text.hpp"
@@ -35,14 +36,27 @@ void BuildStartScene(engine::Scene& scene) {
     MakeCamera(kNight);
     engine::SceneObject* canvas = MakeCanvas("StartCanvas", 0);
     AddShape(MakeFill("Backdrop", canvas), Shape::Rect, kNight);
-    AddShape(MakeBox("Glow", canvas, {0.5f, 0.62f}, {0, 0}, {1000, 1000}), Shape::Circle,
-             kDusk.WithAlpha(0.6f));
+    engine::SceneObject* glow = MakeBox("Glow", canvas, {0.5f, 0.62f}, {0, 0}, {1000, 1000});
+    AddShape(glow, Shape::Circle, kDusk.WithAlpha(0.6f));
     MakeEmblem(canvas, {0.5f, 0.62f}, {0, 0}, 1.0f);
-    AddLabel(MakeBox("Title", canvas, {0.5f, 0.5f}, {0, -160}, {1000, 180}), "UPSWING", 150, true, kSnow);
-    AddLabel(MakeBox("Tagline", canvas, {0.5f, 0.5f}, {0, -270}, {1000, 70}),
-             "one finger, one rope, up you go", 44, false, kMist);
-    engine::Text* caption = AddLabel(MakeBox("LoadingText", canvas, {0.5f, 0.0f}, {0, 260}, {800, 80}),
-                                     "Loading", 52, true, kSun);
+    engine::SceneObject* title = MakeBox("Title", canvas, {0.5f, 0.5f}, {0, -160}, {1000, 180});
+    AddLabel(title, "UPSWING", 150, true, kSnow);
+    engine::SceneObject* tagline = MakeBox("Tagline", canvas, {0.5f, 0.5f}, {0, -270}, {1000, 70});
+    AddLabel(tagline, "one finger, one rope, up you go", 44, false, kMist);
+    engine::SceneObject* loading = MakeBox("LoadingText", canvas, {0.5f, 0.0f}, {0, 260}, {800, 80});
+    engine::Text* caption = AddLabel(loading, "Loading", 52, true, kSun);
+    // On a screen wider than high the column is squeezed into its 1080 units of height.
+    auto* layout = canvas->AddComponent<engine::OrientationLayout>();
+    auto place = [layout](engine::SceneObject* o, engine::Vec2 upright, engine::Vec2 side, float scale) {
+        if (o) layout->Add(*o->GetComponent<engine::RectTransform>(), {upright}, {side, scale});
+    };
+    place(glow, {0, 0}, {0, -50}, 0.75f);
+    engine::Transform* emblem = canvas->GetTransform().Find("Emblem");
+    place(emblem ? &emblem->Object() : nullptr, {0, 0}, {0, -50}, 0.7f);
+    // Labels keep their scale: type is drawn at the canvas's scale alone.
+    place(title, {0, -160}, {0, -190}, 1.0f);
+    place(tagline, {0, -270}, {0, -300}, 1.0f);
+    place(loading, {0, 260}, {0, 140}, 1.0f);
 
     // Both stay for the whole run: the ads must have started before the first main-menu load
     // asks for the banner, and the back key must work from the first frame.

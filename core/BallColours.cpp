@@ -11,10 +11,10 @@ namespace {
 // dark outline carries it on the lightest ones.
 constexpr std::array<BallColours::Entry, 5> kColours{{
     {"snow", engine::Color::FromBytes(244, 246, 252), 0},
-    {"mint", engine::Color::FromBytes(86, 214, 180), 10},
-    {"coral", engine::Color::FromBytes(255, 128, 112), 25},
+    {"mint", engine::Color::FromBytes(96, 222, 188), 10},
+    {"peach", engine::Color::FromBytes(255, 170, 150), 25},
     {"sun", engine::Color::FromBytes(255, 204, 92), 50},
-    {"violet", engine::Color::FromBytes(186, 150, 255), 100},
+    {"violet", engine::Color::FromBytes(210, 185, 255), 100},
 }};
 }  // namespace
 

@@ -48,15 +48,23 @@ void FlightPreview::Dots(std::vector<engine::Vec2>& out) const {
     }
 }
 
+engine::Color FlightPreview::DotColour(engine::Color base, size_t i, size_t n) {
+    const size_t half = (n + 1) / 2;
+    if (i < half) return base;
+    base.a *= 1.0f - static_cast<float>(i + 1 - half) / static_cast<float>(n + 1 - half);
+    return base;
+}
+
 void FlightPreview::DrawWorld(engine::Renderer& renderer, const engine::Camera& camera, float) {
     Dots(dots_);
     const float ppu = camera.PixelsPerUnit();
     // Each dot's alpha follows its place in a line whose length changes: one white dot, tinted.
     renderer.SetShapeUse(engine::ShapeUse::kFading);
     for (size_t i = 0; i < dots_.size(); ++i) {
-        engine::Color c = color;
-        c.a *= 1.0f - static_cast<float>(i + 1) / static_cast<float>(dots_.size() + 1);
-        renderer.FillCircle(camera.WorldToPixel({dots_[i].x, dots_[i].y, 0.0f}), dotRadius * ppu, c);
+        const engine::Vec2 at = camera.WorldToPixel({dots_[i].x, dots_[i].y, 0.0f});
+        if (rimColor.a > 0.0f)
+            renderer.FillCircle(at, (dotRadius + rimWidth) * ppu, DotColour(rimColor, i, dots_.size()));
+        renderer.FillCircle(at, dotRadius * ppu, DotColour(color, i, dots_.size()));
     }
 }
 

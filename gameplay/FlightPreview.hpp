@@ -14,11 +14,17 @@ public:
     float seconds = 0.45f;                // of flight shown, from the release
     int stepsPerDot = 3;                  // physics steps between two dots
     float dotRadius = 0.07f;              // world units
-    engine::Color color{1, 1, 1, 0.55f};  // the first dot's; later ones fade out
+    engine::Color color{1, 1, 1, 0.55f};  // the first half's dots; the later ones fade out
+    engine::Color rimColor{0, 0, 0, 0};   // a dark edge round each dot, fading with it
+    float rimWidth = 0.025f;              // world units
 
     // The dots' world points, first to last, for a release where the ball is held now (none
     // unless it is being dragged). Dot i lies (i + 1) * stepsPerDot physics steps after the release.
     void Dots(std::vector<engine::Vec2>& out) const;
+
+    // Dot i of n with `base` (the dot's colour or its rim's): the first half at full strength, so
+    // the aim reads on any background; the rest fading out towards the last.
+    static engine::Color DotColour(engine::Color base, size_t i, size_t n);
 
     void DrawWorld(engine::Renderer& renderer, const engine::Camera& camera, float alpha) override;
 

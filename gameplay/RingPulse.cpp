@@ -12,6 +12,7 @@ void RingPulse::Capture() {
     if (captured_) return;
     captured_ = true;
     if (ring) ringSize_ = ring->size;
+    if (rim) rimSize_ = rim->size;
     if (wave) waveSize_ = wave->size;
 }
 
@@ -41,6 +42,8 @@ void RingPulse::Apply(float t) {
     const float bump = t < 0.2f ? t / 0.2f : 1.0f - (t - 0.2f) / 0.8f;
     const float eased = bump * bump * (3.0f - 2.0f * bump);
     if (engine::ShapeRenderer* r = ring.Get()) r->size = ringSize_ * (1.0f + swell * eased);
+    if (engine::ShapeRenderer* r = rim.Get())
+        r->size = ringSize_ * (1.0f + swell * eased) + (rimSize_ - ringSize_);
     if (engine::ShapeRenderer* w = wave.Get()) {
         const float out = 1.0f - (1.0f - t) * (1.0f - t);
         w->size = waveSize_ * (1.0f + spread * out);

@@ -14,6 +14,7 @@ namespace Tarvel {
 class RingPulse : public engine::Component {
 public:
     engine::Ref<engine::ShapeRenderer> ring;  // swells
+    engine::Ref<engine::ShapeRenderer> rim;   // the ring's dark edges, swelling with it
     engine::Ref<engine::ShapeRenderer> wave;  // spreads and fades; left disabled between pulses
     float seconds = 0.4f;                     // length of one pulse
     float swell = 0.35f;                      // the ring's largest growth, a fraction of its size
@@ -30,7 +31,7 @@ private:
     void Apply(float t);
     void Capture();
 
-    engine::Vec2 ringSize_{}, waveSize_{};
+    engine::Vec2 ringSize_{}, rimSize_{}, waveSize_{};
     float age_ = 1e9f;       // seconds since the last pulse
     bool captured_ = false;  // the shapes' resting sizes are known
 };

@@ -79,7 +79,15 @@ void TutorialHint::Update() {
     if (engine::RectTransform* g = ghost.Get()) g->anchoredPosition = ghostAt;
     if (engine::Image* look = ghostLook.Get()) look->color.a = pose.ghostAlpha;
     const engine::Vec2 tip = toCanvas(pose.way <= 1.0f ? at : pulled);
-    if (engine::RectTransform* h = hand.Get()) h->anchoredPosition = tip - fingertip;
+    if (engine::RectTransform* h = hand.Get()) {
+        // Slid back inside the screen and below the caption rather than clipped or over it.
+        const engine::Vec2 box = handSize * 0.5f;
+        engine::Vec2 at = tip - fingertip;
+        at.x = std::clamp(at.x, -half.x + box.x, std::max(-half.x + box.x, half.x - box.x));
+        const float low = -half.y + bottomKeepOut + box.y, high = half.y - topKeepOut - box.y;
+        at.y = std::clamp(at.y, low, std::max(low, high));
+        h->anchoredPosition = at;
+    }
     handFade->SetAlpha(pose.handAlpha);
     // The stretched spring while pulled.
     const engine::Vec2 ballAt = toCanvas(from);

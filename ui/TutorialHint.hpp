@@ -27,6 +27,11 @@ public:
     engine::Vec2 fingertip{0, 145};                         // reference units
     float pull = 3.0f;                                      // world units the hand pulls the ball
     float loopSeconds = 2.6f;
+    // Reference units kept clear of the hand at the top (the caption) and at the bottom (the
+    // banner strip); the hand also stays inside the screen's sides.
+    float topKeepOut = 0;
+    float bottomKeepOut = 150;
+    engine::Vec2 handSize{240, 360};  // reference units
 
     void Update() override;
 

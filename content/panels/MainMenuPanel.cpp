@@ -96,10 +96,10 @@ void BuildMainMenuPanel(engine::Transform& masterCanvas) {
     place(Emblem(root), {{0, 630}}, {{-kSideColumnX, 300}, 0.6f});
     engine::SceneObject* title = P::Box("Title", root, kCentre, {0, 0}, {1000, 210});
     P::Label(title, "UPSWING", 160, true, kSnow);
-    place(title, {{0, 335}}, {{-kSideColumnX, 70}, 0.8f});
+    place(title, {{0, 335}}, {{-kSideColumnX, 60}});
     engine::SceneObject* tagline = P::Box("Tagline", root, kCentre, {0, 0}, {1000, 70});
     P::Label(tagline, "one finger, one rope, up you go", 44, false, kMist);
-    place(tagline, {{0, 220}}, {{-kSideColumnX, -45}});
+    place(tagline, {{0, 220}}, {{-kSideColumnX, -75}});
 
     // The best score and, beside it, the ball's colour: a tap picks the next one unlocked.
     engine::SceneObject* best = P::Box("BestRow", root, kCentre, {0, 0}, {760, 200});
@@ -122,7 +122,7 @@ void BuildMainMenuPanel(engine::Transform& masterCanvas) {
     engine::Text* ballNote = ballBtn->Object().GetComponentInChildren<engine::Text>(true);
     ballNote->GetTransform().Object().GetComponent<engine::RectTransform>()->Place({0.5f, 0.0f}, {0, 34},
                                                                                    {240, 50});
-    ballNote->fontSize = 30;
+    ballNote->fontSize = 36;
     place(best, {{0, 35}}, {{-kSideColumnX, -250}});
 
     auto* ui = panel->AddComponent<Tarvel::UI::SceneMain::MainUI>();

@@ -107,6 +107,26 @@ engine::SceneObject* PanelParts::Panel(const std::string& objectName, engine::Tr
     return o;
 }
 
+void PanelParts::Place(engine::OrientationLayout& layout, engine::SceneObject& object,
+                       engine::OrientationLayout::Placement upright,
+                       engine::OrientationLayout::Placement side) {
+    auto* rect = object.GetComponent<engine::RectTransform>();
+    if (!rect) return;
+    if (engine::Transform* parent = object.GetTransform().Parent()) {
+        for (const char* suffix : {"Base", "Shadow"}) {
+            engine::Transform* under = parent->Find(object.Name() + suffix);
+            auto* underRect = under ? under->Object().GetComponent<engine::RectTransform>() : nullptr;
+            if (!underRect) continue;
+            const engine::Vec2 drop = underRect->anchoredPosition - rect->anchoredPosition;
+            engine::OrientationLayout::Placement u = upright, s = side;
+            u.position = u.position + drop;
+            s.position = s.position + drop;
+            layout.Add(*underRect, u, s);
+        }
+    }
+    layout.Add(*rect, upright, side);
+}
+
 void PanelParts::BindShowHooks(engine::PanelElement& element, Tarvel::UIBase& panel) {
     engine::Ref<Tarvel::UIBase> ref(&panel);
     panel.Keep(element.OnBeforeShow().Subscribe([ref](const engine::Unit&) {

@@ -5,6 +5,7 @@
 
 #include "engine/core/Math.hpp"
 #include "engine/ui/Image.hpp"
+#include "engine/ui/OrientationLayout.hpp"
 
 namespace engine {
 class Button;
@@ -49,6 +50,11 @@ public:
     static engine::SceneObject* Panel(const std::string& objectName, engine::Transform& parent,
                                       const std::string& panelName, const std::string& category,
                                       bool visible);
+    // Gives `object` its upright and sideways placements; a card's shadow or a button's base, built
+    // beside it, keeps its drop below it and takes the same size and scale.
+    static void Place(engine::OrientationLayout& layout, engine::SceneObject& object,
+                      engine::OrientationLayout::Placement upright,
+                      engine::OrientationLayout::Placement side);
     // Binds the element's show events to the panel's BeforeShow and AfterShow.
     static void BindShowHooks(engine::PanelElement& element, Tarvel::UIBase& panel);
 

@@ -5,6 +5,7 @@
 #include "engine/core/SceneObject.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Canvas.hpp"
+#include "engine/ui/OrientationLayout.hpp"
 #include "engine/ui/PanelElement.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/RichText.hpp"
@@ -25,23 +26,52 @@ using Shape = engine::Image::Shape;
 using P = PanelParts;
 constexpr engine::Vec2 kCentre{0.5f, 0.5f};
 constexpr const char* kCategory = names::scene::kStage;
+using Placement = engine::OrientationLayout::Placement;
 
 void Bind(engine::SceneObject* panel, Tarvel::UIBase& ui) {
     P::BindShowHooks(*panel->GetComponent<engine::PanelElement>(), ui);
 }
 
+// The count and the best in a small card in the top-left corner: the framing keeps the next
+// ring within about 1.75 units of the view's middle, and the card stays within the 1.3 or so
+// units beside that on the narrowest phones. The card's dark face keeps the type readable on
+// every background. The milestone's moment shows between the anchor and the ring, briefly.
 void BuildScore(engine::Transform& master) {
     engine::SceneObject* panel =
         P::Panel(names::panel::kStageScore, master, names::panel::kStageScore, kCategory, true);
-    engine::SceneObject* labelObj =
-        P::Box("ScoreLabel", panel->GetTransform(), {0.5f, 1.0f}, {0, -300}, {1000, 260});
-    auto* label = labelObj->AddComponent<engine::RichText>();
-    label->fontSize = 220;
+    engine::Transform& root = panel->GetTransform();
+    engine::SceneObject* card = P::Box("ScoreCard", root, {0.0f, 1.0f}, {24, -24}, {210, 170});
+    auto* cardRect = card->GetComponent<engine::RectTransform>();
+    cardRect->pivot = {0.0f, 1.0f};  // grows to the right for a long number
+    P::Shape(card, Shape::RoundedRect, kNight.WithAlpha(0.62f), 40);
+    // Both lines span the card's width.
+    auto band = [&](const char* name, float y, float height) {
+        engine::SceneObject* o = P::Child(name, card->GetTransform());
+        auto* r = o->AddComponent<engine::RectTransform>();
+        r->Stretch({0.0f, 1.0f}, {1.0f, 1.0f});
+        r->sizeDelta.y = height;
+        r->anchoredPosition.y = y;
+        return o;
+    };
+    auto* label = band("ScoreLabel", -62, 110)->AddComponent<engine::RichText>();
+    label->fontSize = 88;
     label->bold = true;
     label->color = kSnow;
     label->raycastTarget = false;
+    engine::Text* best = P::Label(band("BestLabel", -140, 44), "", 36, true, kSun);
+
+    engine::SceneObject* moment = P::Box("Milestone", root, {0.5f, 0.62f}, {0, 0}, {900, 190});
+    auto* group = moment->AddComponent<engine::Canvas>();
+    P::Shape(moment, Shape::RoundedRect, kNight.WithAlpha(0.7f), 95);
+    engine::Text* momentLabel =
+        P::Label(P::Fill("MilestoneLabel", moment->GetTransform()), "", 96, true, kSun);
+
     auto* ui = panel->AddComponent<Tarvel::UI::Stage::MainUI>();
+    ui->card = cardRect;
     ui->scoreLabel = label;
+    ui->bestLabel = best;
+    ui->milestone = group;
+    ui->milestoneLabel = momentLabel;
     Bind(panel, *ui);
 }
 
@@ -55,11 +85,12 @@ void BuildTutorial(engine::Transform& master) {
     engine::Transform& root = panel->GetTransform();
     auto* hint = panel->AddComponent<Tarvel::TutorialHint>();
 
-    // Low on the screen, under the hand when a pull reaches that far.
-    engine::SceneObject* pill = P::Box("Caption", root, {0.5f, 0.0f}, {0, 250}, {960, 150});
-    P::Shape(pill, Shape::RoundedRect, kNight.WithAlpha(0.7f), 60);
+    // Beside the score card at the top: the opening ring stands well below it, and the hand,
+    // which hangs below the finger, is kept below it and on screen (TutorialHint).
+    engine::SceneObject* pill = P::Box("Caption", root, {0.5f, 1.0f}, {117, -(24 + 85)}, {798, 170});
+    P::Shape(pill, Shape::RoundedRect, kNight.WithAlpha(0.7f), 50);
     P::Label(P::Fill("Label", pill->GetTransform()),
-             "Pull the ball AWAY from the ring\nyou want to reach, then let go", 44, true, kSnow);
+             "Pull the ball AWAY\nfrom the ring you want\nto reach, then let go", 40, true, kSnow);
 
     for (int i = 0; i < 4; ++i) {
         engine::SceneObject* link = P::Box("Link", root, kCentre, {0, 0}, {20, 20});
@@ -74,6 +105,7 @@ void BuildTutorial(engine::Transform& master) {
     engine::SceneObject* hand = P::Box("TouchImage", root, kCentre, {0, -145}, {240, 360});
     hint->hand = hand->GetComponent<engine::RectTransform>();
     hint->handFade = hand->AddComponent<engine::Canvas>();
+    hint->topKeepOut = 24 + 170 + 16;
     engine::Transform& t = hand->GetTransform();
     const engine::Vec2 top{0.5f, 1.0f};
     P::Shape(P::Box("Press", t, top, {0, -35}, {110, 110}), Shape::Ring, kSnow.WithAlpha(0.7f))
@@ -108,10 +140,19 @@ void BuildReviveCircle(engine::Transform& master) {
 
     engine::Button* button = P::MakeButton("ReviveCircleButton", c, {0.5f, 0.0f}, {0, 340}, {700, 160},
                                            "\u25B6  WATCH & REVIVE", 50, P::kSecondary);
-    P::Label(P::Box("Note", c, {0.5f, 0.0f}, {0, 220}, {800, 60}), "a short video brings your ball back", 38,
-             false, kMist);
-    engine::Button* decline = P::MakeButton("ReviveDeclineButton", c, {0.5f, 0.0f}, {0, 105}, {460, 120},
+    engine::SceneObject* note = P::Box("Note", c, {0.5f, 0.0f}, {0, 220}, {800, 60});
+    P::Label(note, "a short video brings your ball back", 38, false, kMist);
+    engine::Button* decline = P::MakeButton("ReviveDeclineButton", c, {0.5f, 0.0f}, {0, 105}, {460, 140},
                                             "NO THANKS", 46, P::kQuiet);
+
+    // On a screen wider than high the card cannot stand 1180 high: it lies wide, the dial on the
+    // left and the buttons on the right.
+    auto* layout = panel->AddComponent<engine::OrientationLayout>();
+    P::Place(*layout, *card, {{0, 40}}, {{0, 40}, 1.0f, {1560, 800}});
+    P::Place(*layout, *dial, {{0, 130}}, {{-400, -40}});
+    P::Place(*layout, button->Object(), {{0, 340}}, {{330, 440}});
+    P::Place(*layout, *note, {{0, 220}}, {{330, 320}, 1.0f, {700, 60}});
+    P::Place(*layout, decline->Object(), {{0, 105}}, {{330, 180}});
 
     auto* ui = panel->AddComponent<Tarvel::ReviveCircleUI>();
     ui->_countText = count;
@@ -152,7 +193,8 @@ void BuildResult(engine::Transform& master) {
     engine::Transform& c = card->GetTransform();
     card->GetComponent<engine::Image>()->raycastTarget = true;
     P::Label(P::Box("Title", c, {0.5f, 1.0f}, {0, -130}, {800, 130}), "GAME OVER", 104, true, kCoral);
-    P::Label(P::Box("ScoreCaption", c, {0.5f, 1.0f}, {0, -235}, {780, 50}), "YOUR SCORE", 38, true, kMist);
+    engine::Text* caption = P::Label(P::Box("ScoreCaption", c, {0.5f, 1.0f}, {0, -235}, {780, 56}),
+                                     "YOUR SCORE", 42, true, kMist);
     engine::Text* score =
         P::Label(P::Box("ResultScore", c, {0.5f, 1.0f}, {0, -335}, {780, 160}), "0", 130, true, kSnow);
     engine::Text* best =
@@ -162,7 +204,15 @@ void BuildResult(engine::Transform& master) {
     ui->_bestText = best;
     ui->_restartBtn =
         P::MakeButton("RestartButton", c, kCentre, {0, -120}, {620, 170}, "PLAY AGAIN", 72, P::kPrimary);
-    ui->_backBtn = P::MakeButton("BackButton", c, kCentre, {0, -330}, {620, 140}, "MENU", 60, P::kQuiet);
+    ui->_backBtn = P::MakeButton("BackButton", c, kCentre, {0, -330}, {620, 150}, "MENU", 60, P::kQuiet);
+    // On a screen wider than high the card lies wide: the score on the left, the buttons on the right.
+    auto* layout = panel->AddComponent<engine::OrientationLayout>();
+    P::Place(*layout, *card, {{0, 0}}, {{0, 40}, 1.0f, {1560, 820}});
+    P::Place(*layout, caption->Object(), {{0, -235}}, {{-380, -280}, 1.0f, {700, 56}});
+    P::Place(*layout, score->Object(), {{0, -335}}, {{-380, -390}, 1.0f, {700, 160}});
+    P::Place(*layout, best->Object(), {{0, -435}}, {{-380, -500}, 1.0f, {700, 64}});
+    P::Place(*layout, ui->_restartBtn->Object(), {{0, -120}}, {{380, 20}});
+    P::Place(*layout, ui->_backBtn->Object(), {{0, -330}}, {{380, -190}});
     Bind(panel, *ui);
 }
 

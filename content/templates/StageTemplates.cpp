@@ -27,8 +27,8 @@
 namespace content::templates {
 
 namespace {
-// The ball's rim, the same ink as the blocks' outline.
-constexpr engine::Color kBallRim = engine::Color::FromBytes(28, 20, 36);
+// The ball's and the rings' rims, the same ink as the blocks' outline.
+constexpr engine::Color kRim = engine::Color::FromBytes(28, 20, 36);
 }  // namespace
 
 engine::Template Ball() {
@@ -60,14 +60,15 @@ engine::Template Ball() {
                 spring->color = art::kSun.WithAlpha(0.8f);
                 spring->sortingOrder = 4;
                 auto* preview = o.AddComponent<Tarvel::FlightPreview>();
-                preview->color = art::kSnow.WithAlpha(0.8f);
+                preview->color = art::kSnow.WithAlpha(0.9f);
+                preview->rimColor = kRim.WithAlpha(0.9f);
                 preview->sortingOrder = 8;
                 // A dark rim around the chosen colour: on the lightest backgrounds a catch gives
                 // the rim stands out where no light fill can.
                 auto* rim = o.AddComponent<engine::ShapeRenderer>();
                 rim->kind = engine::ShapeRenderer::Kind::Circle;
                 rim->size = {r * 2.3f, r * 2.3f};
-                rim->color = kBallRim;
+                rim->color = kRim;
                 rim->sortingOrder = 10;
                 auto* look = o.AddComponent<engine::ShapeRenderer>();
                 look->kind = engine::ShapeRenderer::Kind::Circle;
@@ -87,6 +88,14 @@ engine::Template AnchorPoint() {
                 trigger->SetTrigger(true);
                 o.AddComponent<Tarvel::PointController>()->_catchParticle = CatchParticle();
 
+                // The yellow ring between two dark edges: on the lighter backgrounds a catch gives
+                // the yellow alone falls under 3:1, the dark edges stand out there.
+                auto* rim = o.AddComponent<engine::ShapeRenderer>();
+                rim->kind = engine::ShapeRenderer::Kind::Ring;
+                rim->size = {tuning::kPointRadius * 2.0f + 0.08f, tuning::kPointRadius * 2.0f + 0.08f};
+                rim->thickness = 0.12f + 0.08f;
+                rim->color = kRim;
+                rim->sortingOrder = 5;
                 auto* ring = o.AddComponent<engine::ShapeRenderer>();
                 ring->kind = engine::ShapeRenderer::Kind::Ring;
                 ring->size = {tuning::kPointRadius * 2.0f, tuning::kPointRadius * 2.0f};
@@ -107,6 +116,7 @@ engine::Template AnchorPoint() {
                 wave->SetEnabled(false);
                 auto* pulse = o.AddComponent<Tarvel::RingPulse>();
                 pulse->ring = ring;
+                pulse->rim = rim;
                 pulse->wave = wave;
             }};
 }

@@ -142,6 +142,20 @@ Buffer Death() {
     return out;
 }
 
+// A bright fanfare: a major triad struck upwards an octave above the catch chime's root, then
+// held as a chord that shimmers out.
+Buffer Sting() {
+    Buffer out = MakeBuffer(0.9);
+    const double notes[] = {1046.50, 1318.51, 1567.98, 2093.00};
+    for (int i = 0; i < 4; ++i) AddNote(out, 0.045 * i, 0.9 - 0.045 * i, notes[i], 0.55, 0.35);
+    const double length = static_cast<double>(out.size()) / kRate;
+    for (size_t i = 0; i < out.size(); ++i) {
+        const double t = static_cast<double>(i) / kRate;
+        out[i] *= Edges(t, length, 0.004, 0.25) * (1.0 + 0.08 * std::sin(kTwoPi * 7.0 * t));
+    }
+    return out;
+}
+
 // A short dry tick for a button: a bright partial over a lower body, both gone within milliseconds.
 Buffer Click() {
     Buffer out = MakeBuffer(0.03);
@@ -163,6 +177,7 @@ SoundBank::SoundBank() {
     sounds_.try_emplace(sound::kBomb, [] { return Quantise(Bomb(), 0.8); });
     sounds_.try_emplace(sound::kDeath, [] { return Quantise(Death(), 0.7); });
     sounds_.try_emplace(sound::kClick, [] { return Quantise(Click(), 0.45); });
+    sounds_.try_emplace(sound::kSting, [] { return Quantise(Sting(), 0.6); });
 }
 
 const std::vector<int16_t>* SoundBank::Samples(const std::string& name) const {

@@ -8,5 +8,6 @@ inline constexpr const char* kScoreRecord = "ScoreRecord";
 inline constexpr const char* kBomb = "Bomb";
 inline constexpr const char* kDeath = "Death";
 inline constexpr const char* kClick = "Click";
+inline constexpr const char* kSting = "Sting";  // a run's every tenth stage and its milestones
 
 }  // namespace engine::sound

@@ -88,6 +88,9 @@ bool Canvas::Visible() const {
 
 float Canvas::ScaleFor(Vec2 screenPx) {
     if (screenPx.x <= 0 || screenPx.y <= 0) return 1.0f;
+    // The reference area turns with the screen: 1080 across the shorter side, 1920 along the
+    // longer, so a sideways phone keeps the upright one's sizes instead of shrinking to its height.
+    if (screenPx.x > screenPx.y) return std::min(screenPx.x / kReferenceHeight, screenPx.y / kReferenceWidth);
     return std::min(screenPx.x / kReferenceWidth, screenPx.y / kReferenceHeight);
 }
 

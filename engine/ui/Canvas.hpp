@@ -1,10 +1,11 @@
 #pragma once
-// The root of a piece of UI, laid out in a reference resolution of 1080x1920 and scaled to the
-// screen so that the reference area always fits (height decides on windows wider than 9:16,
-// width on narrower ones). Root canvases draw above the world in sort order, then creation order;
-// inside a canvas, objects draw in hierarchy order. A nested canvas hides its subtree while disabled.
-// A visible modal canvas takes every pointer event (full-screen overlays: ads, sign-in), and the
-// device back key goes to the top-most one instead of raising the panel manager's back-button event.
+// The root of a piece of UI, laid out in a reference resolution of 1080x1920 (upright) or
+// 1920x1080 (on a screen wider than high) and scaled to the screen so that the reference area
+// always fits: the shorter side of the screen is at least 1080 units. Root canvases draw above the world in
+// sort order, then creation order; inside a canvas, objects draw in hierarchy order. A nested canvas hides
+// its subtree while disabled. A visible modal canvas takes every pointer event (full-screen overlays: ads,
+// sign-in), and the device back key goes to the top-most one instead of raising the panel manager's
+// back-button event.
 #include <functional>
 #include <utility>
 #include <vector>
@@ -50,7 +51,8 @@ public:
     // Pixels per reference unit for the current screen.
     static float ScaleFactor();
     static float ScaleFor(Vec2 screenPx);
-    // The canvas area in reference units (at least 1080 wide and 1920 high, one of them exactly).
+    // The canvas area in reference units: at least 1080 by 1920 upright, or 1920 by 1080 on a
+    // screen wider than high, one of them exactly.
     static Vec2 CanvasSize();
     // Canvas units (bottom-left, y up) to screen pixels (top-left, y down), and back.
     static UiRect ToScreen(const UiRect& canvasRect);

@@ -12,7 +12,7 @@ bool OrientationLayout::Landscape() {
 }
 
 void OrientationLayout::Add(RectTransform& rect, Placement portrait, Placement landscape) {
-    entries_.push_back({Ref<RectTransform>(&rect), portrait, landscape});
+    entries_.push_back({Ref<RectTransform>(&rect), portrait, landscape, rect.sizeDelta});
     Apply(entries_.back(), Landscape());
 }
 
@@ -22,6 +22,7 @@ void OrientationLayout::Apply(const Entry& e, bool landscape) const {
     const Placement& p = landscape ? e.landscape : e.portrait;
     rect->anchoredPosition = p.position;
     rect->GetTransform().SetLocalScale({p.scale, p.scale, 1.0f});
+    rect->sizeDelta = p.size.x > 0 && p.size.y > 0 ? p.size : e.builtSize;
 }
 
 // Checked every frame: a rotation or a resize can turn the screen at any time.

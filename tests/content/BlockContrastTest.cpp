@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "Contrast.hpp"
 #include "content/SceneArt.hpp"
 #include "content/templates/StageTemplates.hpp"
 #include "engine/core/Runtime.hpp"
@@ -16,17 +17,7 @@
 
 namespace {
 
-double Linear(float channel) {
-    const double c = channel;
-    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-}
-double Luminance(engine::Color c) {
-    return 0.2126 * Linear(c.r) + 0.7152 * Linear(c.g) + 0.0722 * Linear(c.b);
-}
-double Contrast(engine::Color a, engine::Color b) {
-    const double la = Luminance(a), lb = Luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
+using contrast::Ratio;
 
 TEST(BlockContrast, TheBlockEdgeStandsOutFromEveryBackgroundInTheRange) {
     engine::Runtime rt;
@@ -42,15 +33,11 @@ TEST(BlockContrast, TheBlockEdgeStandsOutFromEveryBackgroundInTheRange) {
               [](auto* a, auto* b) { return a->size.x * a->size.y > b->size.x * b->size.y; });
     const engine::Color outer = shapes[0]->color, inner = shapes[1]->color;
 
-    std::vector<engine::Color> backgrounds{content::art::kDusk};
-    for (int r = 80; r <= 150; r += 5)
-        for (int g = 80; g <= 150; g += 5)
-            for (int b = 80; b <= 150; b += 5)
-                backgrounds.push_back(engine::Color(r / 255.0f, g / 255.0f, b / 255.0f, 1.0f));
+    const std::vector<engine::Color> backgrounds = contrast::Backgrounds();
     double worst = 1e9;
     engine::Color worstAt{};
     for (const engine::Color& bg : backgrounds) {
-        const double c = std::max(Contrast(outer, bg), Contrast(inner, bg));
+        const double c = std::max(Ratio(outer, bg), Ratio(inner, bg));
         if (c < worst) worst = c, worstAt = bg;
     }
     std::printf("lowest edge contrast %.2f:1, on (%.0f, %.0f, %.0f)\n", worst, worstAt.r * 255,

@@ -150,26 +150,31 @@ TEST_F(Catch, TheCatchSoundClimbsWithTheRunAndStartsLowAgainOnTheNext) {
         const std::vector<double> pitches = CatchPitches(trace);
         ASSERT_EQ(pitches.size(), 3u);
         EXPECT_EQ(pitches[0], 1.0);
-        // A semitone a catch.
-        EXPECT_NEAR(pitches[1], 1.059, 1e-9);
-        EXPECT_NEAR(pitches[2], 1.122, 1e-9);
+        // A step up the major scale a catch: a whole tone, then another.
+        EXPECT_NEAR(pitches[1], 1.122, 1e-9);
+        EXPECT_NEAR(pitches[2], 1.26, 1e-9);
     }
 }
 
-TEST(CatchPitch, ASemitoneACatchUpToAnOctave) {
+TEST(CatchPitch, UpTheMajorScaleAndRoundAgainSoItNeverStaysPut) {
+    const auto semitones = [](int n) { return std::pow(2.0f, static_cast<float>(n) / 12.0f); };
     const struct {
         long long stageCount;
         float pitch;
     } cases[] = {{1, 1.0f},
-                 {2, 1.0594631f},
-                 {8, 1.4983071f},
-                 {13, 2.0f},
-                 {14, 2.0f},
-                 {500, 2.0f},
+                 {2, semitones(2)},
+                 {3, semitones(4)},
+                 {4, semitones(5)},
+                 {7, semitones(11)},
+                 {8, 1.0f},  // round again
+                 {9, semitones(2)},
+                 {500, semitones(4)},  // 499 steps: 71 rounds and 2
                  // Counts a run never has: the bottom pitch, never below it.
                  {0, 1.0f},
                  {-3, 1.0f}};
     for (const auto& c : cases) EXPECT_FLOAT_EQ(Tarvel::CatchPitch(c.stageCount), c.pitch) << c.stageCount;
+    // No two catches in a row sound the same, however long the run.
+    for (long long n = 1; n < 1000; ++n) EXPECT_NE(Tarvel::CatchPitch(n), Tarvel::CatchPitch(n + 1)) << n;
 }
 
 TEST_F(Catch, NoCatchWhileTheSpringHoldsNorByThePointJustLeft) {

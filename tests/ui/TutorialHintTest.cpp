@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "../gameplay/StageFixture.hpp"
+#include "engine/render/Screen.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/UIManager.hpp"
@@ -44,6 +45,37 @@ TEST_F(TutorialHintTest, TheGhostIsPulledAwayFromTheRingThenFliesTowardsItOnALoo
     EXPECT_GT(most, 50.0f) << "let go towards the ring";
     EXPECT_EQ(fullest, 1.0f);
     EXPECT_EQ(faintest, 0.0f);
+}
+
+// Through the whole loop the hand covers no part of the caption and stays on screen, upright and
+// sideways, on a tall and a short stretch of pull.
+TEST_F(TutorialHintTest, TheHandNeverCoversTheCaptionNorLeavesTheScreen) {
+    struct Screen {
+        int w, h;
+    };
+    for (const Screen& s : {Screen{1080, 1920}, Screen{390, 844}, Screen{844, 390}, Screen{360, 640}}) {
+        SCOPED_TRACE(testing::Message() << s.w << "x" << s.h);
+        engine::Screen::SetSize(s.w, s.h);
+        LoadStage();
+        engine::UIManager::Show("Tutorial", "SceneStage", false, true);
+        auto* hint = rt.Find("Tutorial")->GetComponent<Tarvel::TutorialHint>();
+        ASSERT_NE(hint, nullptr);
+        for (float pull : {3.0f, 5.0f}) {
+            hint->pull = pull;
+            for (int i = 0; i < static_cast<int>(hint->loopSeconds / stagetest::kFrame); ++i) {
+                Frames();
+                if (hint->handFade->Alpha() <= 0.0f) continue;
+                const auto hand = hint->hand->ScreenRect();
+                const auto caption = rt.Find("Caption")->GetComponent<engine::RectTransform>()->ScreenRect();
+                ASSERT_TRUE(hand && caption);
+                EXPECT_FALSE(hand->Overlaps(*caption)) << "frame " << i;
+                EXPECT_TRUE(hand->x >= -0.5f && hand->y >= -0.5f && hand->x + hand->w <= s.w + 0.5f &&
+                            hand->y + hand->h <= s.h + 0.5f)
+                    << "frame " << i << ": " << hand->x << ", " << hand->y;
+            }
+        }
+    }
+    engine::Screen::SetSize(1080, 1920);
 }
 
 }  // namespace

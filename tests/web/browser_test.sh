@@ -6,6 +6,10 @@ site=$1 out=$2
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 mkdir -p "$out"
+# The page comes with the licences of what is compiled into it.
+for notice in LICENSE THIRD_PARTY.md; do
+    cmp -s "$site/$notice" "$root/$notice" || { echo "FAIL: $site/$notice is not the repository's $notice"; exit 1; }
+done
 # The address is read from this file: a previous run's must not be taken for it.
 rm -f "$out/server.txt"
 "$root/scripts/web/serve.py" "$site" 0 >"$out/server.txt" 2>&1 &

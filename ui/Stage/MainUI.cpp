@@ -3,11 +3,22 @@
 #include <algorithm>
 #include <charconv>
 
+#include "core/DataManager.hpp"
 #include "core/GameDocument.hpp"
+#include "core/Names.hpp"
+#include "engine/audio/AudioManager.hpp"
+#include "engine/core/Runtime.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/RectTransform.hpp"
 #include "engine/ui/RichText.hpp"
 #include "engine/ui/Tween.hpp"
 
 namespace Tarvel::UI::Stage {
+
+namespace {
+constexpr engine::Color kBestColour = engine::Color::FromBytes(255, 204, 92);
+constexpr engine::Color kNewBestColour = engine::Color::FromBytes(255, 128, 112);
+}  // namespace
 
 std::string MainUI::CountText(long long count) {
     const float value = static_cast<float>(std::max(0LL, count));
@@ -19,17 +30,107 @@ std::string MainUI::CountText(long long count) {
     return std::string(buf, result.ptr);
 }
 
+bool MainUI::IsMilestone(long long count) {
+    return count == 10 || count == 25 || count == 50 || (count >= 100 && count % 100 == 0);
+}
+
+bool MainUI::HasSting(long long count) {
+    return count > 0 && (count % 10 == 0 || IsMilestone(count));
+}
+
 void MainUI::Init() {
     UIBase::Init();
+    best_ = DataManager::Instance().USER->score.Value();
+    if (engine::RectTransform* r = card.Get()) cardWidth_ = r->sizeDelta.x;
+    if (engine::Text* label = scoreLabel.Get()) label->SetText("");
+    ShowBest(0);
+    FitCard();
+    if (engine::Canvas* group = milestone.Get()) group->SetEnabled(false);
     Keep(GameDocument::Instance().StageCount.Subscribe([this](const long long& v) { Show(v); }));
 }
 
 void MainUI::Show(long long count) {
-    engine::RichText* label = scoreLabel.Get();
+    // The value held as the scene loads is the last run's (or the menu's 0), then the run resets
+    // it to 0: the count shows from the run's first stretch on.
+    if (!started_) {
+        started_ = true;
+        return;
+    }
+    if (count <= 0) return;
+    const bool climbed = count == last_ + 1;
+    last_ = count;
+    if (engine::RichText* label = scoreLabel.Get()) {
+        engine::Tween::FadeText(*label, 1.0f, 0.0f);
+        label->SetText(CountText(count));
+        engine::Tween::FadeText(*label, kRestOpacity, kFadeSeconds);
+    }
+    if (best_ > 0 && count > best_ && !newBest_) {
+        newBest_ = true;
+        newBestClock_ = 0;
+    }
+    ShowBest(count);
+    FitCard();
+    if (!climbed) return;
+    if (HasSting(count)) {
+        if (engine::AudioManager* audio = engine::AudioManager::Instance())
+            audio->Play(names::sound::kSting, 1.0f);
+    }
+    if (IsMilestone(count)) {
+        milestoneClock_ = 0;
+        if (engine::Text* label = milestoneLabel.Get()) label->SetText(CountText(count) + " STAGES!");
+    }
+}
+
+void MainUI::ShowBest(long long count) {
+    engine::Text* label = bestLabel.Get();
     if (!label) return;
-    engine::Tween::FadeText(*label, 1.0f, 0.0f);
-    label->SetText(CountText(count));
-    engine::Tween::FadeText(*label, 0.0f, kFadeSeconds);
+    if (newBestClock_ >= 0) {
+        label->SetText("NEW BEST!");
+        label->color = kNewBestColour;
+        return;
+    }
+    label->color = kBestColour;
+    // A first run has no best to show, nor to pass.
+    label->SetText(best_ > 0 ? "BEST " + CountText(std::max(best_, count)) : "");
+}
+
+void MainUI::FitCard() {
+    engine::RectTransform* r = card.Get();
+    if (!r) return;
+    constexpr float kPadding = 36.0f;  // reference units, both sides together
+    float widest = 0;
+    for (engine::Text* t : {static_cast<engine::Text*>(scoreLabel.Get()), bestLabel.Get()})
+        if (t) widest = std::max(widest, t->MeasurePixels().x / engine::Canvas::ScaleFactor());
+    r->sizeDelta.x = std::max(cardWidth_, widest + kPadding);
+}
+
+// The two moments run on their own clocks: the new best's word, the milestone's rise and fade.
+void MainUI::Update() {
+    const float dt = engine::Time::Delta();
+    if (newBestClock_ >= 0) {
+        newBestClock_ += dt;
+        if (newBestClock_ >= kNewBestSeconds) {
+            newBestClock_ = -1;
+            ShowBest(last_);
+            FitCard();
+        }
+    }
+    engine::Canvas* group = milestone.Get();
+    if (!group) return;
+    if (milestoneClock_ < 0) {
+        if (group->Enabled()) group->SetEnabled(false);
+        return;
+    }
+    milestoneClock_ += dt;
+    const float t = milestoneClock_ / kMilestoneSeconds;
+    if (t >= 1.0f) {
+        milestoneClock_ = -1;
+        group->SetEnabled(false);
+        return;
+    }
+    if (!group->Enabled()) group->SetEnabled(true);
+    // In fast, held, out slowly.
+    group->SetAlpha(t < 0.12f ? t / 0.12f : t < 0.6f ? 1.0f : 1.0f - (t - 0.6f) / 0.4f);
 }
 
 }  // namespace Tarvel::UI::Stage

@@ -4,9 +4,11 @@
 #include <emscripten.h>
 
 #include <cstdio>
+#include <string>
 
 #include "engine/core/Runtime.hpp"
 #include "engine/platform/Platform.hpp"
+#include "engine/ui/TouchTargets.hpp"
 
 namespace engine::platform {
 
@@ -96,6 +98,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE void upswing_context_restored() {
     SDL_Event e{};
     e.type = SDL_RENDER_DEVICE_RESET;
     SDL_PushEvent(&e);
+}
+
+// The page's tests measure the buttons and the type through this (browser-host.js).
+extern "C" EMSCRIPTEN_KEEPALIVE const char* upswing_touch_targets() {
+    static std::string json;
+    json = engine::TouchTargets::Json();
+    return json.c_str();
 }
 
 // The page calls this when it is hidden (it may be closed or dropped without another frame) and

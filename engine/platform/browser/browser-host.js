@@ -394,3 +394,9 @@ Module['preRun'].push(function () {
   window.addEventListener('online', function () { if (runtimeInitialized && !Module['ended']) Module['_upswing_network'](1); });
   window.addEventListener('offline', function () { if (runtimeInitialized && !Module['ended']) Module['_upswing_network'](0); });
 });
+
+// What is on screen for a finger and an eye, as JSON (TouchTargets.hpp): the page's tests read it
+// to measure the buttons and the type in CSS pixels.
+Module['touchTargets'] = function () {
+  return runtimeInitialized && !Module['ended'] ? JSON.parse(UTF8ToString(Module['_upswing_touch_targets']())) : null;
+};

@@ -97,7 +97,7 @@ TEST_F(PanelContentTest, TapsAroundTheResultCardOnItAndOnTheBannerStripDoNothing
 }
 
 // Every button a script or a player uses sits fully on screen, clear of the others and of the
-// banner strip, on a small and a large phone screen.
+// banner strip, on small and large phone screens, upright and sideways.
 TEST_F(PanelContentTest, ButtonsFitOnScreenWithoutOverlapping) {
     struct Screen {
         int w, h;
@@ -108,12 +108,15 @@ TEST_F(PanelContentTest, ButtonsFitOnScreenWithoutOverlapping) {
         std::vector<const char*> panels;  // shown first
     };
     const Scene scenes[] = {
-        {"SceneMain", {"StartButton", "LeaderboardButton", "SoundButton", "RecommendButton"}, {}},
+        {"SceneMain",
+         {"StartButton", "LeaderboardButton", "SoundButton", "RecommendButton", "BallButton"},
+         {}},
         {"SceneStage", {"ReviveCircleButton", "ReviveDeclineButton"}, {"ReviveCircle"}},
         {"SceneStage", {"ReviveButton"}, {"Revive"}},
         {"SceneStage", {"RestartButton", "BackButton"}, {"Result"}},
     };
-    for (const Screen& s : {Screen{540, 960}, Screen{1080, 1920}}) {
+    for (const Screen& s :
+         {Screen{360, 640}, Screen{540, 960}, Screen{1080, 1920}, Screen{844, 390}, Screen{1366, 768}}) {
         engine::Screen::SetSize(s.w, s.h);
         const float banner = engine::AdOverlayView::kBannerHeight * engine::Canvas::ScaleFactor();
         for (const Scene& scene : scenes) {
@@ -151,7 +154,7 @@ TEST_F(PanelContentTest, ButtonsFitOnScreenWithoutOverlapping) {
 }
 
 // Every label's text fits the box it is laid out in (a caption running past its button's edge),
-// in every panel of both scenes, on both screen sizes.
+// in every panel of both scenes, on phone screens upright and sideways.
 TEST_F(PanelContentTest, EveryLabelFitsItsBox) {
     std::string error;
     if (!engine::Fonts::Init(&error)) GTEST_SKIP() << error;
@@ -160,7 +163,7 @@ TEST_F(PanelContentTest, EveryLabelFitsItsBox) {
     struct Screen {
         int w, h;
     };
-    for (const Screen& s : {Screen{540, 960}, Screen{1080, 1920}}) {
+    for (const Screen& s : {Screen{540, 960}, Screen{1080, 1920}, Screen{844, 390}, Screen{1366, 768}}) {
         engine::Screen::SetSize(s.w, s.h);
         for (const char* scene : {"SceneMain", "SceneStage"}) {
             if (std::string(scene) == "SceneMain") {

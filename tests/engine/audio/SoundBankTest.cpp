@@ -75,7 +75,7 @@ TEST(SoundBank, EverySoundIsAudibleCleanAndOfItsLength) {
 
 TEST(SoundBank, NamesItsSoundsAndNothingElse) {
     EXPECT_EQ(Bank().Names(),
-              (std::vector<std::string>{"Background", "Bomb", "Click", "Death", "ScoreRecord"}));
+              (std::vector<std::string>{"Background", "Bomb", "Click", "Death", "ScoreRecord", "Sting"}));
     EXPECT_EQ(Bank().Samples("Explosion"), nullptr);
     EXPECT_EQ(Bank().Samples(""), nullptr);
     EXPECT_EQ(Bank().SampleRate(), 44100);

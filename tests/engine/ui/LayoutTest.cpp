@@ -28,7 +28,11 @@ TEST_F(LayoutTest, ScaleKeepsTheReferenceAreaOnScreen) {
         {1080, 1920, 1.0f, 1080, 1920},                             // the reference
         {1536, 2048, 2048.0f / 1920, 1536 * 1920.0f / 2048, 1920},  // wider: height decides
         {1080, 2400, 1.0f, 1080, 2400},                             // narrower: width decides
-        {1920, 1080, 1080.0f / 1920, 1920 * 1920.0f / 1080, 1920},  // landscape
+        // On its side the reference area turns: the shorter side is 1080 units.
+        {1920, 1080, 1.0f, 1920, 1080},                          // landscape, the reference
+        {844, 390, 390.0f / 1080, 844 * 1080.0f / 390, 1080},    // a phone sideways: height decides
+        {1366, 768, 768.0f / 1080, 1366 * 1080.0f / 768, 1080},  // a laptop, a hair wider than 16:9
+        {640, 640, 640.0f / 1920, 1920, 1920},                   // square: upright
     };
     for (const Case& c : cases) {
         engine::Screen::SetSize(c.w, c.h);
