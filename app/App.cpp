@@ -3,6 +3,7 @@
 #include <chrono>
 #include <iostream>
 #include <memory>
+#include <thread>
 
 #include "app/QuitOnSignal.hpp"
 #include "app/WindowIcon.hpp"
@@ -14,6 +15,7 @@
 #include "engine/ads/AdNetwork.hpp"
 #include "engine/audio/AudioManager.hpp"
 #include "engine/automation/ReplayRecorder.hpp"
+#include "engine/automation/RunArchive.hpp"
 #include "engine/automation/ScriptPlayer.hpp"
 #include "engine/automation/Trace.hpp"
 #include "engine/core/Random.hpp"
@@ -22,6 +24,8 @@
 #include "engine/render/RenderCommands.hpp"
 #include "engine/render/Renderer.hpp"
 #include "engine/settings/Settings.hpp"
+#include "engine/social/GameServicesPlatform.hpp"
+#include "engine/social/HttpTransport.hpp"
 #include "engine/ui/Fonts.hpp"
 
 namespace app {
@@ -33,6 +37,7 @@ struct App::Session {
     engine::Renderer* renderer = nullptr;
     std::chrono::steady_clock::time_point last;
     bool recordFailed = false;
+    std::unique_ptr<engine::RunArchive> archive;  // the last and best runs in the data directory
 };
 
 App::App(engine::CommandLine options) : options_(std::move(options)) {}
@@ -62,16 +67,6 @@ std::optional<int> App::Start() {
     // gestures, physics, drawing. The autoplayer injects its finger before input reads the frame's
     // events, as a script does; the recorder sees the frame before either touches it.
     engine::ReplayRecorder& recorder = rt.Adopt(std::make_unique<engine::ReplayRecorder>());
-    if (!options_.recordPath.empty()) {
-        // Each run as it finishes, so a session that is killed still leaves its last one.
-        recorder.SetOnFinished([this](const engine::Replay& run) {
-            std::string error;  // a warning only when the write succeeded
-            const bool written = run.WriteFile(options_.recordPath, &error);
-            if (!error.empty())
-                std::cerr << "upswing: --record " << options_.recordPath << ": " << error << '\n';
-            if (!written) session_->recordFailed = true;
-        });
-    }
     if (!options_.scriptPath.empty()) {
         auto script = std::make_unique<engine::ScriptPlayer>();
         std::string error;
@@ -118,6 +113,20 @@ std::optional<int> App::Start() {
         if (!note.empty()) std::cerr << "upswing: " << note << '\n';
     }
     engine::Settings::Open(dataDir);
+    // Each run as it finishes, so a session that is killed still leaves its last one; with a
+    // leaderboard server the run goes there too (the server plays it again before it counts).
+    session_->archive = std::make_unique<engine::RunArchive>(dataDir);
+    recorder.SetOnFinished([this](const engine::Replay& run) {
+        session_->archive->Keep(run);
+        engine::GameServicesPlatform::Instance().SubmitRun(run.Write(), run.seed);
+        if (options_.recordPath.empty()) return;
+        std::string error;  // a warning only when the write succeeded
+        const bool written = run.WriteFile(options_.recordPath, &error);
+        if (!error.empty()) std::cerr << "upswing: --record " << options_.recordPath << ": " << error << '\n';
+        if (!written) session_->recordFailed = true;
+    });
+    // The leaderboard server, when given; its files (token, waiting runs) live beside the settings.
+    engine::GameServicesPlatform::SetServerUrl(options_.servicesUrl);
 
     engine::AudioManager::Create(!options_.headless);
     content::RegisterScenes(rt.Scenes());
@@ -135,6 +144,10 @@ bool App::Frame() {
         const auto now = std::chrono::steady_clock::now();
         dt = std::chrono::duration<double>(now - session_->last).count();
         session_->last = now;
+    } else if (engine::HttpTransport::InFlight() > 0) {
+        // A server's answer takes real time: while one is awaited, headless frames keep a device's pace.
+        std::this_thread::sleep_until(session_->last + std::chrono::microseconds(16667));
+        session_->last = std::chrono::steady_clock::now();
     }
     rt.RunFrame(dt);
     return !rt.HasQuit();
@@ -155,6 +168,8 @@ int App::Finish() {
         if (!session_->renderer->SaveScreenshot(options_.screenshotPath)) status = status ? status : 1;
     }
     session_->rt.Scenes().UnloadAll();
+    // Its thread posts to the runtime, which goes with the session.
+    engine::GameServicesPlatform::Instance().Disconnect();
     engine::Fonts::Shutdown();
     engine::AudioManager::Destroy();
     // A trace cut short is no record of the run: the run fails even if the script passed.

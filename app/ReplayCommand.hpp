@@ -1,10 +1,10 @@
 #pragma once
-// `upswing --replay FILE --headless`: reads the recorded run, refuses one this build cannot play,
-// plays it to its end in this process and gives the exit status.
+// `upswing --replay FILE`: reads the recorded run, refuses one this build cannot play, and plays it
+// in this process: to its end as fast as it goes with --headless, or in a window to watch.
 #include "engine/automation/CommandLine.hpp"
 
 namespace app {
 
-int RunHeadlessReplay(const engine::CommandLine& options);
+int RunReplay(const engine::CommandLine& options);
 
 }  // namespace app

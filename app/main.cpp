@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
         std::cout << "upswing " << engine::GameVersion() << " (build " << engine::BuildIdentity() << ")\n";
         return 0;
     }
-    if (!options->replayPath.empty() && options->headless) return app::RunHeadlessReplay(*options);
+    if (!options->replayPath.empty()) return app::RunReplay(*options);
     auto application = std::make_unique<app::App>(std::move(*options));
     if (auto failed = application->Start()) return *failed;
     return engine::platform::RunFrameLoop(std::move(application));

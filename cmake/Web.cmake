@@ -31,7 +31,8 @@ set(UPSWING_NODE_FONT_DIR /usr/share/fonts/truetype/dejavu CACHE PATH "Where the
 
 # One host's platform files, with the directory its fonts are read from.
 function(upswing_web_host name host_source font_dir)
-  add_library(${name} OBJECT ${web_platform}/${host_source} ${web_platform}/fontdir/FontFiles.cpp)
+  add_library(${name} OBJECT ${web_platform}/${host_source} ${web_platform}/fontdir/FontFiles.cpp
+    ${web_platform}/nohttp/HttpTransport.cpp)
   target_compile_definitions(${name} PRIVATE "UPSWING_FONT_DIR=\"${font_dir}\"")
   target_link_libraries(${name} PRIVATE upswing_engine ${UPSWING_ENGINE_LIBS})
 endfunction()
@@ -123,6 +124,10 @@ function(upswing_web_executable target)
     add_test(NAME web.same_trace COMMAND bash ${CMAKE_SOURCE_DIR}/tests/web/same_trace.sh
       ${UPSWING_DESKTOP_GAME} ${node_dir}/upswing-node)
     list(APPEND node_tests web.same_trace)
+    # A run played by touch in the page, replayed natively and under node.
+    add_test(NAME web.replay COMMAND bash ${CMAKE_SOURCE_DIR}/tests/web/replay_test.sh
+      ${UPSWING_SITE_DIR} ${UPSWING_DESKTOP_GAME} ${node_dir}/upswing-node ${CMAKE_BINARY_DIR}/replay-test)
+    set_tests_properties(web.replay PROPERTIES LABELS browser ENVIRONMENT "${env}")
   endif()
   # The floating-point conversions the web toolchain lacks and the compat header supplies.
   add_executable(charconv_check ${CMAKE_SOURCE_DIR}/tests/web/charconv_check.cpp)

@@ -2,6 +2,7 @@
 
 #include "core/GameDocument.hpp"
 #include "core/Names.hpp"
+#include "core/VibrationChoice.hpp"
 #include "engine/audio/AudioManager.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/input/Input.hpp"
@@ -82,12 +83,14 @@ engine::Task PlayerMove::CoIsGameOver() {
     co_await engine::Wait(_deathTime);
     if (IsConnected()) co_return;
     engine::Runtime::Current().Destroy(&Object());
+    VibrationChoice::RunOver();
     GameDocument::Instance().IsGameOver = true;
 }
 
 void PlayerMove::Damaged(engine::Vec3 blockPos) {
     if (engine::AudioManager* audio = engine::AudioManager::Instance())
         audio->Play(names::sound::kBomb, 1.0f);
+    VibrationChoice::Burst();
     if (_body2D) engine::ExplosionForce2D::Apply(*_body2D, kBlastForce, blockPos, kBlastRadius);
 }
 

@@ -4,6 +4,7 @@
 #include "core/Names.hpp"
 #include "core/ObjectPoolManager.hpp"
 #include "core/PointPool.hpp"
+#include "core/VibrationChoice.hpp"
 #include "engine/audio/AudioManager.hpp"
 #include "engine/automation/Trace.hpp"
 #include "engine/core/Random.hpp"
@@ -70,6 +71,7 @@ void PointController::OnCatch(engine::Collider2D* other) {
     if (engine::AudioManager* audio = engine::AudioManager::Instance())
         audio->Play(names::sound::kScoreRecord, 1.0f,
                     CatchPitch(GameDocument::Instance().StageCount.Value()));
+    VibrationChoice::Catch();
     if (auto* pulse = _pulse.Of(Object())) pulse->Pulse();
     SpawnEffect(_catchParticle, GetTransform().Position());
     engine::TouchGestures::Get().SetEnabled(true);

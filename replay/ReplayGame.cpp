@@ -12,6 +12,7 @@
 #include "engine/automation/ReplayPlayer.hpp"
 #include "engine/automation/Trace.hpp"
 #include "engine/core/Runtime.hpp"
+#include "engine/input/Input.hpp"
 #include "engine/settings/Settings.hpp"
 #include "engine/social/GameServicesPlatform.hpp"
 #include "engine/social/Social.hpp"
@@ -36,13 +37,7 @@ void ResetProcessState() {
     doc._currentSceneName.clear();
     doc._previousSceneName.clear();
     ScoreRecord::Reset();
-    engine::Settings::OpenInMemory();
-    engine::Social::SetActivePlatform(nullptr);
-    engine::GameServicesPlatform::Instance().Reset();
-    engine::AdNetwork::Reset();
-    engine::MobileAds::Reset();
-    RewardAds::ResetForTests();
-    engine::UIManager::Reset();
+    // The engine's services (settings in memory, the ad network, panels...) are the new runtime's.
 }
 
 // What the start scene keeps for a whole session: the ads controller and the back key's handler.
@@ -89,15 +84,19 @@ ReplayGame::ReplayGame(const engine::Replay& replay, ReplayGameOptions options) 
     so.renderer.width = replay.width;
     so.renderer.height = replay.height;
     so.renderer.drawEveryFrame = options.window;
-    so.pollSdl = false;
+    // A window still hears its own events (closing it ends the replay), never the mouse.
+    so.pollSdl = options.window;
     so.drawing = options.window;
-    engine::Renderer& renderer = engine::MakeEngineSystems(rt, so).renderer;
+    const engine::EngineSystems systems = engine::MakeEngineSystems(rt, so);
+    systems.input.SetSdlPointer(false);
+    engine::Renderer& renderer = systems.renderer;
     if (!renderer.Ok()) {
         error_ = renderer.Problem();
         return;
     }
     if (!engine::Fonts::Init(&error_)) return;
-    engine::AudioManager::Create(false);
+    // Heard only when watched.
+    engine::AudioManager::Create(options.window);
 
     content::RegisterScenes(rt.Scenes());
     rt.Scenes().Register(kBootScene, BuildBootScene);
@@ -116,10 +115,6 @@ ReplayGame::~ReplayGame() {
     if (ok_) engine::AudioManager::Destroy();
     engine::Fonts::Shutdown();
     runtime_.reset();
-    engine::AdNetwork::Reset();
-    engine::MobileAds::Reset();
-    RewardAds::ResetForTests();
-    engine::UIManager::Reset();
 }
 
 bool ReplayGame::Done() const {
@@ -143,7 +138,11 @@ ReplayResult ReplayGame::Result() const {
     r.ended = player_->Ended();
     r.stages = r.ended ? player_->Stages() : GameDocument::Instance().StageCount.Value();
     r.matches = r.ended && !player_->Diverged() && r.frames == replay_.Frames() && r.stages == replay_.stages;
-    if (player_->Diverged()) {
+    r.stopped = !r.ended && runtime_->HasQuit() && r.frames < replay_.Frames();
+    if (r.stopped) {
+        r.error = "replay: stopped after " + std::to_string(r.frames) + " of its " +
+                  std::to_string(replay_.Frames()) + " frames";
+    } else if (player_->Diverged()) {
         r.error = "replay: the run went another way: " + player_->Divergence();
     } else if (!r.ended) {
         r.error = "replay: the run had not ended after its " + std::to_string(r.frames) + " frames";

@@ -37,7 +37,8 @@ struct ReplayResult {
     // Ended in the recording's last frame with the recorded stage count, every outside question
     // asked where it was recorded: the run was reproduced.
     bool matches = false;
-    std::string error;  // why not, one line
+    bool stopped = false;  // the game quit before the recording's end (a watcher closed the window)
+    std::string error;     // why not, one line
 };
 
 // Refused unless `replay` comes from this build and fits `limits`; the reason in `error`.

@@ -7,7 +7,8 @@ packages=(cmake ninja-build g++ clang libclang-rt-14-dev pkg-config
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev
   fonts-dejavu-core libfontconfig-dev nlohmann-json3-dev dpkg-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  dpkg-dev desktop-file-utils appstream)
+  dpkg-dev desktop-file-utils appstream
+  libcpp-httplib-dev libsqlite3-dev libpqxx-dev libssl-dev postgresql python3 wrk)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -28,13 +28,12 @@ RewardAds* RewardAds::CreateObject(engine::Scene* scene) {
     return holder->AddComponent<RewardAds>();
 }
 
-void RewardAds::ResetForTests() {
-    rewardBasedSubscriptions.clear();
-    rewardBasedEventHandlersSet = false;
-    instance.Reset();
+RewardAds::PerRun& RewardAds::Run() {
+    return engine::Runtime::Current().Service<PerRun>();
 }
 
 void RewardAds::Awake() {
+    engine::Ref<RewardAds>& instance = Run().instance;
     if (instance && instance.Get() != this) {
         // The whole object goes, so a lookup by name never lands on a holder without a controller.
         removedAsDuplicate = true;
@@ -107,15 +106,15 @@ void RewardAds::RequestInterstitial() {
 void RewardAds::CreateAndLoadRewardedAd() {
     rewardBasedVideo = &engine::RewardBasedVideoAd::Instance();
     adRequest = CreateAdRequest();
-    if (!rewardBasedEventHandlersSet) {
+    if (!Run().rewardBasedEventHandlersSet) {
         // The video outlives any one controller, so its handlers reach whichever controller is live.
         auto live = [](auto member) {
             return [member](const auto& arg) {
-                if (RewardAds* self = instance.Get()) member(*self, arg);
+                if (RewardAds* self = Run().instance.Get()) member(*self, arg);
             };
         };
         engine::RewardBasedVideoAd& v = *rewardBasedVideo;
-        auto& subs = rewardBasedSubscriptions;
+        auto& subs = Run().rewardBasedSubscriptions;
         subs.push_back(v.OnAdLoaded().Subscribe(
             live([](RewardAds& s, const engine::Unit&) { s.HandleRewardBasedVideoLoaded(); })));
         subs.push_back(
@@ -132,7 +131,7 @@ void RewardAds::CreateAndLoadRewardedAd() {
             live([](RewardAds& s, const engine::Unit&) { s.HandleRewardBasedVideoClosed(); })));
         subs.push_back(v.OnAdLeavingApplication().Subscribe(
             live([](RewardAds& s, const engine::Unit&) { s.HandleRewardBasedVideoLeftApplication(); })));
-        rewardBasedEventHandlersSet = true;
+        Run().rewardBasedEventHandlersSet = true;
     }
     rewardBasedVideo->LoadAd(adRequest, GameDocument::GetRewardAdUnitID());
 }

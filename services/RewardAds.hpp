@@ -57,9 +57,6 @@ public:
     // Makes an object "RewardAds" (in `scene`, else the scene being built or the active one)
     // carrying a controller; for scene recipes and tests.
     static RewardAds* CreateObject(engine::Scene* scene = nullptr);
-    // Forgets the process-wide controller and detaches the rewarded-video handlers (tests,
-    // between runtimes).
-    static void ResetForTests();
 
     void Awake() override;
     void Start() override;
@@ -90,10 +87,14 @@ private:
     void BannerView_OnAdLoaded();
     void BannerView_OnAdFailedToLoad(const engine::AdFailedToLoadEventArgs& args);
 
-    static inline engine::Ref<RewardAds> instance;
-    static inline bool rewardBasedEventHandlersSet = false;
-    // The once-per-process rewarded-video subscriptions, kept so tests can detach them.
-    static inline std::vector<engine::Disposable> rewardBasedSubscriptions;
+    // The live controller and the rewarded video's handlers, set once per runtime (the video is
+    // the runtime's, and outlives any one controller).
+    struct PerRun {
+        engine::Ref<RewardAds> instance;
+        bool rewardBasedEventHandlersSet = false;
+        std::vector<engine::Disposable> rewardBasedSubscriptions;
+    };
+    static PerRun& Run();
 
     engine::AdRequest adRequest;
     std::unique_ptr<engine::BannerView> bannerView;

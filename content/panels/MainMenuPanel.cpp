@@ -5,6 +5,7 @@
 #include "content/panels/PanelParts.hpp"
 #include "core/Names.hpp"
 #include "engine/core/SceneObject.hpp"
+#include "engine/haptics/Vibration.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/OrientationLayout.hpp"
 #include "engine/ui/PanelElement.hpp"
@@ -148,6 +149,14 @@ void BuildMainMenuPanel(engine::Transform& masterCanvas) {
     ui->_recommendBtn = P::MakeButton("RecommendButton", small->GetTransform(), kCentre, {167, 0}, {306, 140},
                                       "FOR YOU", 44, P::kAccent);
     column.push_back({small, 140});
+    // Offered only where the device vibrates: elsewhere the choice would change nothing.
+    if (engine::Vibration::Available()) {
+        engine::SceneObject* haptics = RowHolder("VibrationRow", root, 140);
+        ui->_vibrationBtn =
+            P::MakeButton("VibrationButton", haptics->GetTransform(), kCentre, {0, 0}, {640, 140},
+                          Tarvel::UI::SceneMain::MainUI::kVibrationOn, 44, P::kQuiet);
+        column.push_back({haptics, 140});
+    }
 
     const std::vector<float> upright = Spread(column, kColumnTop, kColumnBottom);
     const std::vector<float> side = Spread(column, kSideColumnTop, kSideColumnBottom);

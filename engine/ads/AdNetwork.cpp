@@ -36,8 +36,7 @@ struct State {
 };
 
 State& Get() {
-    static State state;
-    return state;
+    return Runtime::Current().Service<State>();
 }
 
 void DropRuntimeState(bool runtimeAlive) {
@@ -78,11 +77,11 @@ bool AdNetwork::Fill() {
 }
 
 int AdNetwork::Request(AdKind kind, const std::string& adUnitId, Done done) {
-    State& st = Get();
     if (!EnsureRunning()) {
         Log::Warn(std::string("ads: no runtime to serve a ") + KindName(kind) + " request; dropped");
         return 0;
     }
+    State& st = Get();
     Runtime& rt = Runtime::Current();
     auto p = std::make_shared<Pending>();
     p->id = st.nextId++;
@@ -96,6 +95,7 @@ int AdNetwork::Request(AdKind kind, const std::string& adUnitId, Done done) {
 }
 
 void AdNetwork::Cancel(int id) {
+    if (!Runtime::Exists()) return;  // nothing is pending without one
     auto& pending = Get().pending;
     for (auto& p : pending) {
         if (p->id == id) p->cancelled = true;
@@ -104,12 +104,13 @@ void AdNetwork::Cancel(int id) {
 }
 
 int AdNetwork::PendingCount() {
+    if (!Runtime::Exists()) return 0;
     return static_cast<int>(Get().pending.size());
 }
 
 bool AdNetwork::EnsureRunning() {
-    State& st = Get();
     if (!Runtime::Exists()) return false;
+    State& st = Get();
     if (st.running) return true;
     st.running = true;
     auto guard = std::make_shared<JobGuard>();

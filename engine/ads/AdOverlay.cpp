@@ -14,8 +14,7 @@ constexpr const char* kPauseReason = "ad";
 }  // namespace
 
 AdOverlay& AdOverlay::Get() {
-    static AdOverlay overlay;
-    return overlay;
+    return Runtime::Current().Service<AdOverlay>();
 }
 
 bool AdOverlay::Open(AdKind kind, const void* owner, Hooks hooks) {

@@ -50,6 +50,7 @@ public:
     void Abandon(bool runtimeAlive);
 
 private:
+    friend class Runtime;  // one per runtime, made by it
     AdOverlay() = default;
     void TakeDown(bool runtimeAlive);
 

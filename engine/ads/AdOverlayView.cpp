@@ -14,8 +14,6 @@ namespace engine {
 
 namespace {
 
-Ref<SceneObject> g_view;
-
 const Color kShade{0.05f, 0.05f, 0.08f, 0.96f};
 const Color kCard{0.16f, 0.18f, 0.24f, 1.0f};
 const Color kAccent{0.95f, 0.62f, 0.12f, 1.0f};
@@ -32,11 +30,7 @@ std::string CountdownText(const AdOverlay& overlay) {
 }  // namespace
 
 void AdOverlayView::Ensure() {
-    if (g_view || !Runtime::Exists()) return;
-    Runtime& rt = Runtime::Current();
-    SceneObject* obj = rt.CreateObject("AdOverlay", &rt.Scenes().PersistentScene());
-    obj->AddComponent<AdOverlayView>();
-    g_view = Ref<SceneObject>(obj);
+    OverlayWidgets::EnsureView("AdOverlay", [](SceneObject& o) { o.AddComponent<AdOverlayView>(); });
 }
 
 void AdOverlayView::Awake() {

@@ -1,6 +1,7 @@
 #include "engine/ads/MobileAds.hpp"
 
 #include "engine/core/Log.hpp"
+#include "engine/core/Runtime.hpp"
 
 namespace engine {
 
@@ -13,8 +14,7 @@ struct State {
 };
 
 State& Get() {
-    static State state;
-    return state;
+    return Runtime::Current().Service<State>();
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "engine/ads/OverlayWidgets.hpp"
 
+#include <map>
 #include <utility>
 
 #include "engine/core/Runtime.hpp"
@@ -20,7 +21,22 @@ SceneObject* Child(SceneObject* parent, const std::string& name) {
     return obj;
 }
 
+// The overlays' holders in this runtime, by name.
+struct Views {
+    std::map<std::string, Ref<SceneObject>, std::less<>> byName;
+};
+
 }  // namespace
+
+void OverlayWidgets::EnsureView(const std::string& name, void (*addView)(SceneObject& holder)) {
+    if (!Runtime::Exists()) return;
+    Runtime& rt = Runtime::Current();
+    Ref<SceneObject>& view = rt.Service<Views>().byName[name];
+    if (view) return;
+    SceneObject* obj = rt.CreateObject(name, &rt.Scenes().PersistentScene());
+    addView(*obj);
+    view = Ref<SceneObject>(obj);
+}
 
 SceneObject* OverlayWidgets::MakeCanvas(const std::string& name, int sortOrder, bool modal,
                                         std::function<void()> onBack) {

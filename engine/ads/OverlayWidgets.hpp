@@ -16,6 +16,10 @@ class Text;
 
 class OverlayWidgets {
 public:
+    // The one object named `name` in the current runtime's persistent scene that holds an overlay's
+    // view: made with `addView` on the first call, found on later ones while it lives. Nothing
+    // without a runtime.
+    static void EnsureView(const std::string& name, void (*addView)(SceneObject& holder));
     // A root canvas on a new object in the persistent scene, so scene loads do not take it down.
     // A modal one covers the screen and takes every pointer event while it shows; `onBack` is what
     // the device back key does then (the overlay's close or cancel).

@@ -7,8 +7,7 @@
 namespace engine {
 
 RewardBasedVideoAd& RewardBasedVideoAd::Instance() {
-    static RewardBasedVideoAd instance;
-    return instance;
+    return Runtime::Current().Service<RewardBasedVideoAd>();
 }
 
 void RewardBasedVideoAd::LoadAd(const AdRequest& /*request*/, const std::string& adUnitId) {

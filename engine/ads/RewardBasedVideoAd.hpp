@@ -37,6 +37,7 @@ public:
     void Unload() { isLoaded_ = false; }
 
 private:
+    friend class Runtime;  // one per runtime, made by it
     RewardBasedVideoAd() = default;
 
     bool isLoaded_ = false;

@@ -15,6 +15,7 @@
 #include "engine/audio/Mixer.hpp"
 #include "engine/audio/SoundNames.hpp"
 #include "engine/automation/Trace.hpp"
+#include "engine/core/Runtime.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/platform/Platform.hpp"
 
@@ -22,7 +23,10 @@ namespace engine {
 
 namespace {
 
-std::unique_ptr<AudioManager> g_instance;
+// The manager of the current runtime: a device opened for one run is closed with it.
+struct Held {
+    std::unique_ptr<AudioManager> instance;
+};
 
 // The music sits well under the effects: a quiet loop behind the play, not a tune to listen to.
 constexpr float kMusicLevel = 0.35f;
@@ -92,17 +96,18 @@ struct AudioManager::Device {
 };
 
 AudioManager* AudioManager::Instance() {
-    return g_instance.get();
+    return Runtime::Exists() ? Runtime::Current().Service<Held>().instance.get() : nullptr;
 }
 
 void AudioManager::Create(bool openDevice) {
+    std::unique_ptr<AudioManager>& held = Runtime::Current().Service<Held>().instance;
     // The old manager must close its device before the new one opens it.
-    g_instance.reset();
-    g_instance.reset(new AudioManager(openDevice));
+    held.reset();
+    held.reset(new AudioManager(openDevice));
 }
 
 void AudioManager::Destroy() {
-    g_instance.reset();
+    if (Runtime::Exists()) Runtime::Current().Service<Held>().instance.reset();
 }
 
 AudioManager::AudioManager(bool openDevice) {

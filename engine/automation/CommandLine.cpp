@@ -29,6 +29,24 @@ bool ParseWindow(const std::string& s, int& w, int& h) {
     return w >= 64 && h >= 64 && w <= 16384 && h <= 16384;
 }
 
+// "http://HOST[:PORT]" or "https://...", nothing after the authority but one "/".
+bool ParseServerUrl(const std::string& v, std::string& out) {
+    std::string url = v;
+    if (!url.empty() && url.back() == '/') url.pop_back();
+    const auto scheme = url.find("://");
+    if (scheme == std::string::npos) return false;
+    const std::string head = url.substr(0, scheme);
+    const std::string authority = url.substr(scheme + 3);
+    if ((head != "http" && head != "https") || authority.empty() || authority.size() > 255) return false;
+    for (char c : authority) {
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                        c == '.' || c == '-' || c == ':' || c == '[' || c == ']';
+        if (!ok) return false;
+    }
+    out = url;
+    return true;
+}
+
 }  // namespace
 
 std::string CommandLine::Usage() {
@@ -36,7 +54,7 @@ std::string CommandLine::Usage() {
            "FILE]\n"
            "               [--trace FILE] [--autoplay] [--network on|off] [--max-frames N] [--screenshot "
            "FILE]\n"
-           "               [--font FILE] [--record FILE] [--replay FILE] [--version] [--help]\n"
+           "               [--font FILE] [--record FILE] [--replay FILE] [--services URL] [--version] [--help]\n"
            "  --headless         no window: dummy video, software drawing, fixed 1/60 s frames, as fast as "
            "possible\n"
            "  --seed N           fix the random generator (otherwise seeded from the clock)\n"
@@ -54,6 +72,8 @@ std::string CommandLine::Usage() {
            "  --replay FILE      play a recorded run back (in a window, or with --headless to its end;\n"
            "                     the trace then ends with a `replay` line giving the stage reached)\n"
            "  --version          print the game's version and build identity\n"
+           "  --services URL     the leaderboard server (http://HOST:PORT): sign in there, send finished\n"
+           "                     runs, show its board; without it the leaderboard is this device's own\n"
            "exit status:\n"
            "  0  done (a script ran to its end)\n"
            "  1  the game could not run (no display: use --headless), or the trace, the --screenshot or\n"
@@ -130,6 +150,7 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
         {"--font", [&](const std::string& v) { return !v.empty() && (cl.fontPath = v, true); }},
         {"--record", [&](const std::string& v) { return !v.empty() && (cl.recordPath = v, true); }},
         {"--replay", [&](const std::string& v) { return !v.empty() && (cl.replayPath = v, true); }},
+        {"--services", [&](const std::string& v) { return ParseServerUrl(v, cl.servicesUrl); }},
     };
     for (size_t i = 0; i < args.size(); ++i) {
         std::string arg = args[i];

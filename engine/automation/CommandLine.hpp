@@ -24,6 +24,8 @@ struct CommandLine {
     std::string fontPath;
     std::string recordPath;  // the session's last finished run goes here
     std::string replayPath;  // a recorded run to play back
+    // The leaderboard server ("http://host:port"); empty: the local board only.
+    std::string servicesUrl;
     bool help = false;
     bool version = false;
 

@@ -33,7 +33,8 @@ void ReplayPlayer::Restore() {
     restored_ = true;
     rt.RestoreClock(replay_.startFrame, replay_.startTime, replay_.startAccumulator);
     SetScreen(replay_.width, replay_.height);
-    rt.SetTimePaused(kWindowPause, !replay_.focused);
+    focused_ = replay_.focused;
+    rt.SetTimePaused(kWindowPause, !focused_);
     rt.SetNetworkReachable(replay_.network);
     if (Input* input = Input::Current()) {
         for (const Replay::Held& h : replay_.held) input->RestoreHeld(h.finger, h.pos);
@@ -76,12 +77,18 @@ void ReplayPlayer::Apply(const ReplayEvent& e) {
             SetScreen(e.width, e.height);
             break;
         case ReplayEvent::Kind::Focus:
+            focused_ = e.on;
             Runtime::Current().SetTimePaused(kWindowPause, !e.on);
             break;
         case ReplayEvent::Kind::Network:
             Runtime::Current().SetNetworkReachable(e.on);
             break;
     }
+}
+
+void ReplayPlayer::LateUpdate() {
+    // A window the replay is watched in may lose focus; the run's own focus decides its time.
+    if (restored_) Runtime::Current().SetTimePaused(kWindowPause, !focused_);
 }
 
 bool ReplayPlayer::Decide(const std::string& name, bool live) {

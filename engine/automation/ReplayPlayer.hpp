@@ -29,6 +29,7 @@ public:
     // The real seconds of the next frame to play; nothing once every frame has been played.
     std::optional<double> NextDelta() const;
     void BeginFrame() override;
+    void LateUpdate() override;
 
     // The recorded answer to the next question of that name; `live` (and Diverged) when the
     // recording has none there.
@@ -49,6 +50,7 @@ private:
 
     Replay replay_;
     bool restored_ = false;
+    bool focused_ = true;
     std::int64_t played_ = 0;  // frames begun
     std::size_t nextEvent_ = 0;
     std::size_t nextDecision_ = 0;

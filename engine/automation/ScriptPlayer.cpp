@@ -26,7 +26,13 @@ std::map<std::string, Command>& Registry() {
     return registry;
 }
 
-ScriptPlayer* g_running = nullptr;
+// The script playing in the current runtime.
+struct RunningScript {
+    ScriptPlayer* player = nullptr;
+};
+ScriptPlayer*& Playing() {
+    return Runtime::Current().Service<RunningScript>().player;
+}
 constexpr size_t kMaxScriptBytes = 4 * 1024 * 1024;
 constexpr double kDefaultUntilSeconds = 30.0;
 constexpr size_t kMaxMessage = 200;
@@ -202,8 +208,8 @@ void ScriptPlayer::RegisterBuiltins() {
                 }
                 if (Runtime::Current().Time() > deadline + 1e-7) {
                     listener->Remove();
-                    if (g_running) {
-                        g_running->Fail(what + ": not seen in time");
+                    if (ScriptPlayer* running = ScriptPlayer::Running()) {
+                        running->Fail(what + ": not seen in time");
                         // Out of time is its own outcome, not a bad script.
                     }
                     return true;
@@ -235,7 +241,7 @@ ScriptPlayer::ScriptPlayer() {
 }
 
 ScriptPlayer::~ScriptPlayer() {
-    if (g_running == this) g_running = nullptr;
+    if (Runtime::Exists() && Playing() == this) Playing() = nullptr;
 }
 
 bool ScriptPlayer::LoadFile(const std::string& path, std::string* error) {
@@ -307,7 +313,7 @@ bool ScriptPlayer::LoadText(const std::string& text, const std::string& name, st
 }
 
 ScriptPlayer* ScriptPlayer::Running() {
-    return g_running;
+    return Runtime::Exists() ? Playing() : nullptr;
 }
 
 void ScriptPlayer::Fail(const std::string& message) {
@@ -322,7 +328,7 @@ void ScriptPlayer::Fail(const std::string& message) {
 
 void ScriptPlayer::BeginFrame() {
     if (!loaded_ || status_ != Status::Running) return;
-    g_running = this;
+    Playing() = this;
     while (status_ == Status::Running) {
         if (blocker_) {
             if (!blocker_()) break;

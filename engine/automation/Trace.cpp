@@ -19,9 +19,15 @@ struct Trace::State {
     std::map<int, Listener> listeners;
 };
 
+// The process's, not a runtime's: the trace is the process's record, opened before a runtime
+// and closed after it, and one trace may follow several runtimes (a replay checked again).
 Trace::State& Trace::Get() {
     static State state;
     return state;
+}
+
+Trace::State* Trace::Find() {
+    return &Get();
 }
 
 bool Trace::Open(const std::string& path) {
@@ -64,24 +70,26 @@ bool Trace::Close(std::string* error) {
 }
 
 bool Trace::Writing() {
-    const State& s = Get();
-    return s.file || s.toStdout;
+    const State* s = Find();
+    return s && (s->file || s->toStdout);
 }
 
 bool Trace::Active() {
-    const State& s = Get();
-    return s.file || s.toStdout || !s.listeners.empty();
+    const State* s = Find();
+    return s && (s->file || s->toStdout || !s->listeners.empty());
 }
 
 void Trace::SetClock(long long frame, double seconds) {
-    Get().frame = frame;
-    Get().seconds = seconds;
+    State& s = Get();
+    s.frame = frame;
+    s.seconds = seconds;
 }
 
 void Trace::Emit(std::string_view event, nlohmann::json fields) {
-    State& s = Get();
+    State* found = Find();
     // No file and no listener: building the line would only allocate.
-    if (!Active()) return;
+    if (!found || !(found->file || found->toStdout || !found->listeners.empty())) return;
+    State& s = *found;
     nlohmann::json line = nlohmann::json::object();
     line["frame"] = s.frame;
     // Rounded to the microsecond so that traces compare byte for byte and read easily.
@@ -119,7 +127,7 @@ int Trace::AddListener(Listener listener) {
 }
 
 void Trace::RemoveListener(int id) {
-    Get().listeners.erase(id);
+    if (State* s = Find()) s->listeners.erase(id);
 }
 
 TraceRecorder::TraceRecorder() {

@@ -39,6 +39,7 @@ public:
 private:
     struct State;
     static State& Get();
+    static State* Find();
 };
 
 // Collects trace lines for tests; removes its listener when it goes.

@@ -35,6 +35,11 @@ Runtime::~Runtime() {
         RemoveSystem(system.get());
         system.reset();
     }
+    // What the frame still holds may reach the services as it goes (a frame job's guard).
+    frameJobs_.clear();
+    cameraSteps_.clear();
+    memoryHooks_.clear();
+    queue_.clear();
     // The services' state after everything that used it; one asked for while another goes is
     // made again and goes in turn.
     while (!serviceOrder_.empty()) {

@@ -104,7 +104,15 @@ void Input::RestoreHeld(int finger, Vec2 topLeftPx) {
 
 void Input::PollSdl() {
     SDL_Event e;
-    while (SDL_PollEvent(&e)) Translate(e);
+    while (SDL_PollEvent(&e)) {
+        if (!sdlPointer_ && e.type != SDL_QUIT && e.type != SDL_WINDOWEVENT) {
+            const bool back = e.type == SDL_KEYDOWN &&
+                              (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK);
+            if (back && Runtime::Exists()) Runtime::Current().Quit();
+            continue;
+        }
+        Translate(e);
+    }
 }
 
 int Input::FingerFor(std::int64_t touchId, bool allocate) {

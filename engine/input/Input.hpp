@@ -103,6 +103,9 @@ public:
 
     // Whether ProcessInput polls SDL; on by default when SDL's video is up.
     void SetPollSdl(bool on) { pollSdl_ = on; }
+    // Off, SDL's pointer, wheel and key events are dropped (the window's own still count) and the
+    // back key quits: a window that shows a replay, which plays its recorded input alone.
+    void SetSdlPointer(bool on) { sdlPointer_ = on; }
 
 private:
     void PollSdl();
@@ -125,6 +128,7 @@ private:
     bool wentUp_ = false;
     bool backPressed_ = false;
     bool pollSdl_ = true;
+    bool sdlPointer_ = true;
     Tap* tap_ = nullptr;
 };
 

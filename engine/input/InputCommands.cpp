@@ -20,7 +20,9 @@ struct ScriptFinger {
     bool pressed = false;
     Vec2 position;
 };
-ScriptFinger g_finger;
+ScriptFinger& Finger() {
+    return Runtime::Current().Service<ScriptFinger>();
+}
 
 using Args = std::vector<std::string>;
 
@@ -49,7 +51,7 @@ Input* RequireInput(const std::string& command) {
 
 void Press(Input& in, Vec2 p) {
     in.InjectDown(0, p);
-    g_finger = {true, p};
+    Finger() = {true, p};
 }
 
 }  // namespace
@@ -65,8 +67,8 @@ void RegisterInputCommands() {
         "move", [](const Args& a) { return Numbers(a, 2); },
         [](const Args& a) -> ScriptPlayer::Blocker {
             if (Input* in = RequireInput("move")) {
-                g_finger.position = {std::stof(a[1]), std::stof(a[2])};
-                in->InjectMove(0, g_finger.position);
+                Finger().position = {std::stof(a[1]), std::stof(a[2])};
+                in->InjectMove(0, Finger().position);
             }
             return nullptr;
         });
@@ -75,7 +77,7 @@ void RegisterInputCommands() {
         [](const Args&) -> ScriptPlayer::Blocker {
             if (Input* in = RequireInput("release")) {
                 in->InjectUp(0);
-                g_finger.pressed = false;
+                Finger().pressed = false;
             }
             return nullptr;
         });
@@ -104,9 +106,9 @@ void RegisterInputCommands() {
             Input* in = RequireInput("drag");
             if (!in) return nullptr;
             Camera* cam = Camera::Main();
-            Vec2 from = g_finger.position;
-            if (!g_finger.pressed && in->FingerPressed(0)) from = in->FingerPosition(0);
-            if (!g_finger.pressed && !in->FingerPressed(0)) {
+            Vec2 from = Finger().position;
+            if (!Finger().pressed && in->FingerPressed(0)) from = in->FingerPosition(0);
+            if (!Finger().pressed && !in->FingerPressed(0)) {
                 Fail("drag: no finger is pressed");
                 return nullptr;
             }
@@ -118,7 +120,7 @@ void RegisterInputCommands() {
             const Vec2 delta{std::stof(a[1]) * ppu, -std::stof(a[2]) * ppu};  // top-left pixels: y down
             const double seconds = std::stod(a[3]);
             const double start = Runtime::Current().Time();
-            g_finger = {true, from + delta};
+            Finger() = {true, from + delta};
             return [from, delta, seconds, start]() {
                 Input* input = Input::Current();
                 if (!input) return true;
@@ -156,7 +158,7 @@ void RegisterInputCommands() {
                 std::stod(a[1]));  // checked: a whole number 0-9, maybe written ".0" or "1e0"
             if (a[2] == "release") {
                 in->InjectUp(n);
-                if (n == 0) g_finger.pressed = false;
+                if (n == 0) Finger().pressed = false;
                 return nullptr;
             }
             const Vec2 p{std::stof(a[3]), std::stof(a[4])};
@@ -165,7 +167,7 @@ void RegisterInputCommands() {
             } else {
                 in->InjectMove(n, p);
             }
-            if (n == 0) g_finger = {a[2] == "press" || g_finger.pressed, p};
+            if (n == 0) Finger() = {a[2] == "press" || Finger().pressed, p};
             return nullptr;
         });
     ScriptPlayer::RegisterCommand(

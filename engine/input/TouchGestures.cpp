@@ -23,16 +23,21 @@ TouchGestures::~TouchGestures() {
     if (Runtime::Exists()) Runtime::Current().Withdraw(this);
 }
 
+namespace {
+// What code talks to when the runtime has no gesture system (a broken contract, fatal in the tests):
+// one per runtime, never fed by input and never provided.
+struct StandIn {
+    TouchGestures gestures;
+    StandIn() { Runtime::Current().Withdraw(&gestures); }
+};
+}  // namespace
+
 TouchGestures& TouchGestures::Get() {
-    if (TouchGestures* live = Runtime::Exists() ? Runtime::Current().Get<TouchGestures>() : nullptr)
+    Runtime& rt = Runtime::Current();
+    TouchGestures* live = rt.Find<TouchGestures>();
+    if (ENGINE_CHECK(live, "touch gestures were asked for, but this runtime has no gesture system"))
         return *live;
-    // Out of the tests, a missing gesture system is logged (above) and code talks to a stand-in.
-    static TouchGestures* detached = [] {
-        auto* t = new TouchGestures();  // lives for the process; never fed by input
-        if (Runtime::Exists()) Runtime::Current().Withdraw(t);
-        return t;
-    }();
-    return *detached;
+    return rt.Service<StandIn>().gestures;
 }
 
 void TouchGestures::SetEnabled(bool on) {

@@ -5,14 +5,18 @@
 #include <string>
 
 #include "engine/core/Log.hpp"
+#include "engine/core/Runtime.hpp"
 
 namespace engine {
 
 bool AcceptFinite(std::initializer_list<float> values, const char* what) {
     for (float v : values) {
         if (std::isfinite(v)) continue;
-        static std::set<std::string> told;
-        if (told.insert(what).second)
+        // Once per kind of value and run.
+        struct Told {
+            std::set<std::string> what;
+        };
+        if (!Runtime::Exists() || Runtime::Current().Service<Told>().what.insert(what).second)
             Log::Warn(std::string("physics: ignored a value that is not finite (") + what + ")");
         return false;
     }

@@ -30,7 +30,8 @@ bool HasThreads();
 // renderer then keeps each texture's pixels, to make it again.
 bool RendererCanBeLost();
 
-// A short vibration of `ms` milliseconds, where the device has one; nothing elsewhere.
+// Whether the host has a vibration motor to drive, and a short vibration of `ms` milliseconds on it.
+bool CanVibrate();
 void Vibrate(int ms);
 
 // The TrueType files for the game's text, regular and bold; empty when the host has none.

@@ -11,13 +11,17 @@
 namespace engine {
 
 namespace {
-// Particles draw from their own generator so effects never shift the game's random sequence.
-std::uint32_t g_seed = 0x9e3779b9u;
+// Particles draw from their own generator (one per runtime) so effects never shift the game's
+// random sequence.
+struct ParticleSeed {
+    std::uint32_t value = 0x9e3779b9u;
+};
 float Draw01() {
-    g_seed ^= g_seed << 13;
-    g_seed ^= g_seed >> 17;
-    g_seed ^= g_seed << 5;
-    return static_cast<float>(g_seed >> 8) / 16777216.0f;
+    std::uint32_t& seed = Runtime::Current().Service<ParticleSeed>().value;
+    seed ^= seed << 13;
+    seed ^= seed >> 17;
+    seed ^= seed << 5;
+    return static_cast<float>(seed >> 8) / 16777216.0f;
 }
 float DrawRange(float lo, float hi) {
     return lo + (hi - lo) * Draw01();

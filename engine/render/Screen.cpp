@@ -1,29 +1,41 @@
 #include "engine/render/Screen.hpp"
 
+#include "engine/core/Runtime.hpp"
 #include "engine/render/Renderer.hpp"
 
 namespace engine {
 
 namespace {
-int g_width = 0;  // set without a renderer; 0 for none
-int g_height = 0;
+// The size set without a renderer, one per runtime; 0 for none.
+struct SizeSet {
+    int width = 0;
+    int height = 0;
+};
+SizeSet Set() {
+    return Runtime::Exists() ? Runtime::Current().Service<SizeSet>() : SizeSet{};
+}
 }  // namespace
 
 int Screen::Width() {
     if (Renderer* r = Renderer::Current(); r && r->Width() > 0) return r->Width();
-    return g_width > 0 ? g_width : kReferenceWidth;
+    const int w = Set().width;
+    return w > 0 ? w : kReferenceWidth;
 }
 
 int Screen::Height() {
     if (Renderer* r = Renderer::Current(); r && r->Height() > 0) return r->Height();
-    return g_height > 0 ? g_height : kReferenceHeight;
+    const int h = Set().height;
+    return h > 0 ? h : kReferenceHeight;
 }
 
 Vec2 Screen::Size() {
     // One look-up of the renderer for both sides (the camera asks for its width every frame).
     Renderer* r = Renderer::Current();
-    const int w = r && r->Width() > 0 ? r->Width() : g_width > 0 ? g_width : kReferenceWidth;
-    const int h = r && r->Height() > 0 ? r->Height() : g_height > 0 ? g_height : kReferenceHeight;
+    if (r && r->Width() > 0 && r->Height() > 0)
+        return {static_cast<float>(r->Width()), static_cast<float>(r->Height())};
+    const SizeSet set = Set();
+    const int w = r && r->Width() > 0 ? r->Width() : set.width > 0 ? set.width : kReferenceWidth;
+    const int h = r && r->Height() > 0 ? r->Height() : set.height > 0 ? set.height : kReferenceHeight;
     return {static_cast<float>(w), static_cast<float>(h)};
 }
 
@@ -34,8 +46,9 @@ Vec2 Screen::PixelRatio() {
 
 void Screen::SetSize(int width, int height) {
     const bool clear = width <= 0 || height <= 0;
-    g_width = clear ? 0 : width;
-    g_height = clear ? 0 : height;
+    SizeSet& set = Runtime::Current().Service<SizeSet>();
+    set.width = clear ? 0 : width;
+    set.height = clear ? 0 : height;
 }
 
 }  // namespace engine

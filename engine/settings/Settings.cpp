@@ -9,6 +9,7 @@
 
 #include "engine/automation/Trace.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/core/Runtime.hpp"
 #include "engine/settings/SettingsFile.hpp"
 #include "engine/settings/StoredDocument.hpp"
 
@@ -137,8 +138,7 @@ bool IsValidUtf8Json(const json& j) {
 }  // namespace
 
 Settings& Settings::Current() {
-    static Settings current;
-    return current;
+    return Runtime::Current().Service<Settings>();
 }
 
 void Settings::Open(const std::string& dataDir) {

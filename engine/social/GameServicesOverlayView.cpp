@@ -13,8 +13,6 @@ namespace engine {
 
 namespace {
 
-Ref<SceneObject> g_view;
-
 const Color kShade{0.02f, 0.03f, 0.06f, 0.85f};
 const Color kCard{0.13f, 0.15f, 0.2f, 1.0f};
 const Color kGreen{0.2f, 0.62f, 0.34f, 1.0f};
@@ -27,11 +25,8 @@ constexpr float kRowHeight = 110.0f;
 }  // namespace
 
 void GameServicesOverlayView::Ensure() {
-    if (g_view || !Runtime::Exists()) return;
-    Runtime& rt = Runtime::Current();
-    SceneObject* obj = rt.CreateObject("GameServicesOverlay", &rt.Scenes().PersistentScene());
-    obj->AddComponent<GameServicesOverlayView>();
-    g_view = Ref<SceneObject>(obj);
+    OverlayWidgets::EnsureView("GameServicesOverlay",
+                               [](SceneObject& o) { o.AddComponent<GameServicesOverlayView>(); });
 }
 
 void GameServicesOverlayView::Awake() {
@@ -67,8 +62,8 @@ SceneObject* GameServicesOverlayView::BuildDialog() {
     Runtime& rt = Runtime::Current();
     SignInDialog& dialog = GameServicesPlatform::Instance().Dialog();
     rt.BeginConstruction();
-    SceneObject* canvas = OverlayWidgets::MakeCanvas("SignInDialog", kSortOrder + 1, true,
-                                                     [] { GameServicesPlatform::Instance().Dialog().Cancel(); });
+    SceneObject* canvas = OverlayWidgets::MakeCanvas(
+        "SignInDialog", kSortOrder + 1, true, [] { GameServicesPlatform::Instance().Dialog().Cancel(); });
     Image* shade = OverlayWidgets::MakePanel(canvas, "SignInShade", kShade, {0, 0}, {1, 1});
     Image* card =
         OverlayWidgets::MakePanel(&shade->Object(), "SignInCard", kCard, {0.1f, 0.36f}, {0.9f, 0.64f});
@@ -91,8 +86,8 @@ SceneObject* GameServicesOverlayView::BuildScreen() {
     Runtime& rt = Runtime::Current();
     const LeaderboardScreen& screen = GameServicesPlatform::Instance().Screen();
     rt.BeginConstruction();
-    SceneObject* canvas = OverlayWidgets::MakeCanvas("LeaderboardScreen", kSortOrder, true,
-                                                     [] { GameServicesPlatform::Instance().Screen().Close(); });
+    SceneObject* canvas = OverlayWidgets::MakeCanvas(
+        "LeaderboardScreen", kSortOrder, true, [] { GameServicesPlatform::Instance().Screen().Close(); });
     Image* shade = OverlayWidgets::MakePanel(canvas, "LeaderboardShade", kShade, {0, 0}, {1, 1});
     Image* card =
         OverlayWidgets::MakePanel(&shade->Object(), "LeaderboardCard", kCard, {0.06f, 0.1f}, {0.94f, 0.9f});

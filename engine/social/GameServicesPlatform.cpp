@@ -18,8 +18,7 @@ void GameServicesPlatform::InitializeInstance(const GameServicesClientConfigurat
 }
 
 GameServicesPlatform& GameServicesPlatform::Instance() {
-    static GameServicesPlatform instance;
-    return instance;
+    return Runtime::Current().Service<GameServicesPlatform>();
 }
 
 GameServicesPlatform& GameServicesPlatform::Activate() {
@@ -39,6 +38,41 @@ std::string GameServicesPlatform::LeaderboardPath() const {
     return (fs::path(settings).parent_path() / kLeaderboardFile).string();
 }
 
+void GameServicesPlatform::SetServerUrl(const std::string& url) {
+    Instance().Disconnect();
+    Instance().serverUrl_ = url;
+    Instance().Client();
+}
+
+OnlineClient* GameServicesPlatform::Client() {
+    if (serverUrl_.empty()) return nullptr;
+    if (!client_) {
+        if (!Runtime::Exists()) return nullptr;
+        namespace fs = std::filesystem;
+        const std::string board = LeaderboardPath();
+        const std::string dir = board.empty() ? std::string() : fs::path(board).parent_path().string();
+        // Captured on the main thread: the transport's thread posts answers to this runtime, and
+        // Disconnect() ends that thread before the runtime goes.
+        Runtime* rt = &Runtime::Current();
+        client_ = std::make_unique<OnlineClient>(
+            serverUrl_, dir,
+            HttpTransport::Make(serverUrl_, [rt](std::function<void()> fn) { rt->Post(std::move(fn)); }));
+        client_->debug = [this](const std::string& m) { Debug(m); };
+        // Runs that waited from an earlier session go as soon as the game is up.
+        client_->Flush(nullptr);
+    }
+    return client_.get();
+}
+
+void GameServicesPlatform::SubmitRun(const std::string& replay, std::uint64_t seed) {
+    if (OnlineClient* c = Client())
+        c->Submit(replay, dailySeed_ != 0 && seed == dailySeed_ ? "daily" : "all");
+}
+
+void GameServicesPlatform::Disconnect() {
+    client_.reset();
+}
+
 LocalLeaderboard& GameServicesPlatform::Leaderboard() {
     const std::string path = LeaderboardPath();
     if (!boardOpened_ || path != board_.Path()) {
@@ -49,6 +83,11 @@ LocalLeaderboard& GameServicesPlatform::Leaderboard() {
 }
 
 void GameServicesPlatform::Authenticate(std::function<void(bool ok)> done) {
+    if (OnlineClient* c = Client(); c && c->SignedIn() && !authenticated_) {
+        // Signed in on this device before: the kept token is the sign-in.
+        authenticated_ = true;
+        userName_ = c->PlayerName();
+    }
     if (authenticated_) return Later(std::move(done), true);
     if (!Runtime::Exists() || !Runtime::Current().NetworkReachable()) {
         Debug("sign-in failed, no network");
@@ -62,7 +101,16 @@ void GameServicesPlatform::Authenticate(std::function<void(bool ok)> done) {
 
 void GameServicesPlatform::Answer(bool signIn) {
     const std::string name = dialog_.PlayerName();
-    const bool ok = signIn && Runtime::Exists() && Runtime::Current().NetworkReachable();
+    if (OnlineClient* c = Client(); c && signIn && Runtime::Current().NetworkReachable()) {
+        // The server makes the player; its answer (or its silence) decides.
+        c->SignIn(name, [this](bool ok) { Finish(ok, client_ ? client_->PlayerName() : std::string()); });
+        return;
+    }
+    const bool ok = signIn && Runtime::Exists() && Runtime::Current().NetworkReachable() && !HasServer();
+    Finish(ok, name);
+}
+
+void GameServicesPlatform::Finish(bool ok, const std::string& name) {
     if (ok) {
         authenticated_ = true;
         userName_ = name;
@@ -75,6 +123,14 @@ void GameServicesPlatform::Answer(bool signIn) {
 
 void GameServicesPlatform::ReportScore(std::int64_t score, const std::string& boardId,
                                        std::function<void(bool ok)> done) {
+    if (OnlineClient* c = Client()) {
+        // A server counts runs it has played again, never a reported number: reporting sends the
+        // runs that wait, and succeeds once the server has answered for all of them.
+        if (!authenticated_ || !Runtime::Current().NetworkReachable()) return Later(std::move(done), false);
+        Debug("score " + std::to_string(score) + " not reported: the server counts verified runs");
+        c->Flush([done = std::move(done)](bool ok) mutable { Later(std::move(done), ok); });
+        return;
+    }
     bool ok = false;
     if (!authenticated_) {
         Debug("score not reported, not signed in");
@@ -95,6 +151,18 @@ bool GameServicesPlatform::ShowLeaderboardUI() {
         Debug("leaderboard not shown, not signed in");
         return false;
     }
+    if (OnlineClient* c = Client()) {
+        // What was read last shows at once; the server's answer replaces it, or it stays.
+        GameServicesOverlayView::Ensure();
+        screen_.Show("all", lastRows_);
+        constexpr int kTop = 10;
+        c->FetchBoard("all", kTop, [this](bool ok, OnlineClient::Board board) {
+            if (!ok) return;
+            lastRows_ = board.rows;
+            if (screen_.Showing()) screen_.Show(board.id, board.rows);
+        });
+        return true;
+    }
     LocalLeaderboard& board = Leaderboard();
     std::string id = lastBoard_;
     if (id.empty() && !board.BoardIds().empty()) id = board.BoardIds().front();
@@ -105,6 +173,10 @@ bool GameServicesPlatform::ShowLeaderboardUI() {
 }
 
 void GameServicesPlatform::Reset() {
+    Disconnect();
+    serverUrl_.clear();
+    lastRows_.clear();
+    dailySeed_ = 0;
     authenticated_ = false;
     userName_.clear();
     waiting_.clear();

@@ -4,12 +4,14 @@
 // local leaderboard file, <data dir>/leaderboard.json. Process-wide, main thread only.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/social/GameServicesClientConfiguration.hpp"
 #include "engine/social/LeaderboardScreen.hpp"
 #include "engine/social/LocalLeaderboard.hpp"
+#include "engine/social/OnlineClient.hpp"
 #include "engine/social/SignInDialog.hpp"
 #include "engine/social/Social.hpp"
 
@@ -34,6 +36,23 @@ public:
     // with in-memory settings the leaderboard is in memory too.
     static void SetDataDir(const std::string& dir);
     std::string LeaderboardPath() const;
+
+    // With a server ("http://host:port") the client is that server's: sign-in makes a player there
+    // (once; the token is kept in the data directory), finished runs are sent to it as replays,
+    // and the leaderboard screen shows its board. "" keeps the local board (the default).
+    static void SetServerUrl(const std::string& url);
+    bool HasServer() const { return !serverUrl_.empty(); }
+    // The server's client, made at first use; null without a server.
+    OnlineClient* Client();
+    // A finished run, to be sent to the server (it waits in the data directory until the server
+    // has answered for it); a run on the day's seed goes to the daily board. Nothing happens
+    // without a server.
+    void SubmitRun(const std::string& replay, std::uint64_t seed);
+    // The day's seed as the server last gave it (0 before it has).
+    std::uint64_t DailySeed() const { return dailySeed_; }
+    void SetDailySeed(std::uint64_t seed) { dailySeed_ = seed; }
+    // Ends the server's client (its thread, its queued answers): before the runtime goes.
+    void Disconnect();
 
     // ISocialPlatform. Results arrive through the main-thread queue.
     bool Authenticated() const override { return authenticated_; }
@@ -60,8 +79,11 @@ public:
     static std::string PlayerNameFromEnvironment();
 
 private:
+    friend class Runtime;  // one per runtime, made by it
     GameServicesPlatform() = default;
     void Answer(bool signIn);
+    // Ends a sign-in: signed in as `name` when `ok`, and every waiting caller told.
+    void Finish(bool ok, const std::string& name);
     void Debug(const std::string& message) const;
     // Posts `done(ok)`; false when there is no runtime to post to (dropped, with a warning).
     static void Later(std::function<void(bool)> done, bool ok);
@@ -75,6 +97,11 @@ private:
     bool boardOpened_ = false;
     std::string lastBoard_;
     LocalLeaderboard board_;
+    std::string serverUrl_;
+    std::unique_ptr<OnlineClient> client_;
+    std::uint64_t dailySeed_ = 0;
+    // The server's board as last read, shown at once while a fresh one is asked for.
+    std::vector<LeaderboardScreen::Row> lastRows_;
     SignInDialog dialog_;
     LeaderboardScreen screen_;
 };

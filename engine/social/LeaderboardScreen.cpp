@@ -10,6 +10,13 @@ void LeaderboardScreen::Open(std::string boardId, const std::vector<LocalLeaderb
     changed_.OnNext(Unit{});
 }
 
+void LeaderboardScreen::Show(std::string boardId, std::vector<Row> rows) {
+    showing_ = true;
+    boardId_ = std::move(boardId);
+    rows_ = std::move(rows);
+    changed_.OnNext(Unit{});
+}
+
 void LeaderboardScreen::Close() {
     if (!showing_) return;
     showing_ = false;

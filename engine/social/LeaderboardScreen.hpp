@@ -30,6 +30,9 @@ public:
     // `entries` best first, as LocalLeaderboard::Entries gives them.
     void Open(std::string boardId, const std::vector<LocalLeaderboard::Entry>& entries,
               const std::string& localName);
+    // Rows ranked elsewhere (the leaderboard server), best first; shown as they are. Refreshes the
+    // screen when it is up already.
+    void Show(std::string boardId, std::vector<Row> rows);
     static std::vector<Row> Rank(const std::vector<LocalLeaderboard::Entry>& entries,
                                  const std::string& localName);
 

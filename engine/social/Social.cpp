@@ -7,20 +7,26 @@
 namespace engine {
 
 namespace {
-ISocialPlatform* g_platform = nullptr;
+// The current runtime's platform and user.
+struct State {
+    ISocialPlatform* platform = nullptr;
+    engine::LocalUser user;
+};
+State& Get() {
+    return Runtime::Current().Service<State>();
+}
 }  // namespace
 
 void Social::SetActivePlatform(ISocialPlatform* platform) {
-    g_platform = platform;
+    Get().platform = platform;
 }
 
 ISocialPlatform* Social::ActivePlatform() {
-    return g_platform;
+    return Runtime::Exists() ? Get().platform : nullptr;
 }
 
 engine::LocalUser& Social::LocalUser() {
-    static engine::LocalUser user;
-    return user;
+    return Get().user;
 }
 
 std::function<void(bool)> Social::Traced(const char* what, std::function<void(bool)> done) {
@@ -39,12 +45,14 @@ void Social::FailLater(const char* what, std::function<void(bool)> done) {
 }
 
 void Social::ReportScore(std::int64_t score, const std::string& boardId, std::function<void(bool ok)> done) {
-    if (!g_platform) return FailLater("report", std::move(done));
-    g_platform->ReportScore(score, boardId, Traced("report", std::move(done)));
+    ISocialPlatform* platform = ActivePlatform();
+    if (!platform) return FailLater("report", std::move(done));
+    platform->ReportScore(score, boardId, Traced("report", std::move(done)));
 }
 
 void Social::ShowLeaderboardUI() {
-    const bool shown = g_platform && g_platform->ShowLeaderboardUI();
+    ISocialPlatform* platform = ActivePlatform();
+    const bool shown = platform && platform->ShowLeaderboardUI();
     Trace::Emit("social", {{"what", "leaderboard"}, {"ok", shown}});
 }
 

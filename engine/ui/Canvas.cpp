@@ -14,7 +14,13 @@ const std::vector<Canvas*>& Listed() {
     static const std::vector<Canvas*> none;
     return Runtime::Exists() ? Runtime::Current().Instances<Canvas>() : none;
 }
-unsigned long long g_sequence = 0;
+// Numbers the canvases made in the current runtime, in creation order.
+struct Sequence {
+    unsigned long long last = 0;
+};
+unsigned long long NextSequence() {
+    return Runtime::Exists() ? ++Runtime::Current().Service<Sequence>().last : 0;
+}
 
 // The listed canvases that are modal, in no order, also with the runtime: TopModal is asked
 // several times a frame and only these can answer it.
@@ -24,7 +30,7 @@ std::vector<Canvas*>& ModalListed() {
 }
 }  // namespace
 
-Canvas::Canvas() : sequence_(++g_sequence) {
+Canvas::Canvas() : sequence_(NextSequence()) {
     AddKindBits(ui_kind::kCanvas);
     if (Runtime::Exists()) {
         Runtime::Current().Instances<Canvas>().push_back(this);

@@ -13,11 +13,17 @@ namespace engine {
 
 namespace {
 
-Tween::Id g_nextId = 1;
+struct State {
+    Tween::Id nextId = 1;
+    std::map<Tween::Id, Ref<TweenDriver>> drivers;
+};
+
+State& S() {
+    return Runtime::Current().Service<State>();
+}
 
 std::map<Tween::Id, Ref<TweenDriver>>& Drivers() {
-    static std::map<Tween::Id, Ref<TweenDriver>> drivers;
-    return drivers;
+    return S().drivers;
 }
 
 void Prune() {
@@ -28,7 +34,7 @@ void Prune() {
 
 Tween::Id Tween::Float(Component& owner, float from, float to, float duration, Ease ease,
                        std::function<void(float)> set, std::function<void()> onComplete) {
-    const Id id = g_nextId++;
+    const Id id = S().nextId++;
     if (!(duration > 0.0f)) {
         if (set) set(to);
         if (onComplete) onComplete();

@@ -5,6 +5,7 @@
 
 #include "engine/automation/Trace.hpp"
 #include "engine/core/Ref.hpp"
+#include "engine/core/Runtime.hpp"
 #include "engine/ui/PanelElement.hpp"
 
 namespace engine {
@@ -20,8 +21,7 @@ struct State {
 };
 
 State& S() {
-    static State s;
-    return s;
+    return Runtime::Current().Service<State>();
 }
 
 void Prune() {

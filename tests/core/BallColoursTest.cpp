@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/BallColours.hpp"
+#include "engine/core/Runtime.hpp"
 #include "engine/settings/Settings.hpp"
 
 namespace {
@@ -32,7 +33,7 @@ TEST(BallColours, TheStoredPickHoldsOnlyWhileItIsUnlocked) {
                           Case{"locked again by a lower best", 3, 30, 0}, Case{"past the end", 5, 1000, 0},
                           Case{"negative", -1, 1000, 0}}) {
         SCOPED_TRACE(c.what);
-        engine::Settings::OpenInMemory();
+        engine::Runtime rt;  // the settings are the runtime's
         if (c.stored != -999) engine::Settings::Current().SetInt(BallColours::kKey, c.stored);
         EXPECT_EQ(BallColours::Chosen(c.best), c.chosen);
     }

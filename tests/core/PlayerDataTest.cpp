@@ -13,7 +13,7 @@ namespace {
 
 class PlayerDataTest : public ::testing::Test {
 protected:
-    void SetUp() override { engine::Settings::OpenInMemory(); }
+    engine::Runtime rt;  // the settings are the runtime's
     engine::Settings& settings = engine::Settings::Current();
 };
 

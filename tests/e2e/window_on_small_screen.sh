@@ -23,17 +23,22 @@ check() {
     local want=$1
     shift
     "$game" --data-dir "$data" --max-frames 100000 "$@" 2>"$tmp/err" &
-    local pid=$! id=
+    local pid=$! id= geometry= icon=
+    # The game may replace its first window while it starts (SDL makes an OpenGL window again), so
+    # a window that vanishes between finding and reading it is looked for again.
     for _ in $(seq 100); do
         id=$(xwininfo -root -tree 2>/dev/null | awk '/"Upswing"/ { print $1; exit }')
-        [[ -n $id ]] && break
+        if [[ -n $id ]]; then
+            sleep 0.3  # the first frames
+            geometry=$(xwininfo -id "$id" 2>/dev/null | awk '/Absolute upper-left X/ { x = $NF }
+                /Absolute upper-left Y/ { y = $NF } /^ *Width:/ { w = $NF } /^ *Height:/ { h = $NF }
+                END { if (w) print x, y, w, h }')
+            icon=$(xprop -id "$id" _NET_WM_ICON 2>/dev/null | head -1)
+            [[ -n $geometry && $icon == *"Icon ("* ]] && break
+        fi
         sleep 0.1
     done
     [[ -n $id ]] || { kill $pid; fail "no window appeared: $(cat "$tmp/err")"; }
-    sleep 0.3  # the first frames
-    geometry=$(xwininfo -id "$id" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
-        /^ *Width:/ { w = $NF } /^ *Height:/ { h = $NF } END { print x, y, w, h }')
-    icon=$(xprop -id "$id" _NET_WM_ICON | head -1)
     kill -TERM $pid
     wait $pid
     local rc=$?

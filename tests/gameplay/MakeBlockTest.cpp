@@ -70,8 +70,8 @@ protected:
         return placed;
     }
 
-    engine::TraceRecorder trace;
     engine::Runtime rt;
+    engine::TraceRecorder trace;
     engine::SceneObject* parent;
     Tarvel::PointController* from;
     Tarvel::PointController* to;

@@ -37,24 +37,20 @@ namespace stagetest {
 constexpr double kFrame = engine::Runtime::kFixedDelta;
 
 // Runs before the runtime exists, so the game document made here never hooks this test's scene
-// loads: the fixture initialises the panels itself, as the hook would.
+// loads: the fixture initialises the panels itself, as the hook would. The engine's state is the
+// fixture's runtime's, fresh for every test.
 struct FreshRun {
     FreshRun() {
         Tarvel::GameDocument& doc = Tarvel::GameDocument::Instance();
         doc.ResetRun();
         doc._gameCount = 1;
-        engine::Settings::OpenInMemory();
-        engine::AdNetwork::Reset();
-        engine::MobileAds::Reset();
-        Tarvel::RewardAds::ResetForTests();
-        engine::AudioManager::Create(false);
-        engine::Screen::SetSize(1080, 1920);
     }
 };
 
 class StageFixture : protected FreshRun, public uitest::UiFixture {
 protected:
     StageFixture() {
+        engine::AudioManager::Create(false);
         engine::Random::Seed(20261222);
         rt.AddSystem(&touch);
         rt.AddSystem(&physics);
@@ -63,12 +59,6 @@ protected:
     }
     ~StageFixture() override {
         rt.Scenes().UnloadAll();
-        engine::AdNetwork::Reset();
-        engine::MobileAds::Reset();
-        Tarvel::RewardAds::ResetForTests();
-        engine::AudioManager::Destroy();
-        engine::Settings::OpenInMemory();
-        engine::Screen::SetSize(540, 960);
     }
 
     // Loads the play scene (after a boot scene holding the ads controller, when `ads`) and runs

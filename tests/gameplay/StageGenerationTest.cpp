@@ -124,7 +124,6 @@ TEST_F(StageOpening, InterstitialAtEveryThirdRunCount) {
         Frames();
         engine::AdNetwork::Reset();
         engine::MobileAds::Reset();
-        Tarvel::RewardAds::ResetForTests();
         engine::AdNetwork::SetFill(true);
         rt.Scenes().LoadScene("Boot");
         Tarvel::RewardAds::CreateObject();

@@ -33,12 +33,12 @@ int RunDemo(const std::string& program, int argc, char** argv, const engine::Sce
                   << engine::CommandLine::Usage();
         return 0;
     }
-    if (!options->tracePath.empty() && !engine::Trace::Open(options->tracePath)) return 1;
     engine::RegisterInputCommands();
     engine::RegisterRenderCommands();
 
     engine::Runtime rt;
     if (options->seed) engine::Random::Seed(*options->seed);
+    if (!options->tracePath.empty() && !engine::Trace::Open(options->tracePath)) return 1;
     engine::ScriptPlayer* script = nullptr;
     // `click` comes with the UI system; the script is checked once every command is known.
     if (!options->scriptPath.empty()) script = &rt.Adopt(std::make_unique<engine::ScriptPlayer>());

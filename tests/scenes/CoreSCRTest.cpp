@@ -17,14 +17,12 @@ using engine::UIManager;
 // A runtime on scene "A" with a started back-button handler.
 struct Game {
     Game() {
-        UIManager::Reset();
         rt.Scenes().Register("A", [](engine::Scene&) {});
         rt.Scenes().Register("B", [](engine::Scene&) {});
         rt.Scenes().LoadScene("A");
         rt.CreateObject("CoreSCR")->AddComponent<Tarvel::CoreSCR>();
         rt.RunFrame(Runtime::kFixedDelta);
     }
-    ~Game() { UIManager::Reset(); }
     Runtime rt;
 };
 

@@ -73,12 +73,8 @@ int CountTutorial(const engine::TraceRecorder& trace) {
 
 int SceneLoads() {
     Checks check;
-    engine::Settings::OpenInMemory();
-    engine::UIManager::Reset();
-    engine::AdNetwork::Reset();
-    Tarvel::RewardAds::ResetForTests();
-    engine::TraceRecorder trace;
     Runtime rt;
+    engine::TraceRecorder trace;
     Tarvel::GameDocument& doc = Tarvel::GameDocument::Instance();
 
     for (const char* name : {"SceneLoading", "SceneMain", "SceneStage"}) rt.Scenes().Register(name, BuildCanvas);
@@ -128,9 +124,6 @@ int SceneLoads() {
 
     rt.Scenes().UnloadAll();
     rt.RemoveSystem(&touch);
-    Tarvel::RewardAds::ResetForTests();
-    engine::AdNetwork::Reset();
-    engine::UIManager::Reset();
     return check.failures == 0 ? 0 : 1;
 }
 

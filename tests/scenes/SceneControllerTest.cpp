@@ -21,8 +21,6 @@ using Tarvel::Util::SceneController::SceneController;
 class SceneControllerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::Settings::OpenInMemory();
-        engine::UIManager::Reset();
         for (const char* name : {"Start", "SceneMain", "SceneStage"}) {
             rt.Scenes().Register(name, [name](engine::Scene&) {
                 Runtime::Current().CreateObject(std::string(name) + "Object");
@@ -37,7 +35,6 @@ protected:
         });
         rt.Scenes().LoadScene("Start");
     }
-    void TearDown() override { engine::UIManager::Reset(); }
 
     void Frames(int n) {
         for (int i = 0; i < n; ++i) rt.RunFrame(Runtime::kFixedDelta);
@@ -61,8 +58,8 @@ protected:
     }
 
     float barStart = 0.0f;
-    engine::TraceRecorder trace;
     Runtime rt;
+    engine::TraceRecorder trace;
 };
 
 TEST_F(SceneControllerTest, SwitchClearsHistoryRecordsNamesAndEndsWithOnlyTheTarget) {

@@ -72,8 +72,8 @@ protected:
         return std::nullopt;
     }
 
-    engine::TraceRecorder trace;
     Runtime rt;
+    engine::TraceRecorder trace;
     engine::Text* label = nullptr;
     Tarvel::SceneStart* controller = nullptr;
 };

@@ -21,21 +21,14 @@ constexpr double kFrame = engine::Runtime::kFixedDelta;
 class RewardAdsFixture : public ::testing::Test {
 protected:
     RewardAdsFixture() {
-        Tarvel::RewardAds::ResetForTests();
-        engine::AdNetwork::Reset();
     }
     ~RewardAdsFixture() override {
-        engine::AdNetwork::Reset();
-        Tarvel::RewardAds::ResetForTests();
     }
 
     // A new runtime with a new network and no controller, for the next row of a table.
     void Restart() {
-        engine::AdNetwork::Reset();
-        Tarvel::RewardAds::ResetForTests();
         rt.reset();
         rt = std::make_unique<engine::Runtime>();
-        engine::AdNetwork::Reset();
         trace.Clear();
     }
 

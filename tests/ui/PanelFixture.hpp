@@ -26,7 +26,8 @@
 namespace paneltest {
 
 // Runs before the runtime exists, so the game document made here never hooks this test's scene
-// loads: the tests initialise panels themselves, once, exactly as the hook does.
+// loads: the tests initialise panels themselves, once, exactly as the hook does. The engine's
+// state is the fixture's runtime's, fresh for every test.
 struct FreshGameState {
     FreshGameState() {
         Tarvel::GameDocument& doc = Tarvel::GameDocument::Instance();
@@ -34,27 +35,14 @@ struct FreshGameState {
         doc._gameCount = 1;
         doc.IsTutorial = true;
         Tarvel::DataManager::Instance().USER->score = 0;
-        engine::Settings::OpenInMemory();
-        engine::Social::SetActivePlatform(nullptr);
-        engine::GameServicesPlatform::Instance().Reset();
-        engine::AdNetwork::Reset();
-        engine::MobileAds::Reset();
-        Tarvel::RewardAds::ResetForTests();
-        engine::AudioManager::Create(false);
     }
 };
 
 class PanelFixture : protected FreshGameState, public uitest::UiFixture {
 protected:
-    PanelFixture() { rt.Scenes().Register("SceneLoading", [](engine::Scene&) {}); }
-    ~PanelFixture() override {
-        engine::AdNetwork::Reset();
-        engine::MobileAds::Reset();
-        Tarvel::RewardAds::ResetForTests();
-        engine::Social::SetActivePlatform(nullptr);
-        engine::GameServicesPlatform::Instance().Reset();
-        engine::AudioManager::Destroy();
-        engine::Settings::OpenInMemory();
+    PanelFixture() {
+        engine::AudioManager::Create(false);
+        rt.Scenes().Register("SceneLoading", [](engine::Scene&) {});
     }
 
     using Builder = std::function<void(engine::Transform& masterCanvas)>;

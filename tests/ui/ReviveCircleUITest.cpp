@@ -20,8 +20,7 @@ protected:
         // The controller outlives scenes: start each case with a fresh one.
         if (Tarvel::RewardAds* old = Tarvel::RewardAds::Find()) rt.Destroy(&old->Object());
         Frames();
-        engine::AdNetwork::Reset();
-        Tarvel::RewardAds::ResetForTests();
+        engine::AdNetwork::Reset();  // this runtime's network drops what the last case left
         engine::AdNetwork::SetFill(fill);
         LoadScene(
             "SceneStage", [](engine::Transform& master) { content::panels::BuildStagePanels(master); },

@@ -117,7 +117,9 @@ check(await page.evaluate(() => scrollX === 0 && scrollY === 0 && visualViewport
 await pause(500);
 
 // The sound button turns the sound off and on again, and stores it.
-const sound = findColour(menu, SOUND, [0, 0.6, 0.5, 0.9]);
+// In the row of FOR YOU (a phone's menu has a vibration switch in the same colour below it).
+const forYouRow = findColour(menu, [255, 204, 92], [0.5, 0.6, 1, 0.9]);
+const sound = findColour(menu, SOUND, [0, 0.6, 0.5, (forYouRow.maxY + 5) / menu.height]);
 if (check(sound.n > 1000, 'the sound button is on screen')) {
   const caption = (want, from) => until(page, { event: 'text', object: 'Label', text: want }, { from, seconds: 5 });
   // The first time by touch, the second with a mouse: a mouse is a finger too.

@@ -280,5 +280,60 @@ check(await scriptOf(app) === secondScript && await until(app, { event: 'scene_l
 check(app.errors.length === 0, 'no console error' + (app.errors.length ? ': ' + app.errors.join(' | ') : ''));
 await app.close();
 
+// --- Vibration on a catch, switched off from the menu by touch, and kept off. ---
+const buzz = await browser.createBrowserContext();
+const recorded = (query) => phonePage(query, {
+  context: buzz,
+  before: (p) => p.evaluateOnNewDocument(() => {
+    window.vibrations = [];
+    const vibrate = navigator.vibrate.bind(navigator);
+    navigator.vibrate = (pattern) => { window.vibrations.push(pattern); return vibrate(pattern); };
+  }),
+});
+// The autoplayer plays; a tap in a corner first is the player's touch a browser asks for before it
+// lets a page vibrate.
+// The ball starts on a ring (StageCount 1); the first catch in play makes it 2.
+const caughtIn = async (p) => !!await until(p, { event: 'value', name: 'StageCount', value: 2 }, { seconds: 60 });
+const autoplayed = async () => {
+  const p = await recorded('?seed=7&autoplay&trace');
+  await until(p, { event: 'scene_loaded', scene: 'SceneStart' });
+  await tap(p, 5, 5);
+  return p;
+};
+let played = await autoplayed();
+check(await caughtIn(played) && (await waitFor(played, 'window.vibrations.length > 0', 2)),
+      `a catch vibrates (${JSON.stringify(await read(played, 'window.vibrations'))})`);
+await played.close();
+const menuPage = await recorded('?trace');
+await until(menuPage, { event: 'scene_loaded', scene: 'SceneStart' });
+await tap(menuPage, PHONE.width / 2, PHONE.height * 0.2);
+await until(menuPage, { event: 'scene_loaded', scene: 'SceneMain' });
+await pause(1000);
+// The vibration button is the row under SOUND and FOR YOU, in the sound button's colour.
+const menuShot = await shot(menuPage, 'menu-vibration');
+const forYouRow = findColour(menuShot, [255, 204, 92], [0.5, 0.5, 1, 0.95]);
+const switchAt = findColour(menuShot, [72, 88, 140], [0.5, (forYouRow.maxY + 10) / menuShot.height, 1, 0.95]);
+if (check(switchAt.n > 1000, 'the menu offers vibration on a phone')) {
+  from = menuPage.events.length;
+  await tap(menuPage, css(switchAt.x), css(switchAt.y));
+  check(await until(menuPage, { event: 'settings_write', key: 'vibration', value: 1 }, { from, seconds: 5 }) &&
+        await until(menuPage, { event: 'text', text: 'VIBRATION OFF' }, { from, seconds: 5 }),
+        'a tap switches it off, and it is stored');
+  await read(menuPage, 'new Promise((r) => Module.whenStored(r))');
+}
+// The safe area: the canvas keeps out of a notch and a home bar.
+const insets = await menuPage.cdp.send('Emulation.setSafeAreaInsetsOverride', { insets: { top: 47, bottom: 34 } })
+  .then(() => true, (e) => { console.log(`     (no safe-area emulation here: ${e.message})`); return false; });
+if (insets) {
+  const box = await waitFor(menuPage, `(() => { const r = Module.canvas.getBoundingClientRect();
+    return r.top === 47 && r.bottom === ${PHONE.height - 34} ? [r.top, r.bottom] : null; })()`, 3);
+  check(box, `the canvas lies inside the safe area (${JSON.stringify(box)})`);
+}
+await menuPage.close();
+played = await autoplayed();
+check(await caughtIn(played) && (await read(played, 'window.vibrations.length')) === 0,
+      'switched off, a catch does not vibrate');
+await buzz.close();
+
 await browser.close();
 process.exit(failures ? 1 : 0);

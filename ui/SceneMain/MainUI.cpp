@@ -4,6 +4,7 @@
 #include "core/DataManager.hpp"
 #include "core/GameDocument.hpp"
 #include "core/Names.hpp"
+#include "core/VibrationChoice.hpp"
 #include "engine/audio/AudioManager.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/settings/Settings.hpp"
@@ -67,6 +68,11 @@ void MainUI::Init() {
         label->SetText(SoundIsOff() ? kSoundOff : kSoundOn);
     }
 
+    _vibrationBtnText = _vibrationBtn ? FindLabel(_vibrationBtn->Object()) : nullptr;
+    if (engine::Text* label = _vibrationBtnText.Get()) {
+        label->SetText(VibrationChoice::On() ? kVibrationOn : kVibrationOff);
+    }
+
     engine::Ref<engine::RichText> bestScore = _bestScore;
     Keep(DataManager::Instance().USER->score.Subscribe([this, bestScore](const long long& score) {
         if (engine::RichText* label = bestScore.Get()) label->SetText(BestScoreText(score));
@@ -77,6 +83,7 @@ void MainUI::Init() {
     OnClick(*this, _leaderboardBtn, [this] { OnLeaderboard(); });
     OnClick(*this, _soundBtn, [this] { OnSound(); });
     OnClick(*this, _recommendBtn, [this] { OnRecommend(); });
+    OnClick(*this, _vibrationBtn, [this] { OnVibration(); });
     OnClick(*this, _ballBtn, [this] { OnBall(); });
 }
 
@@ -129,6 +136,14 @@ void MainUI::OnSound() {
         }
     }
     if (engine::Text* label = _soundBtnText.Get()) label->SetText(wasOff ? kSoundOn : kSoundOff);
+}
+
+void MainUI::OnVibration() {
+    const bool on = !VibrationChoice::On();
+    VibrationChoice::Set(on);
+    if (engine::Text* label = _vibrationBtnText.Get()) label->SetText(on ? kVibrationOn : kVibrationOff);
+    // A pulse says what "on" means.
+    if (on) VibrationChoice::Catch();
 }
 
 void MainUI::OnRecommend() {

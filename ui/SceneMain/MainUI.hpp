@@ -21,11 +21,15 @@ public:
     static constexpr const char* kNoScoreCaption = "No best score yet\nSwing to set one!";
     static constexpr const char* kSoundOn = "SOUND ON";
     static constexpr const char* kSoundOff = "SOUND OFF";
+    static constexpr const char* kVibrationOn = "VIBRATION ON";
+    static constexpr const char* kVibrationOff = "VIBRATION OFF";
 
     engine::Ref<engine::Button> _startBtn;
     engine::Ref<engine::Button> _leaderboardBtn;
     engine::Ref<engine::Button> _soundBtn;
     engine::Ref<engine::Button> _recommendBtn;
+    // Only where the device vibrates.
+    engine::Ref<engine::Button> _vibrationBtn;
     engine::Ref<engine::RichText> _bestScore;
     // The ball's colour: a tap picks the next unlocked one; the swatch shows it, the note the
     // best score that unlocks the next.
@@ -45,10 +49,12 @@ private:
     void OnLeaderboard();
     void OnSound();
     void OnRecommend();
+    void OnVibration();
     void OnBall();
     void ShowBall(int index, long long best);
 
     engine::Ref<engine::Text> _soundBtnText;
+    engine::Ref<engine::Text> _vibrationBtnText;
 };
 
 }  // namespace Tarvel::UI::SceneMain

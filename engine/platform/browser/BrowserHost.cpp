@@ -61,6 +61,10 @@ bool RendererCanBeLost() {
     return true;
 }
 
+bool CanVibrate() {
+    return EM_ASM_INT({ return typeof navigator.vibrate == 'function' ? 1 : 0; }) != 0;
+}
+
 void Vibrate(int ms) {
     EM_ASM({ Module.vibrate($0); }, ms);
 }

@@ -51,8 +51,10 @@
   }, true);
 
   // Vibration, where the device has it; the game decides when (and whether the player wants it).
+  // Browsers refuse it (with a console error) until the page has been touched.
   Module['vibrate'] = function (ms) {
-    if (typeof navigator.vibrate === 'function') navigator.vibrate(ms);
+    var touched = !navigator.userActivation || navigator.userActivation.hasBeenActive;
+    if (typeof navigator.vibrate === 'function' && touched) navigator.vibrate(ms);
   };
 
   // A lost WebGL context (phones drop those of background tabs) is only given back to a page that

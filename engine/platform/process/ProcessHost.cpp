@@ -30,6 +30,10 @@ bool RendererCanBeLost() {
     return false;
 }
 
+bool CanVibrate() {
+    return false;
+}
+
 void Vibrate(int) {}
 
 std::string DefaultDataDir(std::string* note) {

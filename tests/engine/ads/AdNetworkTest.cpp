@@ -89,9 +89,7 @@ TEST_F(AdNetworkTimings, RequestsFillOrFailOnTime) {
     for (const auto& c : cases) {
         for (const char* kind : {"rewarded", "interstitial", "banner"}) {
             SCOPED_TRACE(std::string(c.name) + " / " + kind);
-            TearDown();
-            SetUp();
-            trace.Clear();
+            Restart();
             Frames(3);
             rt->SetNetworkReachable(c.online);
             AdNetwork::SetFill(c.fill);
@@ -170,12 +168,14 @@ TEST_F(AdNetworkTimings, ARuntimeEndingDropsWhatWasPending) {
     ASSERT_TRUE(video.IsLoaded());
     video.LoadAd(AdRequest::Builder().Build(), "unit");
     rt.reset();
-    EXPECT_FALSE(video.IsLoaded());
     EXPECT_EQ(AdNetwork::PendingCount(), 0);
 
+    // The video ad was the old runtime's; the new one's has loaded nothing.
     rt = std::make_unique<Runtime>();
+    RewardBasedVideoAd& fresh = RewardBasedVideoAd::Instance();
+    EXPECT_FALSE(fresh.IsLoaded());
     int loaded = 0;
-    auto sub = video.OnAdLoaded().Subscribe([&](const Unit&) { ++loaded; });
+    auto sub = fresh.OnAdLoaded().Subscribe([&](const Unit&) { ++loaded; });
     RunUntil(2.0);
     EXPECT_EQ(loaded, 0);
     // The new runtime gets its own frame job.

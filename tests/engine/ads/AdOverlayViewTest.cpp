@@ -18,8 +18,6 @@ namespace {
 
 class AdOverlayViewTest : public uitest::UiFixture {
 protected:
-    AdOverlayViewTest() { AdNetwork::Reset(); }
-    ~AdOverlayViewTest() override { AdNetwork::Reset(); }
 
     void RunSeconds(double s) {
         const double end = rt.Time() + s;

@@ -14,13 +14,11 @@ namespace adtest {
 
 class AdTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        rt = std::make_unique<engine::Runtime>();
-        engine::AdNetwork::Reset();
-    }
-    void TearDown() override {
-        engine::AdNetwork::Reset();
+    // A new runtime, with its own network, for the next row of a table.
+    void Restart() {
         rt.reset();
+        rt = std::make_unique<engine::Runtime>();
+        trace.Clear();
     }
 
     void Frames(int n) {
@@ -39,7 +37,7 @@ protected:
         return out;
     }
 
-    std::unique_ptr<engine::Runtime> rt;
+    std::unique_ptr<engine::Runtime> rt = std::make_unique<engine::Runtime>();
     engine::TraceRecorder trace;
 };
 

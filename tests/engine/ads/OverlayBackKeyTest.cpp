@@ -24,8 +24,6 @@ namespace {
 class OverlayBackKey : public uitest::UiFixture {
 protected:
     OverlayBackKey() {
-        AdNetwork::Reset();
-        Settings::OpenInMemory();
         GameServicesPlatform::Instance().Reset();
         GameServicesPlatform::Activate();
         // Stands in for the game's handler, which quits when there is nothing to go back to.
@@ -41,7 +39,6 @@ protected:
         subs.clear();
         Social::SetActivePlatform(nullptr);
         GameServicesPlatform::Instance().Reset();
-        AdNetwork::Reset();
     }
     void RunSeconds(double s) {
         const double end = rt.Time() + s;

@@ -25,8 +25,6 @@ namespace {
 class OverlayInputBlocking : public uitest::UiFixture {
 protected:
     OverlayInputBlocking() {
-        AdNetwork::Reset();
-        Settings::OpenInMemory();
         GameServicesPlatform::Instance().Reset();
         GameServicesPlatform::Activate();
         // Registered after the UI system, as the app does, so it sees what the UI left.
@@ -45,7 +43,6 @@ protected:
         rt.RemoveSystem(&gestures);
         Social::SetActivePlatform(nullptr);
         GameServicesPlatform::Instance().Reset();
-        AdNetwork::Reset();
     }
     void RunSeconds(double s) {
         const double end = rt.Time() + s;

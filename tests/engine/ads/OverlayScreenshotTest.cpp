@@ -70,9 +70,6 @@ protected:
     static void TearDownTestSuite() { Fonts::Shutdown(); }
 
     OverlayScreenshot() : renderer({true, 540, 960}) {
-        UIManager::Reset();
-        AdNetwork::Reset();
-        Settings::OpenInMemory();
         GameServicesPlatform::Instance().Reset();
         GameServicesPlatform::Activate();
         input.SetPollSdl(false);
@@ -95,9 +92,7 @@ protected:
     ~OverlayScreenshot() override {
         Social::SetActivePlatform(nullptr);
         GameServicesPlatform::Instance().Reset();
-        AdNetwork::Reset();
         rt.Scenes().UnloadAll();
-        UIManager::Reset();
         if (!dir_.empty()) fs::remove_all(dir_);
         if (oldUser_) {
             ::setenv("USER", oldUser_->c_str(), 1);

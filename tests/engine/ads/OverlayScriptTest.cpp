@@ -24,15 +24,12 @@ class OverlayScript : public uitest::UiFixture {
 protected:
     OverlayScript() {
         RegisterAdCommands();
-        AdNetwork::Reset();
-        Settings::OpenInMemory();
         GameServicesPlatform::Instance().Reset();
         GameServicesPlatform::Activate();
     }
     ~OverlayScript() override {
         Social::SetActivePlatform(nullptr);
         GameServicesPlatform::Instance().Reset();
-        AdNetwork::Reset();
     }
     // Plays `text` to its end (or a frame cap) and returns its exit status, with the failure if any.
     // The runtime quits when a script ends, so a test plays one script.

@@ -8,6 +8,7 @@
 
 #include "engine/audio/AudioManager.hpp"
 #include "engine/automation/Trace.hpp"
+#include "engine/core/Runtime.hpp"
 
 namespace {
 
@@ -15,7 +16,7 @@ using engine::AudioManager;
 
 class AudioManagerTest : public ::testing::Test {
 protected:
-    void SetUp() override { AudioManager::Destroy(); }
+    engine::Runtime rt;  // the manager is the runtime's
     void TearDown() override {
         AudioManager::Destroy();
         setenv("SDL_AUDIODRIVER", "dummy", 1);

@@ -51,7 +51,6 @@ class FrameAllocation : public ::testing::Test {
 protected:
     FrameAllocation() {
         Screen::SetSize(1080, 1920);
-        UIManager::Reset();
         input.SetPollSdl(false);
         rt.AddSystem(&input);
         rt.AddSystem(&ui);
@@ -98,8 +97,6 @@ protected:
         panel->AddComponent<Image>();
     }
     ~FrameAllocation() override {
-        UIManager::Reset();
-        Screen::SetSize(0, 0);
     }
 
     // A frame with the finger held down and moved a little, as while the player pulls.

@@ -136,7 +136,6 @@ TEST(Input, ModalStackIsKeptPerOwner) {
 class InputFromSdl : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::Screen::SetSize(540, 960);
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
@@ -171,6 +170,7 @@ protected:
     static std::vector<std::vector<Seen>> Run(bool sdl,
                                               const std::vector<std::function<void(Input&)>>& frames) {
         Runtime rt;
+        engine::Screen::SetSize(540, 960);
         Input input;
         input.SetPollSdl(sdl);
         rt.AddSystem(&input);
@@ -226,6 +226,7 @@ TEST_F(InputFromSdl, TouchScalesToTheScreenAndIgnoresItsSyntheticMouse) {
 
 TEST_F(InputFromSdl, WheelTurnsArriveWhereTheMouseIsWithTheirDirection) {
     Runtime rt;
+    engine::Screen::SetSize(540, 960);
     Input input;
     rt.AddSystem(&input);
     auto wheel = [](int x, int y, Uint32 direction) {

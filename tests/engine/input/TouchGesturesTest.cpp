@@ -132,7 +132,7 @@ TEST(TouchGestures, GetIsTheRuntimesOwnAndAMissingOneIsAFault) {
         TouchGestures live;
         EXPECT_EQ(&TouchGestures::Get(), &live);
     }
-    EXPECT_DEATH(TouchGestures::Get(), "does not have");
+    EXPECT_DEATH(TouchGestures::Get(), "no gesture system");
     // Outside the tests it is logged once and the caller talks to a stand-in that is never fed.
     engine::check::SetFatal(false);
     testing::internal::CaptureStderr();
@@ -141,8 +141,8 @@ TEST(TouchGestures, GetIsTheRuntimesOwnAndAMissingOneIsAFault) {
     const std::string said = testing::internal::GetCapturedStderr();
     engine::check::SetFatal(true);
     EXPECT_TRUE(standIn.Enabled());
-    EXPECT_NE(said.find("does not have"), std::string::npos) << said;
-    EXPECT_EQ(said.find("does not have"), said.rfind("does not have")) << said;
+    EXPECT_NE(said.find("no gesture system"), std::string::npos) << said;
+    EXPECT_EQ(said.find("no gesture system"), said.rfind("no gesture system")) << said;
 }
 
 }  // namespace

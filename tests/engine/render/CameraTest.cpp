@@ -30,14 +30,12 @@ struct ScreenCase {
 };
 
 class CameraConversion : public ::testing::TestWithParam<ScreenCase> {
-protected:
-    void TearDown() override { Screen::SetSize(540, 960); }
 };
 
 TEST_P(CameraConversion, FillsTheScreenWithHalfHeightSevenAndRoundTrips) {
     const auto [w, h] = GetParam();
-    Screen::SetSize(w, h);
     engine::Runtime rt;
+    Screen::SetSize(w, h);
     Camera* cam = MakeCamera(rt, {1.5f, -2.0f, -10.0f});
     ASSERT_EQ(Camera::Main(), cam);
     EXPECT_EQ(Screen::Width(), w);
@@ -124,6 +122,7 @@ TEST(CameraMain, FollowsCamerasComingGoingAndChangingTags) {
 
 // Without a renderer the camera, input and UI read one size: a non-positive one goes back to the reference.
 TEST(CameraScreenSize, NonPositiveSizesGoBackToTheReferenceSize) {
+    engine::Runtime rt;  // the size is the runtime's
     Screen::SetSize(0, 100);
     EXPECT_EQ(Screen::Size(), engine::Vec2(1080, 1920));
     Screen::SetSize(100, -5);

@@ -91,6 +91,7 @@ TEST(ReactiveProperty, SubscriptionEndsWithTheComponentItIsTiedTo) {
 }
 
 TEST(ReactiveProperty, NamedValuesTraceEveryChange) {
+    engine::Runtime rt;  // the trace is the runtime's
     TraceRecorder trace;
     LongReactiveProperty p(0);
     p.SetTraceName("StageCount");

@@ -19,6 +19,7 @@
 
 #include "engine/automation/Trace.hpp"
 #include "engine/settings/DataDirLock.hpp"
+#include "engine/core/Runtime.hpp"
 #include "engine/settings/Settings.hpp"
 #include "engine/settings/SettingsFile.hpp"
 #include "tests/support/StderrCapture.hpp"
@@ -66,6 +67,7 @@ std::vector<std::string> DirEntries(const fs::path& dir) {
 
 class SettingsTest : public testing::Test {
 protected:
+    engine::Runtime rt_;  // the settings are the runtime's
     void SetUp() override {
         std::string pattern = (fs::temp_directory_path() / "settings-test-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);

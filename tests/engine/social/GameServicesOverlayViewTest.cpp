@@ -17,7 +17,6 @@ namespace {
 class GameServicesOverlayViewTest : public uitest::UiFixture {
 protected:
     GameServicesOverlayViewTest() {
-        Settings::OpenInMemory();
         GameServicesPlatform::Instance().Reset();
         GameServicesPlatform::Activate();
         if (const char* old = std::getenv("USER")) oldUser_ = old;

@@ -57,7 +57,6 @@ protected:
     void SetUp() override {
         Social::SetActivePlatform(nullptr);
         GameServicesPlatform::Instance().Reset();
-        Settings::OpenInMemory();
         std::string pattern = (fs::temp_directory_path() / "social-test-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         dir_ = pattern;
@@ -65,7 +64,6 @@ protected:
     void TearDown() override {
         Social::SetActivePlatform(nullptr);
         GameServicesPlatform::Instance().Reset();
-        Settings::OpenInMemory();
         fs::remove_all(dir_);
     }
     void Frames(int n) {

@@ -20,14 +20,11 @@ class UiFixture : public ::testing::Test {
 protected:
     UiFixture() {
         engine::Screen::SetSize(1080, 1920);
-        engine::UIManager::Reset();
         input.SetPollSdl(false);
         rt.AddSystem(&input);
         rt.AddSystem(&ui);
     }
     ~UiFixture() override {
-        engine::UIManager::Reset();
-        engine::Screen::SetSize(0, 0);
     }
 
     engine::SceneObject* MakeCanvas(const std::string& name, int sortOrder = 0) {
@@ -55,8 +52,8 @@ protected:
         Frames();
     }
 
-    engine::TraceRecorder trace;
     engine::Runtime rt;
+    engine::TraceRecorder trace;  // after the runtime: it listens to that runtime's trace
     engine::Input input;
     engine::UISystem ui;
 };

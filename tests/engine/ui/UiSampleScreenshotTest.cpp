@@ -55,7 +55,6 @@ struct SampleRig {
 
     // Without `drawEachFrame` only screenshots draw (big software-rendered screens are slow).
     SampleRig(int w, int h, engine::ScriptPlayer* script, bool drawEachFrame) : renderer({true, w, h}) {
-        engine::UIManager::Reset();
         if (script) rt.AddSystem(script);
         input.SetPollSdl(false);
         rt.AddSystem(&input);
@@ -66,7 +65,6 @@ struct SampleRig {
     }
     ~SampleRig() {
         rt.Scenes().UnloadAll();
-        engine::UIManager::Reset();
     }
     Rgb At(float x, float y) {
         const Color c = renderer.ReadPixel(static_cast<int>(x), static_cast<int>(y));
@@ -134,10 +132,11 @@ TEST_P(UiSampleScreenshot, ShowsEachWidgetWhereTheLayoutPutsIt) {
                               ("upswing_ui_sample_" + std::to_string(s.w) + "x" + std::to_string(s.h) + "_" +
                                std::to_string(::getpid()) + ".png"))
                                  .string();
-    engine::TraceRecorder trace;
     engine::ScriptPlayer script;
+    std::vector<nlohmann::json> textLines;
     {
         SampleRig rig(s.w, s.h, &script, false);  // the UI system brings `click`
+        engine::TraceRecorder trace;              // the rig's runtime's
         std::string error;
         ASSERT_TRUE(script.LoadText("frames 1\nclick SampleToggle\nclick SampleButton\nwait 2.2\nscreenshot " +
                                         path + "\n",
@@ -146,6 +145,7 @@ TEST_P(UiSampleScreenshot, ShowsEachWidgetWhereTheLayoutPutsIt) {
         for (int i = 0; i < 600 && !rig.rt.HasQuit(); ++i) rig.rt.RunFrame(Runtime::kFixedDelta);
         ASSERT_EQ(script.ExitStatus(), 0) << script.FailureMessage();
         rig.rt.RemoveSystem(&script);
+        textLines = trace.Events("text");
     }
     Png png(path);
     ASSERT_TRUE(png.Ok()) << png.Error();
@@ -184,7 +184,7 @@ TEST_P(UiSampleScreenshot, ShowsEachWidgetWhereTheLayoutPutsIt) {
 
     // What the clicks did, as the trace shows it.
     std::vector<std::string> texts;
-    for (const auto& l : trace.Events("text")) texts.push_back(l["object"].get<std::string>() + "=" + l["text"].get<std::string>());
+    for (const auto& l : textLines) texts.push_back(l["object"].get<std::string>() + "=" + l["text"].get<std::string>());
     EXPECT_NE(std::find(texts.begin(), texts.end(), "SampleToggleLabel=Toggle on"), texts.end());
     EXPECT_NE(std::find(texts.begin(), texts.end(), "SampleButtonLabel=Pressed 1"), texts.end());
     std::remove(path.c_str());

@@ -294,7 +294,6 @@ TEST_F(MainMenuTest, RecommendShowsAnInterstitialOnlyWhenOneIsLoaded) {
          {Case{"not loaded yet", 0.0, false}, Case{"loaded", engine::AdNetwork::kFillSeconds + 0.1, true}}) {
         SCOPED_TRACE(c.what);
         engine::AdNetwork::Reset();
-        Tarvel::RewardAds::ResetForTests();
         LoadMenu(true);
         RunFor(c.waitBeforeTap);
         trace.Clear();

@@ -57,6 +57,7 @@ TEST_F(ScoreOverBlocks, TheCountIsDrawnAboveABlockUnderIt) {
     int digits = 0, crate = 0;
     for (int y = static_cast<int>(centre.y) - 100; y < static_cast<int>(centre.y) + 100; ++y) {
         for (int x = static_cast<int>(centre.x) - 150; x < static_cast<int>(centre.x) + 150; ++x) {
+            if (!shot->Contains(x, y)) continue;  // the label sits in a corner: part of the box is off screen
             const engine::PngImage::Pixel p = shot->At(x, y);
             digits += p.b > 240 && p.r > 230 ? 1 : 0;
             crate += p.r > 240 && p.g < 130 && p.b < 110 ? 1 : 0;  // the coral tiles

@@ -1,0 +1,119 @@
+#include "server/HttpServer.hpp"
+
+#include <httplib.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+namespace server {
+
+namespace {
+
+std::string Lower(std::string s) {
+    for (char& c : s) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return s;
+}
+
+void Send(const ApiResponse& r, httplib::Response& res) {
+    res.status = r.status;
+    bool encoded = false;
+    for (const auto& [k, v] : r.headers) {
+        res.set_header(k, v);
+        encoded = encoded || k == "Content-Encoding";
+    }
+    if (!encoded) {
+        // The library compresses this itself when the client accepts it.
+        res.set_content(r.body, r.contentType);
+        return;
+    }
+    // Already compressed: a body with a known length goes out as it is, never compressed twice.
+    auto body = std::make_shared<std::string>(r.body);
+    res.set_content_provider(body->size(), r.contentType,
+                             [body](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                                 sink.write(body->data() + offset, std::min(length, body->size() - offset));
+                                 return true;
+                             });
+}
+
+}  // namespace
+
+HttpServer::HttpServer(Api& api, const StaticFiles* files, HttpLimits limits)
+    : api_(api), files_(files), limits_(limits), http_(std::make_unique<httplib::Server>()) {
+    const int threads = limits_.threads;
+    http_->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
+    http_->set_payload_max_length(limits_.maxBody);
+    // The library's default also sets SO_REUSEPORT, with which a second server would share a busy
+    // port instead of being told it is taken.
+    http_->set_socket_options([](int sock) {
+        int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
+    // Small answers on kept-alive connections: without this each waits for the peer's delayed ACK.
+    http_->set_tcp_nodelay(true);
+    http_->set_read_timeout(5, 0);
+    http_->set_write_timeout(5, 0);
+    http_->set_keep_alive_timeout(5);
+    http_->set_keep_alive_max_count(1000);
+
+    http_->set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+        std::size_t bytes = 0;
+        for (const auto& [k, v] : req.headers) bytes += k.size() + v.size() + 4;
+        if (req.headers.size() > limits_.maxHeaderCount || bytes > limits_.maxHeaderBytes) {
+            Send({431, "{\"error\":\"the request's headers are too large\"}", "application/json", {}}, res);
+            return httplib::Server::HandlerResponse::Handled;
+        }
+        return httplib::Server::HandlerResponse::Unhandled;
+    });
+
+    auto handle = [this](const httplib::Request& req, httplib::Response& res) {
+        if (Api::Serves(req.path) || !files_) {
+            ApiRequest a;
+            a.method = req.method;
+            a.path = req.path;
+            for (const auto& [k, v] : req.headers) a.headers.emplace(Lower(k), v);
+            for (const auto& [k, v] : req.params) a.params.emplace(k, v);
+            a.body = req.body;
+            a.remoteAddress = req.remote_addr;
+            Send(api_.Handle(a), res);
+            return;
+        }
+        Send(files_->Serve(req.method, req.path, req.get_header_value("Accept-Encoding")), res);
+    };
+    const char* any = ".*";
+    http_->Get(any, handle);
+    http_->Post(any, handle);
+    http_->Put(any, handle);
+    http_->Patch(any, handle);
+    http_->Delete(any, handle);
+    http_->Options(any, handle);
+}
+
+HttpServer::~HttpServer() = default;
+
+bool HttpServer::Bind(const std::string& host, int port, std::string* error) {
+    errno = 0;
+    if (port == 0) {
+        port_ = http_->bind_to_any_port(host);
+        if (port_ > 0) return true;
+    } else if (http_->bind_to_port(host, port)) {
+        port_ = port;
+        return true;
+    }
+    const int err = errno;
+    *error = "cannot listen on " + host + ":" + std::to_string(port) +
+             (err == EADDRINUSE ? ": the port is in use"
+              : err             ? std::string(": ") + std::strerror(err)
+                                : std::string());
+    return false;
+}
+
+void HttpServer::Run() {
+    http_->listen_after_bind();
+}
+
+void HttpServer::Stop() {
+    http_->stop();
+}
+
+}  // namespace server
