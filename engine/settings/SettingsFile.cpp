@@ -132,7 +132,7 @@ bool ReplaceUnreadableTokens(std::string_view text, std::string* out) {
                 std::size_t next = end + 1;
                 while (next < text.size() && std::strchr(" \t\r\n", text[next])) ++next;
                 if (next < text.size() && text[next] == ':') {
-                    *out += "\"\\u0000" + std::string(kBadName.substr(1)) + std::to_string(++names) + "\"";
+                    *out += "\"\\" "u0000" + std::string(kBadName.substr(1)) + std::to_string(++names) + "\"";
                 } else {
                     *out += "null";
                 }
