@@ -111,11 +111,14 @@ export async function toMenu(page) {
   return true;
 }
 
-// Where a menu button is, by its colour: 'play' or 'sound'.
+// Where a menu button is (CSS pixels), as the game reports its buttons: 'play' or 'sound'.
 export async function menuButton(page, outDir, which) {
-  const menu = await shot(page, outDir, 'menu');
-  const found = which === 'play' ? findColour(menu, CORAL, [0, 0.5, 1, 0.8]) : findColour(menu, SOUND, [0, 0.6, 0.5, 0.9]);
-  return found.n > 1000 ? [css(found.x), css(found.y)] : null;
+  const name = which === 'play' ? 'StartButton' : 'SoundButton';
+  const t = await read(page, 'Module.touchTargets ? JSON.stringify(Module.touchTargets()) : null');
+  const ratio = await read(page, 'Module.canvas.width / Module.canvas.getBoundingClientRect().width');
+  if (!t || !ratio) return null;
+  const b = JSON.parse(t).buttons.find((button) => button.name === name);
+  return b ? [(b.x + b.w / 2) / ratio, (b.y + b.h / 2) / ratio] : null;
 }
 
 // From the menu into a run: PLAY, then the ball hanging on screen; returns where the ball is.
