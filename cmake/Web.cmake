@@ -140,8 +140,8 @@ function(upswing_web_executable target)
   # permissions and special files, HOME and the working directory, a display, SDL's disk audio
   # driver. Node's file system layer has no locks, FIFOs or modes to test them with, and a
   # browser has none of those things; the desktop suites run them.
-  set(process_only data_dir_default data_lock_unusable data_two_games data_unreadable no_display quit_mid_run
-    quit_records_run sound_capture sound_away window_on_small_screen)
+  set(process_only data_dir_default data_lock_unusable data_two_games data_unreadable no_display
+    output_guard quit_mid_run quit_records_run sound_capture sound_away window_on_small_screen)
   list(APPEND env "UPSWING_NODE_BUILD=1")
   file(GLOB e2e_scripts CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/e2e/*.sh)
   foreach(script ${e2e_scripts})
