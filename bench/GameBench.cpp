@@ -21,9 +21,12 @@
 
 #include "bench/GameSession.hpp"
 #include "bench/LateStage.hpp"
+#include "core/Names.hpp"
 #include "engine/audio/SoundBank.hpp"
+#include "engine/core/Runtime.hpp"
 #include "engine/input/TouchGestures.hpp"
 #include "engine/render/Renderer.hpp"
+#include "engine/ui/UIManager.hpp"
 
 namespace {
 
@@ -57,7 +60,8 @@ double StatusKb(const char* key) {
 // Runs `measure` on a fresh game in a child process and turns its figures into counters. A figure
 // named "error" (its text in "error_text") fails the benchmark.
 void Isolated(benchmark::State& state,
-              const std::function<std::string(bench::GameSession&, Figures&)>& measure, bool window = false) {
+              const std::function<std::string(bench::GameSession&, Figures&)>& measure, bool window = false,
+              std::uint64_t seed = kSeed) {
     for (auto _ : state) {
         int fds[2];
         if (pipe(fds) != 0) return state.SkipWithError("no pipe");
@@ -67,7 +71,7 @@ void Isolated(benchmark::State& state,
             std::string error;
             Figures figures;
             {
-                bench::GameSession session(kSeed, window);
+                bench::GameSession session(seed, window);
                 error = session.Ok() ? measure(session, figures) : "the game could not start";
             }
             std::ostringstream out;
@@ -345,6 +349,44 @@ void BM_DrawWindow(benchmark::State& state) {
     Draw(state, true);
 }
 
+// Every frame drawn to the software target at 540x960 from the game's first, as a player sees
+// them, over a climb of several runs (the autoplayer goes from the menu to play, and from the
+// result panel to the next run): the whole frame's time (the game's logic and its drawing), by
+// what is on screen: the first frame; the menu (main scene); the result panel; other frames with
+// no ball in play (loading, the second-chance offer); and frames of play, catches included, whose
+// 99.9th percentile counts. The median and the worst of each.
+void BM_DrawScreens(benchmark::State& state) {
+    const long long catchesWanted = Smoke() ? 2 : 60;
+    Isolated(state, [catchesWanted](bench::GameSession& session, Figures& f) -> std::string {
+        std::map<std::string, std::vector<double>> ms;
+        engine::Runtime& rt = engine::Runtime::Current();
+        for (long long i = 0; i < kFramesPerStage * catchesWanted && session.Climbed() < catchesWanted; ++i) {
+            const bool menu = rt.Scenes().IsLoaded(names::scene::kMain);
+            const bench::FrameSample s = session.Frame(true);
+            const double t = (s.gameNs + s.playerNs) / 1e6;
+            const bool result = engine::UIManager::IsVisible(names::panel::kResult, names::scene::kStage);
+            const char* what = i == 0     ? "first"
+                               : s.inPlay ? "play"
+                               : menu     ? "menu"
+                               : result   ? "result"
+                                          : "other";
+            ms[what].push_back(t);
+        }
+        if (ms["play"].empty() || ms["menu"].empty()) return "no menu or no play drawn";
+        for (auto& [what, v] : ms) {
+            std::sort(v.begin(), v.end());
+            f[what + "_median_ms"] = v[v.size() / 2];
+            f[what + "_max_ms"] = v.back();
+            f[what + "_frames"] = static_cast<double>(v.size());
+        }
+        const std::vector<double>& play = ms["play"];
+        f["play_p999_ms"] = play[play.size() * 999 / 1000];
+        f["catches"] = static_cast<double>(session.Climbed());
+        return {};
+    });
+}
+BENCHMARK(BM_DrawScreens)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 // Texture uploads in steady play: every frame drawn to the software target from the start, as a
 // player sees them, and counted from stage 3 over a span of catches: what the renderer sent to
 // textures (the shape atlas's updates, new textures such as text) in the frames of play between
@@ -394,85 +436,106 @@ void BM_TextureUploads(benchmark::State& state) {
 }
 BENCHMARK(BM_TextureUploads)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// Heap allocations per frame once the pools are warm: frames of play between catches (a ball on
-// the stage; menus, loading and the frame a run ends in apart), and catch frames. The autoplayer's
-// own are counted apart.
+// Heap allocations per frame once the pools are warm, over 60,000 frames of one seed's game (the
+// benchmark runs seeds 1 to 6, each in its own process; the autoplayer restarts from the result
+// panel, so this spans many runs and about 250 catches): frames of play between catches from stage
+// 3 on (a ball on the stage; menus, loading, the frame a run ends in and the catch frames apart),
+// and catch frames. The autoplayer's own are counted apart. UPSWING_ALLOC_TRACE=1 prints the call
+// stack of every allocation the game makes in those frames.
 void BM_Allocations(benchmark::State& state) {
-    const long long catchesWanted = Smoke() ? 2 : 12;
-    Isolated(state, [catchesWanted](bench::GameSession& session, Figures& f) -> std::string {
-        if (!session.PlayTo(3, kFramesPerStage * 5)) return "the autoplayer did not reach stage 3";
-        long long between = 0, betweenAllocations = 0, allocating = 0, catchFrames = 0, catchAllocations = 0,
-                  playerAllocations = 0, maxBetween = 0;
-        const long long start = session.Climbed();
-        for (long long i = 0;
-             i < kFramesPerStage * catchesWanted && session.Climbed() - start < catchesWanted; ++i) {
-            const bench::FrameSample s = session.Frame(false);
-            playerAllocations += s.playerAllocations;
-            if (s.caught) {
-                ++catchFrames;
-                catchAllocations += s.allocations;
-            } else if (s.inPlay && !s.runEnded) {
-                ++between;
-                betweenAllocations += s.allocations;
-                allocating += s.allocations > 0 ? 1 : 0;
-                maxBetween = std::max(maxBetween, s.allocations);
+    const long long frames = Smoke() ? 2000 : 60000;
+    const auto seed = static_cast<std::uint64_t>(state.range(0));
+    Isolated(
+        state,
+        [frames](bench::GameSession& session, Figures& f) -> std::string {
+            if (!session.PlayTo(3, kFramesPerStage * 5)) return "the autoplayer did not reach stage 3";
+            long long between = 0, betweenAllocations = 0, allocating = 0, catchFrames = 0,
+                      catchAllocations = 0, playerAllocations = 0, maxBetween = 0;
+            for (long long i = 0; i < frames; ++i) {
+                const bench::FrameSample s = session.Frame(false);
+                playerAllocations += s.playerAllocations;
+                if (s.caught) {
+                    ++catchFrames;
+                    catchAllocations += s.allocations;
+                } else if (s.inPlay && !s.runEnded && s.stage >= 3) {
+                    ++between;
+                    betweenAllocations += s.allocations;
+                    allocating += s.allocations > 0 ? 1 : 0;
+                    maxBetween = std::max(maxBetween, s.allocations);
+                }
             }
-        }
-        if (catchFrames == 0) return "no catch while measuring";
-        f["per_frame_between_catches"] =
-            static_cast<double>(betweenAllocations) / static_cast<double>(between);
-        f["frames_allocating_pct"] = 100.0 * static_cast<double>(allocating) / static_cast<double>(between);
-        f["max_in_a_frame_between"] = static_cast<double>(maxBetween);
-        f["per_catch"] = static_cast<double>(catchAllocations) / static_cast<double>(catchFrames);
-        f["catches"] = static_cast<double>(catchFrames);
-        f["autoplayer_total"] = static_cast<double>(playerAllocations);
-        return {};
-    });
+            if (catchFrames == 0 || between == 0) return "no catch while measuring";
+            f["frames"] = static_cast<double>(frames);
+            f["frames_between_catches"] = static_cast<double>(between);
+            f["per_frame_between_catches"] =
+                static_cast<double>(betweenAllocations) / static_cast<double>(between);
+            f["frames_allocating"] = static_cast<double>(allocating);
+            f["max_in_a_frame_between"] = static_cast<double>(maxBetween);
+            f["per_catch"] = static_cast<double>(catchAllocations) / static_cast<double>(catchFrames);
+            f["catches"] = static_cast<double>(catchFrames);
+            f["autoplayer_total"] = static_cast<double>(playerAllocations);
+            return {};
+        },
+        false, seed);
 }
-BENCHMARK(BM_Allocations)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Allocations)->DenseRange(1, 6)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // A long climb over many runs (the autoplayer restarts from the result panel): allocations per
 // stage, and resident memory a tenth of the way in against the end (flat when nothing leaks).
+// BM_LongClimb is headless (no window, frames not drawn); BM_LongClimbWindow, registered when there
+// is a display, plays in a real window through SDL's accelerated renderer and draws every frame.
 // A run that starts with touches still switched off by the last one's fling (the play scene does
 // not switch them back on) gets them switched on here, and the count of those is reported.
-void BM_LongClimb(benchmark::State& state) {
+void LongClimb(benchmark::State& state, bool window) {
     const long long stages = Smoke() ? 5 : 1000;
-    Isolated(state, [stages](bench::GameSession& session, Figures& f) -> std::string {
-        long long allocations = 0, frames = 0, sinceClimb = 0, last = 0, restarts = 0, touchFixes = 0;
-        double rssTenth = 0;
-        long long stageBefore = session.Stage();
-        while (session.Climbed() < stages) {
-            const bench::FrameSample s = session.Frame(false);
-            if (s.stage < stageBefore) ++restarts;
-            if (s.stage == 1 && stageBefore != 1 && !engine::TouchGestures::Get().Enabled()) {
-                engine::TouchGestures::Get().SetEnabled(true);
-                ++touchFixes;
+    Isolated(
+        state,
+        [stages, window](bench::GameSession& session, Figures& f) -> std::string {
+            long long allocations = 0, frames = 0, sinceClimb = 0, last = 0, restarts = 0, touchFixes = 0;
+            double rssTenth = 0;
+            long long stageBefore = session.Stage();
+            while (session.Climbed() < stages) {
+                const bench::FrameSample s = session.Frame(window);
+                if (s.stage < stageBefore) ++restarts;
+                if (s.stage == 1 && stageBefore != 1 && !engine::TouchGestures::Get().Enabled()) {
+                    engine::TouchGestures::Get().SetEnabled(true);
+                    ++touchFixes;
+                }
+                stageBefore = s.stage;
+                allocations += s.allocations;
+                ++frames;
+                if (session.Climbed() != last) {
+                    last = session.Climbed();
+                    sinceClimb = 0;
+                    if (rssTenth == 0 && last >= stages / 10) rssTenth = StatusKb("VmRSS");
+                } else if (++sinceClimb > kFramesPerStage * 3) {
+                    f["stages"] = static_cast<double>(last);
+                    return "no catch for three minutes of play";
+                }
             }
-            stageBefore = s.stage;
-            allocations += s.allocations;
-            ++frames;
-            if (session.Climbed() != last) {
-                last = session.Climbed();
-                sinceClimb = 0;
-                if (rssTenth == 0 && last >= stages / 10) rssTenth = StatusKb("VmRSS");
-            } else if (++sinceClimb > kFramesPerStage * 3) {
-                f["stages"] = static_cast<double>(last);
-                return "no catch for three minutes of play";
-            }
-        }
-        f["runs"] = static_cast<double>(restarts + 1);
-        f["touch_switched_on"] = static_cast<double>(touchFixes);
-        f["stages"] = static_cast<double>(session.Climbed());
-        f["frames"] = static_cast<double>(frames);
-        f["allocations_per_stage"] =
-            static_cast<double>(allocations) / static_cast<double>(session.Climbed());
-        f["rss_tenth_kb"] = rssTenth;
-        f["rss_end_kb"] = StatusKb("VmRSS");
-        f["peak_rss_kb"] = StatusKb("VmHWM");
-        return {};
-    });
+            f["runs"] = static_cast<double>(restarts + 1);
+            f["touch_switched_on"] = static_cast<double>(touchFixes);
+            f["stages"] = static_cast<double>(session.Climbed());
+            f["frames"] = static_cast<double>(frames);
+            f["allocations_per_stage"] =
+                static_cast<double>(allocations) / static_cast<double>(session.Climbed());
+            f["rss_tenth_kb"] = rssTenth;
+            f["rss_end_kb"] = StatusKb("VmRSS");
+            f["peak_rss_kb"] = StatusKb("VmHWM");
+            f["rss_growth_pct"] = rssTenth > 0 ? 100.0 * (f["rss_end_kb"] - rssTenth) / rssTenth : 0;
+            return {};
+        },
+        window);
+}
+void BM_LongClimb(benchmark::State& state) {
+    LongClimb(state, false);
 }
 BENCHMARK(BM_LongClimb)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Registered in main() only when there is a display to open a window on.
+void BM_LongClimbWindow(benchmark::State& state) {
+    LongClimb(state, true);
+}
 
 // Start-up of the real executable: process start to the end of its first presented frame
 // (it quits after that frame), headless; the median of several launches.
@@ -544,10 +607,14 @@ private:
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     const char* display = std::getenv("DISPLAY");
-    if (display && *display)
+    if (display && *display) {
         benchmark::RegisterBenchmark("BM_DrawWindow", BM_DrawWindow)
             ->Iterations(1)
             ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("BM_LongClimbWindow", BM_LongClimbWindow)
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
+    }
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
     CheckingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -116,9 +116,10 @@ GameSession::GameSession(std::uint64_t seed, bool window)
     options.window = window;
     game_ = std::make_unique<Tarvel::Autoplay::HeadlessGame>(options);
     if (game_->Ok()) game_->Physics().SetStepTiming(true);
-    gameOver_ = Tarvel::GameDocument::Instance().IsGameOver.SubscribeChanges([this](const bool& over) {
-        if (over) runEnded_ = true;
-    });
+    // Any change: the stage sets the value back to false inside the notification of true, and a
+    // later observer of that notification already reads false.
+    gameOver_ = Tarvel::GameDocument::Instance().IsGameOver.SubscribeChanges(
+        [this](const bool&) { runEnded_ = true; });
 }
 
 GameSession::~GameSession() {

@@ -75,7 +75,7 @@ private:
     double clockReadNs_ = 0;
     long long climbed_ = 0;
     long long frames_ = 0;
-    // Set when IsGameOver turns true (the game puts it back to false in the same notification).
+    // Set when IsGameOver changes: it turns true and back to false in the frame a run ends.
     bool runEnded_ = false;
     engine::Disposable gameOver_;
 };

@@ -63,6 +63,38 @@ drag -1.6 -3.6 0.5
 wait 0.3
 screenshot $here/drag-preview.png
 release"
+# The preview warns of a block the flight would touch: the line turns coral, a ring marks the spot.
+shoot warning "$stage
+press-on Player
+drag -0.6 -3.5 0.5
+wait 0.3
+screenshot $here/block-warning.png
+release"
+# Sideways on a phone (844x390): the menu in two halves, and a drag.
+if wanted landscape; then
+    printf '%s\n' "$menu
+screenshot $tmp/land-menu.png
+click StartButton
+until scene_loaded scene=SceneStage mode=single within 5
+wait 0.8
+press-on Player
+drag 1.2 -3 0.5
+wait 0.3
+screenshot $tmp/land-play.png
+release" >"$tmp/landscape.script"
+    "$game" --headless --window 844x390 --seed 4 --data-dir "$tmp/data-landscape" --script "$tmp/landscape.script" >/dev/null
+    convert "$tmp/land-menu.png" "$tmp/land-play.png" -append "$here/landscape.png"
+fi
+# A milestone: the moment at the autoplayer's tenth stage, and the score card beside the ring.
+if wanted milestone; then
+    "$game" --headless --autoplay --window "$size" --seed 4 --data-dir "$tmp/data-milestone" --max-frames 20000 \
+        --trace "$tmp/milestone.jsonl" >/dev/null
+    at=$(grep '"name":"StageCount","t":[0-9.]*,"value":10}' "$tmp/milestone.jsonl" | head -1 | sed 's/.*"frame":\([0-9]*\).*/\1/')
+    if [[ -n $at ]]; then
+        "$game" --headless --autoplay --window "$size" --seed 4 --data-dir "$tmp/data-milestone2" \
+            --max-frames $((at + 20)) --screenshot "$here/milestone.png" >/dev/null
+    fi
+fi
 # A catch in progress: the autoplayer's third catch, a few frames on (the ring swells, sparks
 # fly, the new colour washes in, the camera moves up to the next stretch).
 if wanted catch; then

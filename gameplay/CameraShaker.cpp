@@ -1,12 +1,26 @@
 #include "gameplay/CameraShaker.hpp"
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/core/Random.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/core/Transform.hpp"
 
 namespace Tarvel {
+
+namespace {
+// Shakes pile up when blocks burst one after another, a task each; more than this at once are rare.
+constexpr int kShakesKept = 16;
+}  // namespace
+
+void CameraShaker::Awake() {
+    // The shakes' coroutine frames are made now and dropped unstarted (which runs none of their
+    // code), so the task pool holds them and a shake in play allocates nothing.
+    std::vector<engine::Task> warm;
+    warm.reserve(kShakesKept);
+    for (int i = 0; i < kShakesKept; ++i) warm.push_back(Shake());
+}
 
 void CameraShaker::ShakeCamera(float amount, float duration, bool smooth_) {
     shakeAmount += amount;

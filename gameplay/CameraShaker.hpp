@@ -7,6 +7,7 @@ namespace Tarvel {
 class CameraShaker : public engine::Component {
 public:
     // Adds to the running shake; every call starts one more Shake task.
+    void Awake() override;
     void ShakeCamera(float amount, float duration, bool smooth);
     void StopShake();
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "autoplay/FlingModel.hpp"
+#include "autoplay/StageEyes.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
@@ -14,8 +15,9 @@
 
 namespace Tarvel {
 
-void FlightPreview::Dots(std::vector<engine::Vec2>& out) const {
+void FlightPreview::Dots(std::vector<engine::Vec2>& out, int* firstHit, engine::Vec2* hitAt) const {
     out.clear();
+    if (firstHit) *firstHit = -1;
     const auto* move = Object().GetComponent<PlayerMove>();
     const auto* body = Object().GetComponent<engine::Rigidbody2D>();
     const auto* joint = Object().GetComponent<engine::SpringJoint2D>();
@@ -38,14 +40,29 @@ void FlightPreview::Dots(std::vector<engine::Vec2>& out) const {
     const engine::Vec2 at = anchor->GetTransform().Position().XY();
     const int steps = std::max(1, static_cast<int>(seconds / t.step));
     const int every = std::max(1, stepsPerDot);
+    Autoplay::SeenCircle shape;
+    const bool watch = firstHit && Autoplay::SeeCircle(Object(), &shape);
+    if (watch) Autoplay::LookAtStage(Object(), view_);
+    bool hit = false;
     for (int k = 1; k <= steps; ++k) {
         if (k <= model.SpringSteps()) {
             model.StepOnSpring(ball, at);
         } else {
             model.StepFree(ball);
+            if (watch && !hit) {
+                shape.centre = ball.position;
+                for (const Autoplay::SeenBox& b : view_.blocks) {
+                    if (!Autoplay::Touches(shape, b)) continue;
+                    hit = true;
+                    *firstHit = static_cast<int>((k - 1) / every);  // the next dot from here
+                    if (hitAt) *hitAt = ball.position;
+                    break;
+                }
+            }
         }
         if (k % every == 0) out.push_back(ball.position);
     }
+    if (firstHit && *firstHit >= static_cast<int>(out.size())) *firstHit = -1;
 }
 
 engine::Color FlightPreview::DotColour(engine::Color base, size_t i, size_t n) {
@@ -56,15 +73,28 @@ engine::Color FlightPreview::DotColour(engine::Color base, size_t i, size_t n) {
 }
 
 void FlightPreview::DrawWorld(engine::Renderer& renderer, const engine::Camera& camera, float) {
-    Dots(dots_);
+    int firstHit = -1;
+    engine::Vec2 hitAt;
+    Dots(dots_, &firstHit, &hitAt);
     const float ppu = camera.PixelsPerUnit();
     // Each dot's alpha follows its place in a line whose length changes: one white dot, tinted.
     renderer.SetShapeUse(engine::ShapeUse::kFading);
     for (size_t i = 0; i < dots_.size(); ++i) {
-        const engine::Vec2 at = camera.WorldToPixel({dots_[i].x, dots_[i].y, 0.0f});
+        const engine::Vec2 px = camera.WorldToPixel({dots_[i].x, dots_[i].y, 0.0f});
+        const bool warned = firstHit >= 0 && static_cast<int>(i) >= firstHit;
         if (rimColor.a > 0.0f)
-            renderer.FillCircle(at, (dotRadius + rimWidth) * ppu, DotColour(rimColor, i, dots_.size()));
-        renderer.FillCircle(at, dotRadius * ppu, DotColour(color, i, dots_.size()));
+            renderer.FillCircle(px, (dotRadius + rimWidth) * ppu, DotColour(rimColor, i, dots_.size()));
+        // A warned dot keeps its strength: the hit is what the player must see.
+        const engine::Color c = warned ? warnColor : DotColour(color, i, dots_.size());
+        renderer.FillCircle(px, (warned ? dotRadius * 1.25f : dotRadius) * ppu, c);
+    }
+    if (firstHit >= 0) {
+        // Where the ball would meet the block: a ring round the spot, dark-edged like the dots.
+        const engine::Vec2 px = camera.WorldToPixel({hitAt.x, hitAt.y, 0.0f});
+        const float r = 0.28f * ppu;
+        if (rimColor.a > 0.0f) renderer.FillCircle(px, r + rimWidth * ppu, rimColor);
+        renderer.FillCircle(px, r, warnColor);
+        renderer.FillCircle(px, r - 0.07f * ppu, rimColor.a > 0.0f ? rimColor : engine::Color(0, 0, 0, 0.6f));
     }
 }
 

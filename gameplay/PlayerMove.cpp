@@ -1,5 +1,7 @@
 #include "gameplay/PlayerMove.hpp"
 
+#include <cmath>
+
 #include "core/GameDocument.hpp"
 #include "core/Names.hpp"
 #include "core/VibrationChoice.hpp"
@@ -7,6 +9,7 @@
 #include "engine/core/Runtime.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/input/TouchGestures.hpp"
+#include "engine/physics/CircleCollider2D.hpp"
 #include "engine/physics/ExplosionForce2D.hpp"
 #include "engine/physics/Rigidbody2D.hpp"
 #include "engine/physics/SpringJoint2D.hpp"
@@ -51,7 +54,34 @@ void PlayerMove::OnTouchStart(const engine::TouchInfo& touch) {
     _body2D->SetKinematic(true);
 }
 
+bool PlayerMove::InFlight() const {
+    const engine::SpringJoint2D* joint = _sj2D.Get();
+    return joint && !joint->Enabled() && !IsMove;
+}
+
+bool PlayerMove::OutOfView() const {
+    const engine::Camera* cam = engine::Camera::Main();
+    if (!cam) return false;
+    const engine::Vec3 at = GetTransform().Position();
+    const engine::Vec3 c = cam->GetTransform().Position();
+    const auto* circle = Object().GetComponent<engine::CircleCollider2D>();
+    const float r = circle ? circle->WorldRadius() : 0.0f;
+    return std::abs(at.x - c.x) > cam->HalfWidth() + r || std::abs(at.y - c.y) > cam->orthographicSize + r;
+}
+
 void PlayerMove::Update() {
+    if (IsConnected()) _knocked = false;
+    if (InFlight() && OutOfView()) {
+        // A tap once the missed ball is gone: the same end as the wait running out.
+        const engine::Input* input = engine::Input::Current();
+        if (input && !input->ModalActive()) {
+            for (const engine::PointerEvent& e : input->FrameEvents()) {
+                if (e.type != engine::PointerEvent::Down) continue;
+                EndRun();
+                return;
+            }
+        }
+    }
     if (!IsMove) return;
     engine::Input* input = engine::Input::Current();
     engine::Camera* cam = engine::Camera::Main();
@@ -82,12 +112,19 @@ engine::Task PlayerMove::CoRelease() {
 engine::Task PlayerMove::CoIsGameOver() {
     co_await engine::Wait(_deathTime);
     if (IsConnected()) co_return;
+    EndRun();
+}
+
+void PlayerMove::EndRun() {
+    if (Object().PendingDestroy()) return;
+    StopAllTasks();
     engine::Runtime::Current().Destroy(&Object());
     VibrationChoice::RunOver();
     GameDocument::Instance().IsGameOver = true;
 }
 
 void PlayerMove::Damaged(engine::Vec3 blockPos) {
+    _knocked = true;
     if (engine::AudioManager* audio = engine::AudioManager::Instance())
         audio->Play(names::sound::kBomb, 1.0f);
     VibrationChoice::Burst();

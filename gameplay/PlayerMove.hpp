@@ -2,6 +2,7 @@
 // The ball's swing control: a touch on the hanging ball starts a drag (the ball follows the
 // finger, at most _maxDistance from its anchor); lifting the finger lets the spring fling it, the
 // spring is cut a quarter period later, and a ball still uncaught _deathTime after that ends the run.
+// Once a missed ball has left the view, a tap anywhere ends that wait at once.
 #include "engine/core/Component.hpp"
 #include "engine/core/Disposable.hpp"
 #include "engine/core/Math.hpp"
@@ -27,6 +28,12 @@ public:
 
     // A block burst next to the free-flying ball: "Bomb" and a randomized radial push.
     void Damaged(engine::Vec3 blockPos);
+    // Knocked by a block since it last hung: the camera lets it go.
+    bool Knocked() const { return _knocked; }
+    // The spring is cut and nothing has caught the ball yet: the run's end is being waited for.
+    bool InFlight() const;
+    // Wholly outside the main camera's view.
+    bool OutOfView() const;
 
     // Seconds from the release to the cut: a quarter of the spring's period (set at start).
     float ReleaseTime() const { return _releaseTime; }
@@ -42,6 +49,7 @@ private:
     void OnTouchUp(const engine::TouchInfo& touch);
     engine::Task CoRelease();
     engine::Task CoIsGameOver();
+    void EndRun();
 
     engine::Ref<engine::Rigidbody2D> _body2D;
     engine::Ref<engine::SpringJoint2D> _sj2D;
@@ -50,6 +58,7 @@ private:
     float _deathTime;           // seconds
     // The finger that touched the ball: the drag follows it alone, until it lifts.
     int _dragFinger = 0;
+    bool _knocked = false;
     engine::Disposable _touchStart;
     engine::Disposable _touchUp;
 };

@@ -147,12 +147,25 @@ SceneStage::Range SceneStage::OpeningRange(int width, int height, float cx) {
     return {inReach(cx + static_cast<float>(qmin)), inReach(cx + static_cast<float>(qmax))};
 }
 
+// Where the ball was, moved in from the view's edge when it has left it: the end of the run is
+// seen, at the side where the ball went out.
+engine::Vec3 SceneStage::InView(engine::Vec3 at) {
+    const engine::Camera* cam = engine::Camera::Main();
+    if (!cam) return at;
+    constexpr float kInset = 0.8f;  // world units inside the edge
+    const engine::Vec3 c = cam->GetTransform().Position();
+    const float hx = std::max(0.0f, cam->HalfWidth() - kInset),
+                hy = std::max(0.0f, cam->orthographicSize - kInset);
+    return {std::clamp(at.x, c.x - hx, c.x + hx), std::clamp(at.y, c.y - hy, c.y + hy), at.z};
+}
+
 void SceneStage::OnGameOver(bool value) {
     if (!value) return;
     GameDocument& doc = GameDocument::Instance();
     ScoreRecord::RunEnded();
     Play(names::sound::kDeath);
-    if (engine::SceneObject* player = _player.Get()) Spawn(_deathParticle, player->GetTransform().Position());
+    if (engine::SceneObject* player = _player.Get())
+        Spawn(_deathParticle, InView(player->GetTransform().Position()));
     const bool videoReady = engine::Runs::Decide(
         "video", rewardAds && rewardAds->rewardBasedVideo && rewardAds->rewardBasedVideo->IsLoaded());
     if (videoReady && doc._isActiveAlive) {

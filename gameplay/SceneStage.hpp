@@ -36,6 +36,8 @@ public:
         float min, max;
     };
     static Range OpeningRange(int width, int height, float cx);
+    // A point moved inside the main camera's view, a little in from its edges (the death effect).
+    static engine::Vec3 InView(engine::Vec3 at);
 
 private:
     void OnGameOver(bool value);

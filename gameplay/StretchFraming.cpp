@@ -69,13 +69,19 @@ bool StretchFraming::Frame(const engine::Transform* target, engine::Vec2& want) 
     want = FrameStretch(s, v);
     if (!move || move->IsConnected() || move->IsMove) return true;
 
-    // In free flight: rise with the ball and keep it in view sideways, unless it has fallen out
-    // of the bottom on its way down; nothing below it can bring it back.
+    // In free flight: rise with the ball, unless it has fallen out of the bottom on its way down;
+    // nothing below it can bring it back.
     const engine::Vec2 ball = target->Position().XY();
     const auto* body = body_.Of(target->Object());
     const bool falling = body && body->Velocity().y <= 0.0f;
     if (falling && ball.y + s.ballRadius < want.y - v.halfHeight) return true;
     want.y = std::max(want.y, ball.y - flightLead);
+    // A ball a block has knocked off its course is let go sideways: the view shows it leave
+    // rather than following it out into empty space.
+    if (move->Knocked()) {
+        want.x = cam->GetTransform().Position().x;
+        return true;
+    }
     const float side = std::max(0.0f, v.halfWidth - s.ballRadius - ringMargin);
     want.x = std::clamp(want.x, ball.x - side, ball.x + side);
     return true;

@@ -3,7 +3,8 @@
 // or within its release time) the camera shows the anchor and the whole next ring, leaving room for
 // a full drag straight down; in flight it rises with the ball but never sinks below that view, so a
 // ball that falls out of the bottom is let go and the camera holds on the last anchor while the run
-// ends (and after the ball is gone). The camera keeps following the ball as its target.
+// ends (and after the ball is gone); a ball knocked off course by a block is let go at once, the
+// view holding where it is. The camera keeps following the ball as its target.
 #include "engine/core/Component.hpp"
 #include "engine/core/ComponentCache.hpp"
 #include "engine/core/Math.hpp"

@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# Memory of a long autoplay run, headless: the resident set (VmRSS) when the run reaches each mark,
+# Memory of a long autoplay run: the resident set (VmRSS) when the run reaches each mark,
 # and the peak (VmHWM) over the whole run. Stages are StageCount rises in the trace, summed over
 # runs (the autoplayer restarts from the result panel), so "stage 1000" is the 1000th stretch made.
 # Usage: bench/tools/memory.sh GAME [STAGES [SEED]]   (STAGES default 1000; build GAME in Release)
 # Env: WINDOW (default 540x960, the game's own size), MARKS (default "10 100 500 1000"; marks
 # above STAGES are skipped), KEEP=DIR keeps the trace and the samples ("stage kB" lines) there.
+# Headless by default (no window, frames not drawn, as fast as the game runs); with DISPLAY set and
+# REAL_WINDOW=1 the game plays in a real window on that display, at its own 60 frames a second, and
+# the output says which it was.
 # The game is told to quit (SIGTERM, taken as a window close) once STAGES is reached; VmHWM is read
 # just before that, while the process still lives. Samples are taken every 0.2 s.
 set -euo pipefail
@@ -16,7 +19,14 @@ marks=${MARKS:-10 100 500 1000}
 work=${KEEP:-$(mktemp -d)}
 mkdir -p "$work"
 [[ -n ${KEEP:-} ]] || trap 'rm -rf "$work"' EXIT
-export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+export SDL_AUDIODRIVER=dummy
+if [[ ${REAL_WINDOW:-0} == 1 ]]; then
+  [[ -n ${DISPLAY:-} ]] || { echo "memory: REAL_WINDOW=1 needs a DISPLAY" >&2; exit 2; }
+  mode=(); label="a real window on $DISPLAY"
+else
+  export SDL_VIDEODRIVER=dummy
+  mode=(--headless); label=headless
+fi
 trace=$work/memory.jsonl
 samples=$work/samples.txt
 : >"$samples"
@@ -28,7 +38,7 @@ frame_of() { tac "$trace" 2>/dev/null | grep -m1 -E "$1" | sed -nE 's/.*"frame":
 status_kb() { awk -v k="$2:" '$1 == k { print $2 }' "/proc/$1/status" 2>/dev/null; }
 
 start=$SECONDS
-"$game" --headless --autoplay --seed "$seed" --window "$window" --data-dir "$work/data" \
+"$game" "${mode[@]}" --autoplay --seed "$seed" --window "$window" --data-dir "$work/data" \
     --trace "$trace" 2>"$work/err" >/dev/null &
 pid=$!
 declare -A at
@@ -61,7 +71,7 @@ wait "$pid" || { echo "memory: the game exited with status $?: $(tail -5 "$work/
 ((n >= stages)) || { echo "memory: the game ended at stage $n of $stages" >&2; exit 1; }
 
 mb() { awk -v k="$1" 'BEGIN { printf "%.1f MB", k / 1024 }'; }
-echo "autoplay seed $seed, window $window: $n stages in $((SECONDS - start)) s"
+echo "autoplay seed $seed, $label, $window: $n stages in $((SECONDS - start)) s"
 for m in $marks; do
     [[ -n ${at[$m]:-} ]] && printf "  RSS at stage %-5s %s\n" "$m" "$(mb "${at[$m]}")"
 done

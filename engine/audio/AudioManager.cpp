@@ -111,6 +111,8 @@ void AudioManager::Destroy() {
 }
 
 AudioManager::AudioManager(bool openDevice) {
+    // Every name counted from the start: a sound's first play in a frame of play allocates nothing.
+    for (const std::string& name : bank_.Names()) playCounts_.emplace(name, 0);
     if (!openDevice) return;
     std::string error;
     device_ = Device::Open(bank_, error);

@@ -101,7 +101,12 @@ void ReplayRecorder::OnRaw(const Input::Raw& raw) {
         return;
     }
     e.frame = RunFrame();
-    if (replay_.events.size() < Replay::kMaxEvents) replay_.events.push_back(e);
+    // More events than any file may hold: the run is not kept, rather than kept without some.
+    if (replay_.events.size() >= Replay::kMaxEvents) {
+        recording_ = false;
+        return;
+    }
+    replay_.events.push_back(e);
 }
 
 void ReplayRecorder::LateUpdate() {

@@ -480,51 +480,64 @@ void Runtime::FlushDestroyed() {
     SweepDead();
 }
 
-std::vector<Scene*> Runtime::AllScenes() const {
-    std::vector<Scene*> scenes = scenes_.LoadedScenes();
-    scenes.push_back(&const_cast<SceneManager&>(scenes_).PersistentScene());
-    return scenes;
+template <class Visit>
+bool Runtime::AnyScene(Visit&& visit) const {
+    for (const auto& s : scenes_.Loaded()) {
+        if (visit(*s)) return true;
+    }
+    return visit(const_cast<SceneManager&>(scenes_).PersistentScene());
 }
 
 SceneObject* Runtime::Find(const std::string& name) const {
-    for (Scene* s : AllScenes()) {
-        for (auto& o : s->objects_) {
-            if (o->activeInHierarchy_ && !o->pendingDestroy_ && o->Name() == name) return o.get();
+    SceneObject* found = nullptr;
+    AnyScene([&](const Scene& s) {
+        for (auto& o : s.objects_) {
+            if (o->activeInHierarchy_ && !o->pendingDestroy_ && o->Name() == name)
+                return (found = o.get()) != nullptr;
         }
-    }
-    return nullptr;
+        return false;
+    });
+    return found;
 }
 
 SceneObject* Runtime::FindWithTag(const std::string& tag) const {
-    for (Scene* s : AllScenes()) {
-        for (auto& o : s->objects_) {
-            if (o->activeInHierarchy_ && !o->pendingDestroy_ && o->Tag() == tag) return o.get();
+    SceneObject* found = nullptr;
+    AnyScene([&](const Scene& s) {
+        for (auto& o : s.objects_) {
+            if (o->activeInHierarchy_ && !o->pendingDestroy_ && o->Tag() == tag)
+                return (found = o.get()) != nullptr;
         }
-    }
-    return nullptr;
+        return false;
+    });
+    return found;
 }
 
 std::vector<SceneObject*> Runtime::FindAllWithTag(const std::string& tag) const {
     std::vector<SceneObject*> out;
-    for (Scene* s : AllScenes()) {
-        for (auto& o : s->objects_) {
+    AnyScene([&](const Scene& s) {
+        for (auto& o : s.objects_) {
             if (o->activeInHierarchy_ && !o->pendingDestroy_ && o->Tag() == tag) out.push_back(o.get());
         }
-    }
+        return false;
+    });
     return out;
 }
 
 int Runtime::ObjectCount() const {
     int n = 0;
-    for (Scene* s : AllScenes()) n += static_cast<int>(s->objects_.size());
+    AnyScene([&](const Scene& s) {
+        n += static_cast<int>(s.objects_.size());
+        return false;
+    });
     return n;
 }
 
 int Runtime::ActiveObjectCount() const {
     int n = 0;
-    for (Scene* s : AllScenes()) {
-        for (auto& o : s->objects_) n += o->activeInHierarchy_ && !o->pendingDestroy_ ? 1 : 0;
-    }
+    AnyScene([&](const Scene& s) {
+        for (auto& o : s.objects_) n += o->activeInHierarchy_ && !o->pendingDestroy_ ? 1 : 0;
+        return false;
+    });
     return n;
 }
 

@@ -158,7 +158,8 @@ public:
     template <class T>
     T* FindService() const {
         const size_t id = KindId<T>();
-        return id < services_.size() && services_[id] ? &static_cast<ServiceBox<T>*>(services_[id])->value : nullptr;
+        return id < services_.size() && services_[id] ? &static_cast<ServiceBox<T>*>(services_[id])->value
+                                                      : nullptr;
     }
 
     // The live components of a kind that code looks up by kind (cameras, canvases), in the order
@@ -265,7 +266,9 @@ private:
     void RunFrameJobs();
     void StepCameras();
     Scene* TargetScene(Scene* requested) const;
-    std::vector<Scene*> AllScenes() const;
+    // Calls `visit` with every loaded scene, then the persistent one; stops when it returns true.
+    template <class Visit>
+    bool AnyScene(Visit&& visit) const;
 
     SceneManager scenes_;
     TaskScheduler tasks_;
@@ -288,7 +291,7 @@ private:
         T value{};
     };
     void AddService(size_t id, std::unique_ptr<AnyService> service);
-    std::vector<AnyService*> services_;                    // by KindId, null where none was made
+    std::vector<AnyService*> services_;                      // by KindId, null where none was made
     std::vector<std::unique_ptr<AnyService>> serviceOrder_;  // in the order made
     bool inFrame_ = false;
     std::vector<Entry> components_;

@@ -61,6 +61,8 @@ public:
     std::string ActiveSceneName() const { return active_ ? active_->Name() : std::string(); }
     // Loaded scenes in load order; the persistent scene is not among them.
     std::vector<Scene*> LoadedScenes() const;
+    // The loaded scenes in load order, without a copy (a search in a frame allocates nothing).
+    const std::vector<std::unique_ptr<Scene>>& Loaded() const { return loaded_; }
     Scene& PersistentScene() { return *persistent_; }
     bool IsLoaded(const std::string& name) const;
 

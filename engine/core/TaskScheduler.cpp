@@ -9,7 +9,15 @@
 
 namespace engine {
 
-TaskScheduler::~TaskScheduler() { Clear(); }
+TaskScheduler::TaskScheduler() {
+    slots_.reserve(2 * kSpareSlots);
+    spare_.reserve(kSpareSlots);
+    while (spare_.size() < kSpareSlots) spare_.push_back(std::make_unique<Slot>());
+}
+
+TaskScheduler::~TaskScheduler() {
+    Clear();
+}
 
 std::uint64_t TaskScheduler::Start(Component& owner, Task task) {
     Task::Handle h = task.Release();
@@ -74,8 +82,8 @@ int TaskScheduler::CountFor(const Component& owner) const {
 }
 
 int TaskScheduler::Count() const {
-    return static_cast<int>(
-        std::count_if(slots_.begin(), slots_.end(), [](const auto& s) { return !s->stopped && s->ownerToken->alive; }));
+    return static_cast<int>(std::count_if(slots_.begin(), slots_.end(),
+                                          [](const auto& s) { return !s->stopped && s->ownerToken->alive; }));
 }
 
 void TaskScheduler::Tick() {
@@ -101,7 +109,6 @@ void TaskScheduler::Compact() {
     const auto dead = [](const auto& s) { return (s->stopped || !s->ownerToken->alive) && !s->running; };
     // One at a time, out of the list before its frame goes: destroying a frame may start or stop
     // tasks (and compact again). Nothing here allocates: the slot is kept for the next task.
-    constexpr std::size_t kSpareSlots = 64;
     for (auto it = std::find_if(slots_.begin(), slots_.end(), dead); it != slots_.end();
          it = std::find_if(slots_.begin(), slots_.end(), dead)) {
         std::unique_ptr<Slot> slot = std::move(*it);

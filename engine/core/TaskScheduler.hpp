@@ -1,6 +1,7 @@
 #pragma once
 // Runs the tasks of all components: resumes each once per frame when its wait is over,
 // and ends them with their component.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -14,6 +15,7 @@ struct LifeToken;
 
 class TaskScheduler {
 public:
+    TaskScheduler();
     ~TaskScheduler();
     std::uint64_t Start(Component& owner, Task task);
     void Stop(std::uint64_t id);
@@ -33,6 +35,9 @@ private:
         bool stopped = false;
         bool running = false;
     };
+    // Ended tasks' slots kept for the next ones, all made at the start: more tasks at once than
+    // ever before (a pile of camera shakes late in a run) still allocate no slot.
+    static constexpr std::size_t kSpareSlots = 64;
     void Resume(Slot& slot);
     void Compact();
 

@@ -210,6 +210,7 @@ void Renderer::SetWindowIcon(const std::vector<unsigned char>& png) {
 }
 
 Renderer::~Renderer() {
+    DropLargeShapes(true);
     if (atlasTexture_) SDL_DestroyTexture(atlasTexture_);
     for (auto& [id, tex] : textures_) SDL_DestroyTexture(tex.texture);
     textures_.clear();
@@ -253,6 +254,7 @@ void Renderer::MakeWindowRenderer() {
 bool Renderer::RemakeRenderer() {
     if (!window_) return false;
     // What the lost context held is gone; its handles are let go with the renderer that made them.
+    DropLargeShapes(true);
     if (atlasTexture_) SDL_DestroyTexture(atlasTexture_);
     atlasTexture_ = nullptr;  // made again from the atlas's pixels on the next draw
     for (auto& [id, tex] : textures_) {
@@ -357,6 +359,7 @@ bool Renderer::Resize(int width, int height) {
         SDL_DestroyTexture(tex.texture);
         tex.texture = made[id];
     }
+    DropLargeShapes(true);
     if (atlasTexture_) SDL_DestroyTexture(atlasTexture_);
     atlasTexture_ = nullptr;  // made again from the atlas's pixels on the next draw
     SDL_DestroyRenderer(renderer_);
@@ -416,7 +419,12 @@ std::string Renderer::DriverName() const {
 void Renderer::RenderScene(float alpha) {
     if (!renderer_) return;
     lastAlpha_ = alpha;
-    if (renderDepth_ == 0) stats_ = {};
+    if (renderDepth_ == 0) {
+        stats_ = {};
+        ++drawFrame_;
+        atlas_.NextFrame();
+        DropLargeShapes(false);
+    }
     RefreshSize();
     ClearClipRect();
     ++renderDepth_;
@@ -551,11 +559,61 @@ bool Renderer::DrawSprite(const ShapeAtlas::Sprite* sprite, Vec2 centre, Color c
     return true;
 }
 
+bool Renderer::DrawLarge(Vec2 centre, float radius, float thickness, Color color) {
+    constexpr std::size_t kKept = 8;
+    std::uint64_t key = 0;
+    int w = 0, h = 0;
+    if (shapeUse_ == ShapeUse::kChanging || !ShapeAtlas::LargeKey(radius, thickness, key, w, h)) return false;
+    // Baked in its colour when steady, white and tinted when fading (as the atlas does).
+    const std::uint32_t argb = shapeUse_ == ShapeUse::kSteady ? ToArgb(color) : ShapeAtlas::kWhite;
+    auto it = std::find_if(large_.begin(), large_.end(),
+                           [&](const LargeShape& l) { return l.key == key && l.argb == argb; });
+    if (it == large_.end()) {
+        if (large_.size() >= kKept) {
+            auto oldest = std::min_element(
+                large_.begin(), large_.end(),
+                [](const LargeShape& a, const LargeShape& b) { return a.lastDrawn < b.lastDrawn; });
+            SDL_DestroyTexture(oldest->texture);
+            large_.erase(oldest);
+        }
+        SDL_Texture* tex =
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+        if (!tex) return false;
+        ShapeAtlas::PaintLarge(radius, thickness, argb, largePixels_);
+        SDL_UpdateTexture(tex, nullptr, largePixels_.pixels.data(), w * 4);
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+        ++uploads_.uploads;
+        uploads_.pixels += static_cast<long long>(w) * h;
+        ++uploads_.bakes;
+        large_.push_back({key, argb, w, h, tex, drawFrame_});
+        it = large_.end() - 1;
+    }
+    it->lastDrawn = drawFrame_;
+    const Color tint = argb == ShapeAtlas::kWhite ? color : Color{1, 1, 1, 1};
+    SDL_SetTextureColorMod(it->texture, ToByte(tint.r), ToByte(tint.g), ToByte(tint.b));
+    SDL_SetTextureAlphaMod(it->texture, ToByte(tint.a));
+    const SDL_Rect dst{static_cast<int>(std::lround(centre.x)) - w / 2,
+                       static_cast<int>(std::lround(centre.y)) - h / 2, w, h};
+    SDL_RenderCopy(renderer_, it->texture, nullptr, &dst);
+    ++stats_.sprites;
+    return true;
+}
+
+void Renderer::DropLargeShapes(bool all) {
+    constexpr long long kUnusedFrames = 120;  // two seconds undrawn: the screen that showed it has gone
+    std::erase_if(large_, [&](const LargeShape& l) {
+        const bool drop = all || drawFrame_ - l.lastDrawn > kUnusedFrames;
+        if (drop && l.texture) SDL_DestroyTexture(l.texture);
+        return drop;
+    });
+}
+
 void Renderer::FillCircle(Vec2 centre, float radius, Color color) {
     if (!renderer_ || !(radius > 0)) return;
     const float e = radius + 1.0f;
     if (Culled(centre.x - e, centre.y - e, centre.x + e, centre.y + e)) return;
     if (DrawSprite(atlas_.Circle(radius, ToArgb(color), shapeUse_), centre, color)) return;
+    if (DrawLarge(centre, radius, 0, color)) return;
     mesh_.Clear();
     mesh_.AddCircle(centre, radius, color);
     Submit(mesh_);
@@ -566,6 +624,7 @@ void Renderer::Ring(Vec2 centre, float radius, float thickness, Color color) {
     const float e = radius + thickness * 0.5f + 1.0f;
     if (Culled(centre.x - e, centre.y - e, centre.x + e, centre.y + e)) return;
     if (DrawSprite(atlas_.Ring(radius, thickness, ToArgb(color), shapeUse_), centre, color)) return;
+    if (DrawLarge(centre, radius, thickness, color)) return;
     mesh_.Clear();
     mesh_.AddArc(centre, radius, thickness, 0.0f, 360.0f, color);
     Submit(mesh_);

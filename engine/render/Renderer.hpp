@@ -91,7 +91,9 @@ public:
     // Presents what was drawn, without holding the frame rate (benchmarks).
     void Present();
     const DrawStats& LastDrawStats() const { return stats_; }
-    UploadStats Uploads() const { return {uploads_.uploads, uploads_.pixels, atlas_.Bakes()}; }
+    UploadStats Uploads() const {
+        return {uploads_.uploads, uploads_.pixels, atlas_.Bakes() + uploads_.bakes};
+    }
     // SDL's name for the renderer in use ("software", "opengl", ...).
     std::string DriverName() const;
 
@@ -183,6 +185,10 @@ private:
     // False when the atlas texture cannot be made or updated (the caller then draws triangles).
     bool UploadAtlas();
     bool DrawSprite(const ShapeAtlas::Sprite* sprite, Vec2 centre, Color color);
+    // A disc or ring too large for the atlas, from a texture of its own kept while it is drawn;
+    // false when it cannot be (the caller then draws triangles).
+    bool DrawLarge(Vec2 centre, float radius, float thickness, Color color);
+    void DropLargeShapes(bool all);
     // Counts a cull when the box (pixels) lies wholly off the target.
     bool Culled(float x0, float y0, float x1, float y1);
     void RefreshSize();
@@ -224,6 +230,18 @@ private:
     DrawStats stats_;
     UploadStats uploads_;
     ShapeUse shapeUse_ = ShapeUse::kSteady;
+    // Shapes too large for the atlas (a menu's big translucent discs), each a texture of its own,
+    // dropped when not drawn for a while.
+    struct LargeShape {
+        std::uint64_t key = 0;
+        std::uint32_t argb = 0;
+        int w = 0, h = 0;
+        SDL_Texture* texture = nullptr;
+        long long lastDrawn = 0;
+    };
+    std::vector<LargeShape> large_;
+    ShapeAtlas::Large largePixels_;  // kept: painting the next one reuses its buffer
+    long long drawFrame_ = 0;
 };
 
 }  // namespace engine

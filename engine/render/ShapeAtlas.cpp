@@ -10,6 +10,9 @@ constexpr float kFeather = 0.5f;  // half the one-pixel soft edge
 constexpr float kStep = 4.0f;     // baked sizes per pixel
 constexpr int kSlots = 4096;      // a power of two, twice kMaxSprites
 constexpr int kGap = 1;           // clear pixels between sprites
+// A reset keeps what was drawn in the last ten seconds (at 60 frames a second): what is on screen
+// and what comes and goes with play (the drag's dots, a burst), not the sizes the ball has grown out of.
+constexpr long long kKeepFrames = 600;
 
 int Quantise(float v) {
     return static_cast<int>(std::lround(v * kStep));
@@ -86,36 +89,57 @@ ShapeAtlas::ShapeAtlas()
           std::calloc(static_cast<size_t>(kWidth) * kHeight, sizeof(std::uint32_t)))),
       slots_(kSlots, -1) {
     entries_.reserve(kMaxSprites);
+    kept_.reserve(kMaxSprites);
     if (!pixels_) return;  // no atlas: every shape is drawn as triangles
     for (int y = 0; y < kWhiteSide; ++y) {
         std::fill_n(&pixels_[static_cast<size_t>(y) * kWidth], kWhiteSide, kWhite);
     }
     dirty_ = {0, 0, kWhiteSide, kWhiteSide};
     hasDirty_ = true;
-    shelfX_ = kWhiteSide + kGap;
+    shelves_.reserve(kHeight / 2);
+}
+
+bool ShapeAtlas::MakeRound(float radius, float thickness, Shape& out) {
+    if (!(radius > 0) || !(thickness >= 0)) return false;
+    const int q = Quantise(radius), t = Quantise(thickness);
+    if (q <= 0 || q > (1 << 20) || t > (1 << 20) || (thickness > 0 && t <= 0)) return false;
+    out.kind = t > 0 ? Shape::kRing : Shape::kDisc;
+    out.key = t > 0
+                  ? (static_cast<std::uint64_t>(q) << 21 | static_cast<std::uint64_t>(t)) << 2 | Shape::kRing
+                  : static_cast<std::uint64_t>(q) << 2 | Shape::kDisc;
+    out.radius = static_cast<float>(q) / kStep;
+    out.thickness = static_cast<float>(t) / kStep;
+    return true;
 }
 
 const ShapeAtlas::Sprite* ShapeAtlas::Circle(float radius, std::uint32_t argb, ShapeUse use) {
-    if (!(radius > 0)) return nullptr;
-    const int q = Quantise(radius);
-    if (q <= 0 || q > (1 << 20)) return nullptr;
     Shape s;
-    s.key = static_cast<std::uint64_t>(q) << 2 | Shape::kDisc;
-    s.kind = Shape::kDisc;
-    s.radius = static_cast<float>(q) / kStep;
-    return Get(s, argb, use);
+    return MakeRound(radius, 0, s) ? Get(s, argb, use) : nullptr;
 }
 
 const ShapeAtlas::Sprite* ShapeAtlas::Ring(float radius, float thickness, std::uint32_t argb, ShapeUse use) {
-    if (!(radius > 0) || !(thickness > 0)) return nullptr;
-    const int q = Quantise(radius), t = Quantise(thickness);
-    if (q <= 0 || t <= 0 || q > (1 << 20) || t > (1 << 20)) return nullptr;
     Shape s;
-    s.key = (static_cast<std::uint64_t>(q) << 21 | static_cast<std::uint64_t>(t)) << 2 | Shape::kRing;
-    s.kind = Shape::kRing;
-    s.radius = static_cast<float>(q) / kStep;
-    s.thickness = static_cast<float>(t) / kStep;
-    return Get(s, argb, use);
+    return thickness > 0 && MakeRound(radius, thickness, s) ? Get(s, argb, use) : nullptr;
+}
+
+bool ShapeAtlas::LargeKey(float radius, float thickness, std::uint64_t& key, int& w, int& h) {
+    Shape s;
+    if (!MakeRound(radius, thickness, s)) return false;
+    w = s.Width();
+    h = s.Height();
+    key = s.key;
+    return w > kMaxSprite || w * h > kMaxSpriteArea;
+}
+
+void ShapeAtlas::PaintLarge(float radius, float thickness, std::uint32_t argb, Large& out) {
+    Shape s;
+    if (!MakeRound(radius, thickness, s)) return;
+    out.key = s.key;
+    out.argb = argb;
+    out.w = s.Width();
+    out.h = s.Height();
+    out.pixels.assign(static_cast<size_t>(out.w) * static_cast<size_t>(out.h), 0);
+    Paint(s, argb, out.w, out.h, out.pixels.data(), out.w);
 }
 
 const ShapeAtlas::Sprite* ShapeAtlas::RoundedBox(int w, int h, int radius, std::uint32_t argb, ShapeUse use) {
@@ -133,7 +157,8 @@ const ShapeAtlas::Sprite* ShapeAtlas::RoundedBox(int w, int h, int radius, std::
 }
 
 const ShapeAtlas::Sprite* ShapeAtlas::Get(const Shape& shape, std::uint32_t argb, ShapeUse use) {
-    if (!pixels_ || shape.Width() > kMaxSprite) return nullptr;
+    if (!pixels_ || shape.Width() > kMaxSprite || shape.Width() * shape.Height() > kMaxSpriteArea)
+        return nullptr;
     size_t slot = 0;
     if (const Sprite* s = Find(shape.key, argb, slot)) return s;
     if (argb != kWhite && use == ShapeUse::kSteady) return Bake(shape, argb, slot);
@@ -141,11 +166,14 @@ const ShapeAtlas::Sprite* ShapeAtlas::Get(const Shape& shape, std::uint32_t argb
     return use == ShapeUse::kChanging ? nullptr : Bake(shape, kWhite, slot);
 }
 
-const ShapeAtlas::Sprite* ShapeAtlas::Find(std::uint64_t key, std::uint32_t argb, size_t& slot) const {
+const ShapeAtlas::Sprite* ShapeAtlas::Find(std::uint64_t key, std::uint32_t argb, size_t& slot) {
     slot = Hash(key * 31 + argb) & (kSlots - 1);
     for (; slots_[slot] >= 0; slot = (slot + 1) & (kSlots - 1)) {
-        const Entry& e = entries_[static_cast<size_t>(slots_[slot])];
-        if (e.key == key && e.argb == argb) return &e.sprite;
+        Entry& e = entries_[static_cast<size_t>(slots_[slot])];
+        if (e.key == key && e.argb == argb) {
+            e.used = frame_;
+            return &e.sprite;
+        }
     }
     return nullptr;
 }
@@ -154,12 +182,30 @@ const ShapeAtlas::Sprite* ShapeAtlas::Bake(const Shape& shape, std::uint32_t arg
     const int w = shape.Width(), h = shape.Height();
     Sprite s;
     if (static_cast<int>(entries_.size()) >= kMaxSprites || !Place(w, h, s)) {
+        if (resetting_) return nullptr;
         Reset();
         Find(shape.key, argb, slot);
-        if (!Place(w, h, s)) return nullptr;
+        if (static_cast<int>(entries_.size()) >= kMaxSprites || !Place(w, h, s)) return nullptr;
     }
     s.tint = argb == kWhite;
     ++bakes_;
+    Paint(shape, argb, w, h, &pixels_[static_cast<size_t>(s.y) * kWidth + static_cast<size_t>(s.x)], kWidth);
+    const Rect r{s.x, s.y, w, h};
+    if (!hasDirty_) {
+        dirty_ = r;
+        hasDirty_ = true;
+    } else {
+        const int x0 = std::min(dirty_.x, r.x), y0 = std::min(dirty_.y, r.y);
+        const int x1 = std::max(dirty_.x + dirty_.w, r.x + r.w),
+                  y1 = std::max(dirty_.y + dirty_.h, r.y + r.h);
+        dirty_ = {x0, y0, x1 - x0, y1 - y0};
+    }
+    slots_[slot] = static_cast<int>(entries_.size());
+    entries_.push_back({shape.key, argb, s, frame_});
+    return &entries_.back().sprite;
+}
+
+void ShapeAtlas::Paint(const Shape& shape, std::uint32_t argb, int w, int h, std::uint32_t* to, int stride) {
     const Profile profile = shape.kind == Shape::kBox ? Make(static_cast<float>(shape.corner), 0)
                                                       : Make(shape.radius, shape.thickness);
     const float alpha = static_cast<float>(argb >> 24) / 255.0f;
@@ -169,7 +215,7 @@ const ShapeAtlas::Sprite* ShapeAtlas::Bake(const Shape& shape, std::uint32_t arg
     const float beyond = profile.Extent() + 1.0f, within = profile.r[0] - 1.0f;
     const float outside = beyond * beyond, inside = within > 0 ? within * within : -1.0f;
     for (int y = 0; y < h; ++y) {
-        std::uint32_t* row = &pixels_[static_cast<size_t>(s.y + y) * kWidth + static_cast<size_t>(s.x)];
+        std::uint32_t* row = to + static_cast<size_t>(y) * static_cast<size_t>(stride);
         const float py = static_cast<float>(y) + 0.5f;
         for (int x = 0; x < w; ++x) {
             const float px = static_cast<float>(x) + 0.5f;
@@ -200,31 +246,32 @@ const ShapeAtlas::Sprite* ShapeAtlas::Bake(const Shape& shape, std::uint32_t arg
             row[x] = static_cast<std::uint32_t>(static_cast<double>(a * 255.0f) + 0.5) << 24 | rgb;
         }
     }
-    const Rect r{s.x, s.y, w, h};
-    if (!hasDirty_) {
-        dirty_ = r;
-        hasDirty_ = true;
-    } else {
-        const int x0 = std::min(dirty_.x, r.x), y0 = std::min(dirty_.y, r.y);
-        const int x1 = std::max(dirty_.x + dirty_.w, r.x + r.w),
-                  y1 = std::max(dirty_.y + dirty_.h, r.y + r.h);
-        dirty_ = {x0, y0, x1 - x0, y1 - y0};
-    }
-    slots_[slot] = static_cast<int>(entries_.size());
-    entries_.push_back({shape.key, argb, s});
-    return &entries_.back().sprite;
 }
 
 bool ShapeAtlas::Place(int w, int h, Sprite& out) {
-    if (shelfX_ + w > kWidth) {
-        shelfX_ = 0;
-        shelfY_ += shelfH_ + kGap;
-        shelfH_ = 0;
+    // The lowest shelf it fits on; one that wastes little of its height before a new shelf, and a
+    // new shelf before any that fits (a tall shelf's space beside a tall sprite, used when no row
+    // is left).
+    Shelf* snug = nullptr;
+    Shelf* any = nullptr;
+    for (Shelf& shelf : shelves_) {
+        if (shelf.h < h || shelf.x + w > kWidth) continue;
+        if (!any || shelf.h < any->h) any = &shelf;
+        if (shelf.h - h <= h / 4 + 2 && (!snug || shelf.h < snug->h)) snug = &shelf;
     }
-    if (shelfY_ + h > kHeight) return false;
-    out = {shelfX_, shelfY_, w, h, false};
-    shelfX_ += w + kGap;
-    shelfH_ = std::max(shelfH_, h);
+    Shelf* best = snug;
+    if (!best && nextShelfY_ + h <= kHeight) {
+        const int x = nextShelfY_ < kWhiteSide ? kWhiteSide + kGap : 0;
+        if (x + w <= kWidth) {
+            shelves_.push_back({nextShelfY_, h, x});
+            nextShelfY_ += h + kGap;
+            best = &shelves_.back();
+        }
+    }
+    if (!best) best = any;
+    if (!best) return false;
+    out = {best->x, best->y, w, h, false};
+    best->x += w + kGap;
     return true;
 }
 
@@ -235,13 +282,44 @@ bool ShapeAtlas::TakeDirty(Rect& out) {
     return true;
 }
 
+// The shape a key was made from (the key holds its kind and quantised sizes).
+ShapeAtlas::Shape ShapeAtlas::FromKey(std::uint64_t key) {
+    Shape s;
+    s.key = key;
+    s.kind = static_cast<Shape::Kind>(key & 3u);
+    const std::uint64_t v = key >> 2;
+    constexpr std::uint64_t k20 = (1u << 20) - 1, k21 = (1u << 21) - 1;
+    if (s.kind == Shape::kDisc) {
+        s.radius = static_cast<float>(v) / kStep;
+    } else if (s.kind == Shape::kRing) {
+        s.radius = static_cast<float>(v >> 21) / kStep;
+        s.thickness = static_cast<float>(v & k21) / kStep;
+    } else {
+        s.w = static_cast<int>(v >> 40);
+        s.h = static_cast<int>((v >> 20) & k20);
+        s.corner = static_cast<int>(v & k20);
+    }
+    return s;
+}
+
 void ShapeAtlas::Reset() {
+    kept_.clear();
+    for (const Entry& e : entries_) {
+        if (e.used >= frame_ - kKeepFrames) kept_.emplace_back(e.key, e.argb);
+    }
     usedRows_ = UsedRows();
     entries_.clear();
     std::fill(slots_.begin(), slots_.end(), -1);
-    shelfX_ = kWhiteSide + kGap;  // the white block stays
-    shelfY_ = shelfH_ = 0;
+    shelves_.clear();  // the white block stays: the first shelf starts beside it
+    nextShelfY_ = 0;
     ++resets_;
+    resetting_ = true;
+    for (const auto& [key, argb] : kept_) {
+        if (nextShelfY_ > kHeight / 2) break;  // room left for what comes next
+        size_t slot = 0;
+        if (!Find(key, argb, slot)) Bake(FromKey(key), argb, slot);
+    }
+    resetting_ = false;
 }
 
 }  // namespace engine

@@ -8,13 +8,15 @@
 // colour modulation, which SDL's software blitter does the slow way, pixel by pixel), a fading one
 // white to be tinted, and for a changing one (an animation, a shrinking particle) nothing: it gets
 // a sprite already baked or none, so sizes seen for one frame never fill the atlas. When the atlas
-// is full it starts afresh (the next draws bake again); a shape larger than kMaxSprite pixels is
-// not baked at all.
+// is full it starts afresh, baking again at once what the last ten seconds drew (so the shapes of
+// play do not come back one by one in the frames after); a shape wider than kMaxSprite pixels, or
+// larger than kMaxSpriteArea, is not baked at all.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/render/ShapeUse.hpp"
@@ -28,6 +30,11 @@ public:
     static constexpr int kWidth = 1024;
     static constexpr int kHeight = 512;
     static constexpr int kMaxSprite = 512;  // pixels, the widest sprite baked
+    // Pixels, the largest sprite baked: a sixteenth of the atlas, so that the shapes of one screen
+    // fit together (a menu's large translucent discs, 585,000 pixels, filled it and made it start
+    // afresh every frame). Larger discs and rings get textures of their own (Renderer), larger
+    // boxes are pieced together from bands and a baked corner.
+    static constexpr int kMaxSpriteArea = kWidth * kHeight / 16;
     static constexpr int kMaxSprites = 2048;
     static constexpr std::uint32_t kWhite = 0xffffffffu;
     // An opaque white block at the top-left corner, always there: triangles sample it, so that
@@ -57,10 +64,25 @@ public:
     const Sprite* RoundedBox(int w, int h, int radius, std::uint32_t argb = kWhite,
                              ShapeUse use = ShapeUse::kSteady);
 
+    // A disc or ring too large for the atlas, drawn on its own (the renderer keeps it as a texture
+    // of its own while it is in use): its key, size and ARGB pixels, as the atlas would bake them.
+    // False when the shape is empty, or not larger than the atlas's sprites.
+    struct Large {
+        std::uint64_t key = 0;
+        std::uint32_t argb = 0;
+        int w = 0, h = 0;
+        std::vector<std::uint32_t> pixels;
+    };
+    static bool LargeKey(float radius, float thickness, std::uint64_t& key, int& w, int& h);
+    static void PaintLarge(float radius, float thickness, std::uint32_t argb, Large& out);
+
+    // Starts a frame: a reset keeps what the last few seconds drew.
+    void NextFrame() { ++frame_; }
+
     // ARGB pixels, kWidth per row.
     const std::uint32_t* Pixels() const { return pixels_.get(); }
     // Rows from the top that hold baked pixels (the rest has never been written).
-    int UsedRows() const { return std::max(usedRows_, shelfY_ + shelfH_); }
+    int UsedRows() const { return std::max(usedRows_, nextShelfY_); }
     // The pixels baked since the last call, as one rectangle; false when none were.
     bool TakeDirty(Rect& out);
     // Times the atlas filled up and started afresh.
@@ -74,12 +96,16 @@ private:
         std::uint64_t key = 0;
         std::uint32_t argb = 0;
         Sprite sprite;
+        long long used = 0;  // the frame it was last asked for
     };
     const Sprite* Get(const Shape& shape, std::uint32_t argb, ShapeUse use);
-    const Sprite* Find(std::uint64_t key, std::uint32_t argb, std::size_t& slot) const;
+    const Sprite* Find(std::uint64_t key, std::uint32_t argb, std::size_t& slot);
     // Places a w x h sprite (starting afresh when full), bakes and indexes it; null when it cannot fit.
     const Sprite* Bake(const Shape& shape, std::uint32_t argb, std::size_t slot);
     bool Place(int w, int h, Sprite& out);
+    static void Paint(const Shape& shape, std::uint32_t argb, int w, int h, std::uint32_t* to, int stride);
+    static bool MakeRound(float radius, float thickness, Shape& out);
+    static Shape FromKey(std::uint64_t key);
     void Reset();
 
     // Zeroed by calloc, so pages never baked into are never touched (a fresh atlas costs nothing).
@@ -90,10 +116,19 @@ private:
     int usedRows_ = kWhiteSide;  // the most rows used before a reset
     std::vector<Entry> entries_;
     std::vector<int> slots_;  // open-addressed index into entries_, -1 when empty
-    int shelfX_ = 0, shelfY_ = 0, shelfH_ = 0;
+    // Shelves of sprites: each as high as the first sprite placed on it, filled left to right; a
+    // sprite goes on the lowest shelf it fits without wasting more than a quarter of its height.
+    struct Shelf {
+        int y = 0, h = 0, x = 0;
+    };
+    std::vector<Shelf> shelves_;
+    int nextShelfY_ = 0;
     Rect dirty_;
     bool hasDirty_ = false;
     int resets_ = 0;
+    long long frame_ = 1;
+    bool resetting_ = false;
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> kept_;  // (key, colour), for a reset
     long long bakes_ = 0;
 };
 

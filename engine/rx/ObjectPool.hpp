@@ -25,7 +25,7 @@ public:
             instance = idle_.front().Get();
             idle_.pop_front();
         }
-        if (!instance) instance = CreateInstance();
+        if (!instance) instance = Created(CreateInstance());
         if (!instance) return nullptr;
         OnBeforeRent(instance);
         return instance;
@@ -56,7 +56,7 @@ public:
         const int job = rt.AddFrameJob([this, alive, cancelled, count, threshold, onComplete]() {
             if (*cancelled || alive.expired()) return false;
             for (int i = 0; i < std::max(1, threshold) && Count() < count; ++i) {
-                T* instance = CreateInstance();
+                T* instance = Created(CreateInstance());
                 if (!instance) break;
                 OnBeforeReturn(instance);
                 idle_.push_back(Ref<T>(instance));
@@ -85,7 +85,15 @@ protected:
     virtual void OnBeforeReturn(T* instance) { instance->Object().SetActive(false); }
 
 private:
+    // Room among the idle for every instance made, taken when one is made (a frame that allocates
+    // anyway), so giving instances back never grows the queue in a frame of play.
+    T* Created(T* instance) {
+        if (instance && ++created_ > idle_.capacity()) idle_.reserve(2 * created_);
+        return instance;
+    }
+
     RingQueue<Ref<T>> idle_;  // renting and returning allocate nothing once warm
+    std::size_t created_ = 0;
     std::shared_ptr<bool> alive_;
 };
 

@@ -225,15 +225,73 @@ TEST_F(Miss, TheRunEndsExactlyReleaseTimePlusDeathTimeAfterTheRelease) {
     EXPECT_EQ(SoundCount("Death"), 1);
     const auto death = Where("spawn", "DeathParticle");
     ASSERT_EQ(death.size(), 1u);
-    // The ball moved once more in the frame it was lost, after `last` was read.
+    // The ball fell out of the bottom of the view; the effect shows just inside that edge, where
+    // it went out (it moved once more in the frame it was lost, after `last` was read).
+    const engine::Camera* cam = engine::Camera::Main();
+    const Vec3 c = cam->GetTransform().Position();
+    EXPECT_LT(last.y, c.y - cam->orthographicSize) << "the ball had left the view";
     EXPECT_NEAR(death[0]["x"].get<float>(), last.x, 0.5f);
-    EXPECT_NEAR(death[0]["y"].get<float>(), last.y, 0.5f);
+    EXPECT_NEAR(death[0]["y"].get<float>(), c.y - cam->orthographicSize + 0.8f, 0.05f);
     EXPECT_FALSE(doc.IsGameOver.Value());
     Frames();
     EXPECT_EQ(Ball(), nullptr);
     // No video is loaded: straight to the result.
     EXPECT_EQ(trace.Events("panel_show").back()["name"], "Result");
     EXPECT_EQ(doc.StageCount.Value(), 1) << "the count stays for the result panel";
+}
+
+// Once the missed ball is out of the view, a tap ends the wait at once, the same end as the wait
+// running out; a tap while it is still in view, or a finger held down from before, ends nothing.
+TEST_F(Miss, ATapOnceTheBallHasLeftTheViewEndsTheWaitAtOnce) {
+    LoadStage(true, false);
+    Fling({0, -2.0f, 0});
+    ASSERT_TRUE(RunUntilCut());
+    Frames(5);
+    ASSERT_NE(Move(), nullptr);
+    ASSERT_FALSE(Move()->OutOfView());
+    input.InjectDown(1, {540, 960});
+    Frames();
+    EXPECT_LT(FirstValueTime("IsGameOver", true), 0.0) << "in view: the tap ends nothing";
+    // Held down until the ball is gone: no new tap.
+    ASSERT_TRUE(RunUntil([&] { return Move() && Move()->OutOfView(); }, 3.0));
+    Frames(5);
+    EXPECT_LT(FirstValueTime("IsGameOver", true), 0.0) << "a finger held down from before is no tap";
+    input.InjectUp(1, {540, 960});
+    Frames();
+    const double tappedAt = rt.Time();
+    input.InjectDown(1, {100, 300});
+    Frames();
+    const double lostAt = FirstValueTime("IsGameOver", true);
+    EXPECT_GE(lostAt, tappedAt - 1e-6);
+    EXPECT_LE(lostAt, tappedAt + stagetest::kFrame + 1e-6);
+    EXPECT_EQ(SoundCount("Death"), 1);
+    EXPECT_EQ(Where("spawn", "DeathParticle").size(), 1u);
+    input.InjectUp(1, {100, 300});
+    RunFor(4.0);
+    EXPECT_EQ(SoundCount("Death"), 1) << "the wait it cut short does not end the run again";
+    EXPECT_EQ(trace.Events("panel_show").back()["name"], "Result");
+}
+
+// A ball a block knocks off its course is let go sideways: the view holds its x while the ball
+// flies off; the next ball that hangs is framed again.
+TEST_F(Miss, TheViewLetsAKnockedBallGoSideways) {
+    LoadStage(true, false);
+    Fling({0, -2.0f, 0});
+    ASSERT_TRUE(RunUntilCut());
+    Frames(2);
+    Move()->Damaged(BallPos() + Vec3{-0.3f, 0.0f, 0.0f});
+    EXPECT_TRUE(Move()->Knocked());
+    Frames(3);
+    const engine::Camera* cam = engine::Camera::Main();
+    const float heldX = cam->GetTransform().Position().x;
+    // Out of the side of the view (a view that followed would have kept it inside).
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            return Ball() &&
+                   std::abs(BallPos().x - cam->GetTransform().Position().x) > cam->HalfWidth() + 0.5f;
+        },
+        3.0));
+    EXPECT_NEAR(cam->GetTransform().Position().x, heldX, 1e-3f) << "the view did not follow it";
 }
 
 }  // namespace

@@ -127,5 +127,25 @@ if (check(typeof text === 'string' && text.includes('"upswing-replay"'), 'the pa
 }
 fs.writeFileSync(path.join(outDir, 'page.jsonl'), events.map((e) => JSON.stringify(e)).join('\n') + '\n');
 fs.writeFileSync(path.join(outDir, 'stages.txt'), String(stages));
+
+// The page plays its own last run back (?replay=last), in real time: its trace, line for line as
+// the game printed it, goes to browser.jsonl for the shell to compare with the native replay's.
+const watch = await browser.newPage();
+await watch.emulate({ viewport: PHONE, userAgent: 'Mozilla/5.0 (Linux; Android 14; Pixel 8) Mobile' });
+const lines = [];
+let replayed = null;
+watch.on('console', (m) => {
+  const text = m.text();
+  if (!text.startsWith('{"') || !text.includes('"event":')) return;
+  lines.push(text);
+  const e = JSON.parse(text);
+  if (e.event === 'replay') replayed = e;
+});
+await watch.goto(url + '?replay=last&trace', { waitUntil: 'load' });
+const until2 = Date.now() + 120000;
+while (!replayed && Date.now() < until2) await pause(200);
+if (check(replayed && replayed.matches && replayed.stages === stages, `the page plays its last run back to stage ${replayed && replayed.stages}`)) {
+  fs.writeFileSync(path.join(outDir, 'browser.jsonl'), lines.join('\n') + '\n');
+}
 await browser.close();
 process.exit(failures ? 1 : 0);

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A run played by touch in headless Chromium is kept as a replay in the page's data directory;
 # pulled out, it plays back natively and under node to the same stage, with the same stretches
-# the page placed, frame for frame, and the two builds write one trace.
+# the page placed, frame for frame; the page plays it back too, and the three write one trace.
 # Usage: replay_test.sh SITE_DIR DESKTOP_GAME NODE_GAME OUT_DIR
 set -u
 site=$1 desktop=$2 node_game=$3 out=$4
@@ -35,6 +35,17 @@ cmp -s "$out/desktop.jsonl" "$out/node_game.jsonl" || {
     echo "FAIL: the desktop and node replays differ: $(diff "$out/desktop.jsonl" "$out/node_game.jsonl" | head -4)"
     status=1
 }
+# The page watched it in real time and kept the result up a while after; up to the run's last
+# frame its trace is the desktop's, byte for byte.
+last=$(($(grep -o '"start":{"accumulator":[^,]*,"frame":[0-9]*' "$out/run.json" | grep -o '[0-9]*$') +
+    $(grep -o '"frames":[0-9]*' "$out/run.json" | cut -d: -f2)))
+run_part() { awk -v hi="$last" '{ match($0, /"frame":[0-9]+/); if (substr($0, RSTART + 8, RLENGTH - 8) + 0 < hi) print }' "$1"; }
+cmp -s <(run_part "$out/desktop.jsonl") <(run_part "$out/browser.jsonl") || {
+    echo "FAIL: the desktop and browser replays differ: $(diff <(run_part "$out/desktop.jsonl") <(run_part "$out/browser.jsonl") | head -4)"
+    status=1
+}
+[[ $(run_part "$out/browser.jsonl" | wc -l) -ge 20 ]] || { echo "FAIL: too little of the browser's replay to compare"; status=1; }
+[[ $status -eq 0 ]] && echo "ok   the desktop, node and browser replays write one trace, byte for byte"
 # What the page placed, where and when, is what the replay placed (read as numbers: the page's
 # trace went through JavaScript's JSON).
 lo=$(($(grep -o '"start":{"accumulator":[^,]*,"frame":[0-9]*' "$out/run.json" | grep -o '[0-9]*$') + 1))

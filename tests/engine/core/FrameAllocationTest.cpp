@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <vector>
 
 #include "engine/core/Runtime.hpp"
 #include "engine/input/Input.hpp"
@@ -155,6 +156,27 @@ TEST_F(FrameAllocation, AWarmFrameAllocatesNothing) {
     // The frames did run: the ball swings on its spring, the task ticked.
     EXPECT_NE(ball->Position(), before);
     EXPECT_GT(ticker->ticks, 680);
+}
+
+// What a frame of play does now and then, for the first time in a long run: a search by tag, and
+// more tasks at once than ever before (shakes piling up), each slot taken from the spares the
+// scheduler made at the start.
+TEST_F(FrameAllocation, SearchesAndAPileOfNewTasksAllocateNothing) {
+    rt.CreateObject("Tagged")->SetTag("Wanted");
+    for (int i = 0; i < 3; ++i) rt.RunFrame(Runtime::kFixedDelta);
+    alloctest::CountAllocations count;
+    EXPECT_NE(rt.FindWithTag("Wanted"), nullptr);
+    EXPECT_EQ(rt.FindWithTag("Missing"), nullptr);
+    const long long searches = count.Count();
+    std::vector<Ticker*> tickers;
+    {
+        alloctest::NotCounted instruments;
+        for (int i = 0; i < 40; ++i) tickers.push_back(rt.CreateObject("T")->AddComponent<Ticker>());
+    }
+    rt.RunFrame(Runtime::kFixedDelta);  // their Start begins 40 tasks at once
+    EXPECT_LE(count.CppCount() - searches, 40) << "at most the coroutine frames of new tasks, no slot";
+    EXPECT_EQ(searches, 0);
+    EXPECT_EQ(tickers.back()->ticks, 1);
 }
 
 TEST(AllocationCounter, CountsOnlyInsideItsScopeAndNotWhatItLeavesOut) {

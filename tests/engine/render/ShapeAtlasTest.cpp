@@ -84,7 +84,10 @@ TEST(ShapeAtlas, ShapesItCannotBakeAreRefused) {
     EXPECT_EQ(atlas.Ring(10, 0), nullptr);
     EXPECT_EQ(atlas.RoundedBox(0, 10, 2), nullptr);
     EXPECT_EQ(atlas.RoundedBox(ShapeAtlas::kMaxSprite + 1, 10, 2), nullptr);
-    EXPECT_NE(atlas.Circle(ShapeAtlas::kMaxSprite / 2 - 4), nullptr);
+    EXPECT_EQ(atlas.Circle(100), nullptr) << "larger than a sixteenth of the atlas";
+    EXPECT_EQ(atlas.RoundedBox(ShapeAtlas::kMaxSprite, 100, 2), nullptr);
+    EXPECT_NE(atlas.Circle(80), nullptr);
+    EXPECT_NE(atlas.RoundedBox(ShapeAtlas::kMaxSprite, 60, 2), nullptr);
 }
 
 // What is baked follows how the drawer uses the shape: a steady one in its colour at once, a fading
@@ -132,12 +135,12 @@ TEST(ShapeAtlas, WhenFullItStartsAfreshAndKeepsTheWhiteBlock) {
     const ShapeAtlas::Sprite* s = nullptr;
     int asked = 0;
     for (float r = 20; atlas.Resets() == 0 && r < 4000; r += 0.25f, ++asked) {
-        s = atlas.Circle(20 + std::fmod(r, 200.0f));
+        s = atlas.Circle(20 + std::fmod(r, 60.0f));
         ASSERT_NE(s, nullptr);
     }
     ASSERT_EQ(atlas.Resets(), 1) << "filled after " << asked << " discs";
     ASSERT_NE(s, nullptr);
-    EXPECT_GE(s->x, ShapeAtlas::kWhiteSide);
+    EXPECT_TRUE(s->x >= ShapeAtlas::kWhiteSide || s->y >= ShapeAtlas::kWhiteSide) << "clear of the white block";
     EXPECT_LE(s->x + s->w, ShapeAtlas::kWidth);
     EXPECT_LE(s->y + s->h, ShapeAtlas::kHeight);
     EXPECT_EQ(Alpha(atlas, *s, s->w / 2, s->h / 2), 255);

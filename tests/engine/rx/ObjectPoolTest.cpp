@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/core/Runtime.hpp"
 #include "engine/rx/ObjectPool.hpp"
+#include "tests/support/AllocationCounter.hpp"
 
 using namespace engine;
 
@@ -47,6 +50,17 @@ TEST_F(ObjectPoolTest, RentActivatesReturnDeactivatesAndReuses) {
     EXPECT_EQ(a, b);
     EXPECT_FLOAT_EQ(b->GetTransform().Position().x, 3.0f) << "the base keeps the position";
     EXPECT_EQ(pool.created, 1);
+}
+
+// Giving back more instances than were ever idle at once (blocks late in a long run) takes room
+// the pool kept when it made them: no allocation in a frame of play.
+TEST_F(ObjectPoolTest, ReturningEveryInstanceItMadeAllocatesNothing) {
+    std::vector<Item*> rented;
+    for (int i = 0; i < 100; ++i) rented.push_back(pool.Rent());
+    alloctest::CountAllocations count;
+    for (Item* item : rented) pool.Return(item);
+    EXPECT_EQ(count.Count(), 0);
+    EXPECT_EQ(pool.Count(), 100);
 }
 
 TEST_F(ObjectPoolTest, PreloadFillsAtMostThresholdPerFrameAndSignalsOnce) {
