@@ -8,6 +8,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 test=${3:-storage_test.mjs}
 mkdir -p "$out"
+# A previous run's address must never be read as this server's.
+rm -f "$out/server.txt"
 "$root/scripts/web/serve.py" "$site" 0 >"$out/server.txt" 2>&1 &
 server=$!
 trap 'kill $server 2>/dev/null' EXIT
