@@ -54,6 +54,10 @@ void PointController::OnCatch(engine::Collider2D* other) {
     if (!joint) return;
     if (joint->Enabled()) return;
     if (joint->ConnectedBody() == Body()) return;
+    // Before anything of the catch happens: without a pool there is no next ring to reach.
+    if (!ENGINE_CHECK(ObjectPoolManager::Instance()._pointPool,
+                      "a catch with no point pool to place the next ring from"))
+        return;
 
     const float r = engine::Random::Layout().Range(80.0f, 150.0f);
     const float g = engine::Random::Layout().Range(80.0f, 150.0f);
@@ -87,8 +91,8 @@ void PointController::OnCatch(engine::Collider2D* other) {
 
     GameDocument& doc = GameDocument::Instance();
     ObjectPoolManager& pools = ObjectPoolManager::Instance();
-    PointController* next = pools._pointPool ? pools._pointPool->Rent() : nullptr;
-    if (!next) return;
+    PointController* next = pools._pointPool->Rent();
+    if (!ENGINE_CHECK(next, "a catch found no ring to place next in the point pool")) return;
     const engine::Vec3 here = GetTransform().Position();
     const float nx = engine::Random::Layout().Range(here.x - 2.0f, here.x + 2.0f);
     const float ny = engine::Random::Layout().Range(here.y + 5.0f, here.y + 7.0f);

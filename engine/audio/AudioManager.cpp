@@ -15,8 +15,8 @@
 #include "engine/audio/Mixer.hpp"
 #include "engine/audio/SoundNames.hpp"
 #include "engine/automation/Trace.hpp"
-#include "engine/core/Runtime.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/core/Runtime.hpp"
 #include "engine/platform/Platform.hpp"
 
 namespace engine {
@@ -120,19 +120,26 @@ AudioManager::AudioManager(bool openDevice) {
     ApplyVolumes();
     // Sounds are made on first play; making them all now, on a thread beside the start-up, keeps
     // that off the first frames of play (a play that comes first waits for its own sound only).
-    // Without threads they are all made here.
+    // Without threads they are made one a frame, so no single frame (nor the start-up) holds the
+    // page up for all of them.
     if (!device_) return;
-    const auto makeAll = [this] {
-        for (const std::string& name : bank_.Names()) bank_.Samples(name);
-    };
     if (platform::HasThreads()) {
-        synthesis_ = std::thread(makeAll);
-    } else {
-        makeAll();
+        synthesis_ = std::thread([this] {
+            for (const std::string& name : bank_.Names()) bank_.Samples(name);
+        });
+    } else if (Runtime::Exists()) {
+        std::shared_ptr<bool> alive = alive_;
+        auto names = std::make_shared<std::vector<std::string>>(bank_.Names());
+        Runtime::Current().AddFrameJob([this, alive, names, next = std::size_t{0}]() mutable {
+            if (!*alive || next >= names->size()) return false;
+            bank_.Samples((*names)[next++]);
+            return next < names->size();
+        });
     }
 }
 
 AudioManager::~AudioManager() {
+    *alive_ = false;
     if (synthesis_.joinable()) synthesis_.join();
 }
 

@@ -61,6 +61,9 @@ private:
     SoundBank bank_;
     std::unique_ptr<Device> device_;
     std::thread synthesis_;  // makes the bank's sounds while the game starts up (with a device only)
+    // False once the manager is gone: the frame job that makes the sounds where there are no
+    // threads then ends.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     std::map<std::string, int> playCounts_;
     bool muted_ = false;
     bool away_ = false;

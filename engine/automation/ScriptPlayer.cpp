@@ -199,14 +199,31 @@ void ScriptPlayer::RegisterBuiltins() {
                 *seen = true;
             });
             auto listener = std::make_shared<ListenerGuard>(id);
-            const double deadline = Runtime::Current().Time() + spec.within;
+            // The wait's own clock: game time while it runs, and one fixed step for every frame in
+            // which it stands still (a full-screen ad, an unfocused window), so a wait ends even
+            // when game time never moves again. At 60 frames a second that is wall time.
+            struct Clock {
+                double last;
+                double elapsed = 0.0;
+                bool started = false;  // the frame the wait began in adds nothing
+            };
+            auto clock = std::make_shared<Clock>(Clock{Runtime::Current().Time()});
+            const double within = spec.within;
             const std::string what = "until " + spec.event;
-            return [seen, listener, deadline, what]() {
+            return [seen, listener, clock, within, what]() {
                 if (*seen) {
                     listener->Remove();
                     return true;
                 }
-                if (Runtime::Current().Time() > deadline + 1e-7) {
+                Runtime& rt = Runtime::Current();
+                if (rt.Time() > clock->last) {
+                    clock->elapsed += rt.Time() - clock->last;
+                } else if (rt.TimePaused() && clock->started) {
+                    clock->elapsed += Runtime::kFixedDelta;
+                }
+                clock->started = true;
+                clock->last = rt.Time();
+                if (clock->elapsed > within + 1e-7) {
                     listener->Remove();
                     if (ScriptPlayer* running = ScriptPlayer::Running()) {
                         running->Fail(what + ": not seen in time");

@@ -8,7 +8,8 @@ namespace engine {
 
 class Component;
 
-class Disposable {
+// Dropping one at once ends what it holds: keep it, Keep it on a component, or Release it.
+class [[nodiscard]] Disposable {
 public:
     Disposable() = default;
     explicit Disposable(std::function<void()> dispose) : dispose_(std::move(dispose)) {}

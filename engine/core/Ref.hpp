@@ -42,8 +42,12 @@ public:
     requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : Ref(other.Get()) {}
 
     T* Get() const { return (token_ && token_->alive) ? ptr_ : nullptr; }
-    T* operator->() const { return Get(); }
     // Reaching through a handle whose object was destroyed is a fault (the call would crash anyway).
+    T* operator->() const {
+        T* p = Get();
+        ENGINE_CHECK(p, "a Ref to a destroyed (or no) object was reached through");
+        return p;
+    }
     T& operator*() const {
         T* p = Get();
         ENGINE_CHECK(p, "a Ref to a destroyed (or no) object was dereferenced");

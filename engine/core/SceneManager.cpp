@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/automation/Trace.hpp"
+#include "engine/core/Check.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Runtime.hpp"
 
@@ -24,6 +25,14 @@ SceneManager::SceneManager(Runtime& rt)
 SceneManager::~SceneManager() = default;
 
 void SceneManager::Register(const std::string& name, Recipe recipe) {
+    for (auto& [n, r] : registry_) {
+        // Two recipes under one name: the later would silently win.
+        if (!ENGINE_CHECK(n != name, "a scene name was registered twice; the first recipe is kept")) return;
+    }
+    registry_.emplace_back(name, std::move(recipe));
+}
+
+void SceneManager::Replace(const std::string& name, Recipe recipe) {
     for (auto& [n, r] : registry_) {
         if (n == name) {
             r = std::move(recipe);

@@ -43,7 +43,10 @@ public:
     explicit SceneManager(Runtime& rt);
     ~SceneManager();
 
+    // A name registered twice is a fault (the later recipe would silently win); Replace is for a
+    // caller that means to swap one recipe for another (tests, tools).
     void Register(const std::string& name, Recipe recipe);
+    void Replace(const std::string& name, Recipe recipe);
     bool IsRegistered(const std::string& name) const;
     int BuildIndex(const std::string& name) const;
 

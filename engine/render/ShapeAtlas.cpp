@@ -249,9 +249,8 @@ void ShapeAtlas::Paint(const Shape& shape, std::uint32_t argb, int w, int h, std
 }
 
 bool ShapeAtlas::Place(int w, int h, Sprite& out) {
-    // The lowest shelf it fits on; one that wastes little of its height before a new shelf, and a
-    // new shelf before any that fits (a tall shelf's space beside a tall sprite, used when no row
-    // is left).
+    // The least tall shelf it fits on: one that wastes little of its height first, then a new
+    // shelf, then any shelf with room (space beside a tall sprite, used once no rows are left).
     Shelf* snug = nullptr;
     Shelf* any = nullptr;
     for (Shelf& shelf : shelves_) {

@@ -12,7 +12,7 @@ class SwingRig : public StageFixture {
 protected:
     // Builds the rig and lets the ball settle on its spring.
     void Hang(float frequency = content::tuning::kSpringFrequency) {
-        rt.Scenes().Register("Rig", [](engine::Scene&) {});
+        rt.Scenes().Replace("Rig", [](engine::Scene&) {});
         rt.Scenes().LoadScene("Rig");
         engine::SceneObject* cam = rt.CreateObject("Main Camera");
         cam->SetTag("MainCamera");

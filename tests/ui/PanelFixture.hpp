@@ -51,7 +51,7 @@ protected:
     // panels. `extra` adds other scene objects first (the ads controller, say).
     engine::SceneObject* LoadScene(const std::string& name, const Builder& build,
                                    const std::function<void()>& extra = {}) {
-        rt.Scenes().Register(name, [build, extra](engine::Scene& scene) {
+        rt.Scenes().Replace(name, [build, extra](engine::Scene& scene) {
             if (extra) extra();
             engine::SceneObject* master = content::panels::BuildMasterCanvas(scene);
             build(master->GetTransform());

@@ -38,7 +38,8 @@ TEST_F(ScriptPlayerTest, BadLinesFailAtLoadWithFileAndLine) {
         {"wait abc\n", "t.script:1: 'abc' is not a number"},
         {"# ok\n\nframes 1.5\n", "t.script:3: '1.5' is not a frame count"},
         {"until\n", "t.script:1: until needs an event name"},
-        {"until quit within\n", "t.script:1: until: 'within' needs one positive number of seconds, at the end"},
+        {"until quit within\n",
+         "t.script:1: until: 'within' needs one positive number of seconds, at the end"},
         {"until x nokey\n", "t.script:1: until: expected key=value, got 'nokey'"},
         {"network maybe\n", "t.script:1: network takes on or off"},
         {"wait 1\x01\n", "t.script:1: control character in script"},
@@ -83,6 +84,36 @@ TEST_F(ScriptPlayerTest, UntilOutOfTimeExitsThree) {
     EXPECT_EQ(player.ExitStatus(), 3);
     EXPECT_TRUE(rt.NetworkReachable()) << "nothing after the failed line runs";
     EXPECT_NE(player.FailureMessage().find("t.script:1"), std::string::npos);
+}
+
+// Game time stands still under a full-screen ad; the wait still ends, a fixed step a frame.
+TEST(ScriptPlayerUntil, EndsWhileGameTimeStandsStill) {
+    std::string error;
+    struct Case {
+        const char* what;
+        int pausedFrom;  // frame from which game time stands still, 0 for never
+        int lastFrame;   // the frame in which the wait gives up
+    };
+    const Case cases[] = {
+        {"running throughout", 0, 32},
+        {"paused from the start", 1, 32},
+        {"paused half way", 16, 32},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Runtime run;
+        ScriptPlayer script;
+        run.AddSystem(&script);
+        ASSERT_TRUE(script.LoadText("until never within 0.5\n", "t.script", &error));
+        run.AddFrameJob([&] {
+            if (c.pausedFrom > 1 && run.FrameCount() + 1 == c.pausedFrom) run.SetTimePaused("ad", true);
+            return true;
+        });
+        if (c.pausedFrom == 1) run.SetTimePaused("ad", true);
+        for (int i = 0; i < 1000 && !run.HasQuit(); ++i) run.RunFrame(Runtime::kFixedDelta);
+        EXPECT_EQ(script.ExitStatus(), 3);
+        EXPECT_EQ(run.FrameCount(), c.lastFrame);
+    }
 }
 
 TEST_F(ScriptPlayerTest, FramesCountsFrames) {

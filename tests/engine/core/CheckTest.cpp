@@ -45,6 +45,9 @@ TEST(CheckTest, BrokenContractsAbortWithTheirMessage) {
     rt.Destroy(gone.Get());
     rt.RunFrame(Runtime::kFixedDelta);
     EXPECT_DEATH((void)(*gone).Name(), "destroyed");
+    EXPECT_DEATH((void)gone->Name(), "destroyed");
+    rt.Scenes().Register("Twice", [](engine::Scene&) {});
+    EXPECT_DEATH(rt.Scenes().Register("Twice", [](engine::Scene&) {}), "registered twice");
     EXPECT_DEATH(rt.CreateObject("Early")->AddComponent<TooEarly>(), "before it was on one");
     Counting late;
     Adder adder(rt, late);

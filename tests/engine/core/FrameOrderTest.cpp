@@ -10,6 +10,7 @@
 #include "engine/core/Runtime.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/core/System.hpp"
+#include "engine/core/Task.hpp"
 
 namespace {
 
@@ -50,6 +51,16 @@ struct Still : Component {
     void Start() override { Log("still.start"); }
 };
 
+// A task that logs every frame it resumes in.
+struct Ticker : Component {
+    Task Loop() {
+        for (;;) {
+            co_await NextFrame();
+            Log("task");
+        }
+    }
+};
+
 class FrameOrderTest : public ::testing::Test {
 protected:
     FrameOrderTest() { g_log = &log; }
@@ -67,6 +78,8 @@ TEST_F(FrameOrderTest, SlotsRunInTheListedOrder) {
     Slots slots;
     rt.AddSystem(&slots);
     rt.CreateObject("A")->AddComponent<Probe>("a");
+    auto* ticker = rt.CreateObject("T")->AddComponent<Ticker>();
+    ticker->StartTask(ticker->Loop());
     rt.AddFrameJob([] {
         Log("job");
         return true;
@@ -74,7 +87,7 @@ TEST_F(FrameOrderTest, SlotsRunInTheListedOrder) {
     rt.AddCameraStep([](float) { Log("camera"); });
     rt.Post([] { Log("queue"); });
     EXPECT_EQ(Frame(), (std::vector<std::string>{"queue", "begin", "input", "step", "a.start", "a.update",
-                                                 "camera", "job", "late", "draw"}));
+                                                 "task", "camera", "job", "late", "draw"}));
     rt.RemoveSystem(&slots);
 }
 
