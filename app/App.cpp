@@ -138,6 +138,8 @@ std::optional<int> App::Start() {
 bool App::Frame() {
     engine::Runtime& rt = session_->rt;
     if (rt.HasQuit()) return false;
+    // A trace that can no longer be written (its reader has gone) is no record: the run ends.
+    if (engine::Trace::Failed() && !rt.QuitRequested()) rt.Quit();
     if (options_.maxFrames > 0 && rt.FrameCount() + 1 >= options_.maxFrames) rt.Quit();
     double dt = engine::Runtime::kFixedDelta;
     if (!options_.headless) {

@@ -19,11 +19,13 @@ QuitOnSignal::QuitOnSignal() {
     sigemptyset(&on.sa_mask);
     sigaction(SIGTERM, &on, &oldTerm_);
     sigaction(SIGINT, &on, &oldInt_);
+    sigaction(SIGHUP, &on, &oldHup_);
 }
 
 QuitOnSignal::~QuitOnSignal() {
     sigaction(SIGTERM, &oldTerm_, nullptr);
     sigaction(SIGINT, &oldInt_, nullptr);
+    sigaction(SIGHUP, &oldHup_, nullptr);
 }
 
 void QuitOnSignal::BeginFrame() {

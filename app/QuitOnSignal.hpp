@@ -1,8 +1,8 @@
 #pragma once
-// SIGTERM (and SIGINT) end the game the way the back key or the window's close button does: the
-// next frame asks the runtime to quit, so components hear of it and a finished run is recorded
-// before the process exits. Without this, a system shutdown or a terminal's Ctrl-C in a headless
-// run would kill the process mid-frame. One per process; the old handlers come back on destruction.
+// SIGTERM, SIGINT and SIGHUP end the game the way the back key or the window's close button does:
+// the next frame asks the runtime to quit, so components hear of it and the run is recorded before
+// the process exits. Without this, a system shutdown, a terminal's Ctrl-C or its closing in a
+// headless run would kill the process mid-frame. One per process; the old handlers come back on destruction.
 #include <csignal>
 
 #include "engine/core/System.hpp"
@@ -21,6 +21,7 @@ public:
 private:
     struct sigaction oldTerm_ {};
     struct sigaction oldInt_ {};
+    struct sigaction oldHup_ {};
 };
 
 }  // namespace app

@@ -1,3 +1,4 @@
+#include <csignal>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -5,17 +6,25 @@
 
 #include "app/App.hpp"
 #include "app/ReplayCommand.hpp"
+#include "app/StandardDescriptors.hpp"
 #include "engine/automation/BuildIdentity.hpp"
 #include "engine/automation/CommandLine.hpp"
 #include "engine/platform/Platform.hpp"
 
 int main(int argc, char** argv) {
+    const bool stdoutClosed = app::StandardDescriptors::KeepOpen();
+    // A reader that has gone makes a write fail, which the trace reports, rather than a silent kill.
+    std::signal(SIGPIPE, SIG_IGN);
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
     auto options = engine::CommandLine::Parse(args, &error);
     if (!options) {
         std::cerr << "upswing: " << error << '\n';
         return 2;
+    }
+    if (stdoutClosed && options->tracePath == "-") {
+        std::cerr << "upswing: standard output is closed; the trace cannot be written to it\n";
+        return 1;
     }
     if (options->help) {
         std::cout << engine::CommandLine::Usage();

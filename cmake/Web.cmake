@@ -65,9 +65,9 @@ function(upswing_web_executable target)
   add_dependencies(${target} upswing_fonts)
   set(host_js ${web_platform}/browser/browser-host.js ${web_platform}/browser/browser-device.js)
   list(TRANSFORM host_js PREPEND "SHELL:--pre-js " OUTPUT_VARIABLE pre_js)
-  target_link_options(${target} PRIVATE -sENVIRONMENT=web -lidbfs.js
+  target_link_options(${target} PRIVATE -sENVIRONMENT=web
     ${pre_js} "SHELL:--preload-file ${fonts}@/fonts"
-    "-sEXPORTED_FUNCTIONS=[\"_main\",\"_upswing_back\",\"_upswing_network\",\"_upswing_context_restored\",\"_upswing_touch_targets\"]"
+    "-sEXPORTED_FUNCTIONS=[\"_main\",\"_upswing_back\",\"_upswing_network\",\"_upswing_context_restored\",\"_upswing_touch_targets\",\"_upswing_pause\"]"
     ${web_library_funcs})
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${host_js})
   # The site: the page, its worker, manifest and icons, the game's files under hashed names, and
@@ -93,7 +93,10 @@ function(upswing_web_executable target)
   # Touch targets and type measured on phone and laptop screens, upright and sideways.
   add_test(NAME web.touch_targets COMMAND bash ${CMAKE_SOURCE_DIR}/tests/web/touch_targets_test.sh
     ${UPSWING_SITE_DIR} ${CMAKE_BINARY_DIR}/touch-targets)
-  set_tests_properties(web.browser web.phone web.touch_targets PROPERTIES LABELS browser)
+  # What the page keeps in IndexedDB, across tabs, closes and failing storage.
+  add_test(NAME web.storage COMMAND bash ${CMAKE_SOURCE_DIR}/tests/web/storage_test.sh
+    ${UPSWING_SITE_DIR} ${CMAKE_BINARY_DIR}/storage-test)
+  set_tests_properties(web.browser web.phone web.touch_targets web.storage PROPERTIES LABELS browser)
 
   # The headless game under node, for the tests.
   set(node_dir ${CMAKE_BINARY_DIR}/node)
@@ -137,8 +140,8 @@ function(upswing_web_executable target)
   # permissions and special files, HOME and the working directory, a display, SDL's disk audio
   # driver. Node's file system layer has no locks, FIFOs or modes to test them with, and a
   # browser has none of those things; the desktop suites run them.
-  set(process_only data_dir_default data_two_games data_unreadable no_display quit_records_run sound_capture
-    sound_away window_on_small_screen)
+  set(process_only data_dir_default data_lock_unusable data_two_games data_unreadable no_display
+    output_guard quit_mid_run quit_records_run sound_capture sound_away window_on_small_screen)
   list(APPEND env "UPSWING_NODE_BUILD=1")
   file(GLOB e2e_scripts CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/e2e/*.sh)
   foreach(script ${e2e_scripts})

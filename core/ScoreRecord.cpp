@@ -8,13 +8,23 @@
 
 namespace Tarvel {
 
-void ScoreRecord::Record() {
-    owed_ = false;
-    const long long stage = GameDocument::Instance().StageCount.Value();
+namespace {
+void KeepIfBetter(long long stage) {
     engine::LongReactiveProperty& best = DataManager::Instance().USER->score;
     // An equal or lower run changes nothing, so nothing is written.
     if (stage > best.Value()) best = stage;
+}
+}  // namespace
+
+void ScoreRecord::Record() {
+    owed_ = false;
+    const long long stage = GameDocument::Instance().StageCount.Value();
+    KeepIfBetter(stage);
     DebugX::Log(GameDocument::LeaderBoardID() + " : " + std::to_string(stage));
+}
+
+void ScoreRecord::KeepReached() {
+    if (owed_) KeepIfBetter(GameDocument::Instance().StageCount.Value());
 }
 
 }  // namespace Tarvel

@@ -1,24 +1,34 @@
 #pragma once
-// Records a finished run in the player data: the run's stage count becomes the recorded score
-// only when it beats it, so the menu's "Best score" never goes down. A run that has ended is owed
-// its record until a result button records it; quitting first records it on the way out.
+// Records a run in the player data: the run's stage count becomes the recorded score only when it
+// beats it, so the menu's "Best score" never goes down. A run is owed its record from its start:
+// the result panel records it as soon as it shows, and a quit of any kind before that (in the
+// middle of a run, on the second-chance offer) records the stages reached on the way out, so no
+// way of leaving the game loses a run.
 namespace Tarvel {
 
 class ScoreRecord {
 public:
     // Keeps the current StageCount as the score when it is higher, then writes the debug line.
     static void Record();
-    // The ball was lost: the run is owed its record. A revive takes it back.
-    static void RunEnded() { owed_ = true; }
-    static void RunResumed() { owed_ = false; }
-    static bool Owed() { return owed_; }
-    // The record an owed run gets when the game quits before a result button was pressed.
+    // A run (or a revived one) is under way: it is owed its record.
+    static void RunStarted() { owed_ = true, lost_ = false; }
+    // The ball was lost: the run has ended, and a revive may still take it on.
+    static void RunEnded() { lost_ = true; }
+    // No run is under way (a fresh process state).
+    static void Reset() { owed_ = false, lost_ = false; }
+    // The run ended (not merely cut off by a quit) and is not recorded yet.
+    static bool EndedUnrecorded() { return owed_ && lost_; }
+    // The record an owed run gets when the result shows or the game quits.
     static void RecordIfOwed() {
         if (owed_) Record();
     }
+    // The application may be ended without notice (a hidden browser tab): the stages reached so
+    // far are kept as the best when higher, while the run stays owed its own record.
+    static void KeepReached();
 
 private:
     static inline bool owed_ = false;
+    static inline bool lost_ = false;
 };
 
 }  // namespace Tarvel

@@ -61,7 +61,7 @@ void SceneStage::Start() {
 
     GameDocument& doc = GameDocument::Instance();
     doc.ResetRun();
-    ScoreRecord::RunResumed();
+    ScoreRecord::RunStarted();
 
     // A recipe without the parents still gets a working stage: the pools hang under this object.
     if (!PointTr || !BlockTr)
@@ -83,11 +83,17 @@ void SceneStage::OnDestroy() {
     engine::TouchGestures::Get().SetPicker(nullptr);
 }
 
-// Back key, window close or a signal on the revive offer or the result: the run is still the
-// player's, so it is recorded before the process goes.
+// Back key, window close or a signal, in the middle of a run or on the revive offer: the run is
+// still the player's, so it is recorded before the process goes.
 void SceneStage::OnApplicationQuit() {
-    if (ScoreRecord::Owed()) engine::Runs::End(GameDocument::Instance().StageCount.Value());
+    // Only a run that ended is a finished run to play again; one cut off still keeps its stages.
+    if (ScoreRecord::EndedUnrecorded()) engine::Runs::End(GameDocument::Instance().StageCount.Value());
     ScoreRecord::RecordIfOwed();
+}
+
+// The page may be closed or dropped while it is hidden, with no quit to hear of.
+void SceneStage::OnApplicationPause(bool paused) {
+    if (paused) ScoreRecord::KeepReached();
 }
 
 void SceneStage::SetStage() {
@@ -179,7 +185,7 @@ void SceneStage::OnReward(bool value) {
 
 void SceneStage::OnRevive(bool value) {
     if (!value) return;
-    ScoreRecord::RunResumed();
+    ScoreRecord::RunStarted();
     engine::TouchGestures::Get().SetEnabled(true);
     PointController* anchor = GameDocument::Instance()._prePoint.Get();
     if (!anchor) return;

@@ -22,6 +22,7 @@ public:
     void Start() override;
     void OnDestroy() override;
     void OnApplicationQuit() override;
+    void OnApplicationPause(bool paused) override;
     // Opening stretch: the first two points, the player hanging from the first, and, once the
     // block pool is preloaded, the first block.
     void SetStage();

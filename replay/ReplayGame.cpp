@@ -36,7 +36,7 @@ void ResetProcessState() {
     doc.IsTutorial = true;
     doc._currentSceneName.clear();
     doc._previousSceneName.clear();
-    ScoreRecord::RunResumed();
+    ScoreRecord::Reset();
     // The engine's services (settings in memory, the ad network, panels...) are the new runtime's.
 }
 

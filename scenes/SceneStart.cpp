@@ -1,7 +1,11 @@
 #include "scenes/SceneStart.hpp"
 
+#include <algorithm>
+#include <string>
+
 #include "core/DataManager.hpp"
 #include "core/Names.hpp"
+#include "engine/core/Log.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/settings/Settings.hpp"
 #include "engine/ui/Text.hpp"
@@ -24,7 +28,12 @@ void SceneStart::Start() {
 void SceneStart::UpdateCompleted(ESceneStart eCompleted) {
     _eCompleted = _eCompleted | eCompleted;
     if (_eCompleted != ESceneStart::All) return;
-    DataManager::Instance().USER->score = engine::Settings::Current().GetInt64("score", 0);
+    // No run scores below 0: a negative stored score is no best at all.
+    const long long stored = engine::Settings::Current().GetInt64("score", 0);
+    if (stored < 0)
+        engine::Log::Warn("settings: the stored score " + std::to_string(stored) +
+                          " is below 0; read as none");
+    DataManager::Instance().USER->score = std::max(stored, 0LL);
     StartTask(CoChangeScene());
 }
 

@@ -54,7 +54,8 @@ std::string CommandLine::Usage() {
            "FILE]\n"
            "               [--trace FILE] [--autoplay] [--network on|off] [--max-frames N] [--screenshot "
            "FILE]\n"
-           "               [--font FILE] [--record FILE] [--replay FILE] [--services URL] [--version] [--help]\n"
+           "               [--font FILE] [--record FILE] [--replay FILE] [--services URL] [--version] "
+           "[--help]\n"
            "  --headless         no window: dummy video, software drawing, fixed 1/60 s frames, as fast as "
            "possible\n"
            "  --seed N           fix the random generator (otherwise seeded from the clock)\n"
@@ -88,32 +89,46 @@ std::string CommandLine::DefaultDataDir(std::string* note) {
 }
 
 namespace {
+// The same file by its inode, or, for one not made yet, by its path with symbolic links and
+// "." and ".." resolved.
 bool SameFile(const std::string& x, const std::string& y) {
     if (x.empty() || y.empty() || x == "-" || y == "-") return false;
     struct stat a {
     }, b{};
-    return x == y || (::stat(x.c_str(), &a) == 0 && ::stat(y.c_str(), &b) == 0 && a.st_dev == b.st_dev &&
-                      a.st_ino == b.st_ino);
+    if (x == y || (::stat(x.c_str(), &a) == 0 && ::stat(y.c_str(), &b) == 0 && a.st_dev == b.st_dev &&
+                   a.st_ino == b.st_ino))
+        return true;
+    std::error_code ex, ey;
+    const auto px = std::filesystem::weakly_canonical(std::filesystem::absolute(x, ex), ex);
+    const auto py = std::filesystem::weakly_canonical(std::filesystem::absolute(y, ey), ey);
+    return !ex && !ey && px == py;
 }
 }  // namespace
 
 bool CommandLine::CheckOutputs(const CommandLine& o, std::string* error) {
-    const struct {
-        const std::string& input;
-        const char* inputName;
-        const std::string& output;
-        const char* outputName;
-    } pairs[] = {{o.scriptPath, "--script", o.tracePath, "--trace"},
-                 {o.scriptPath, "--script", o.recordPath, "--record"},
-                 {o.replayPath, "--replay", o.tracePath, "--trace"},
-                 {o.replayPath, "--replay", o.recordPath, "--record"}};
-    for (const auto& p : pairs) {
-        if (!SameFile(p.input, p.output)) continue;
-        if (error) {
-            *error = std::string(p.inputName) + " and " + p.outputName + " name the same file ('" + p.output +
-                     "'); the " + (p.outputName + 2) + " would overwrite the " + (p.inputName + 2);
+    // What the game reads or holds, and what it writes: no output may name one of the former.
+    const std::string dir = o.dataDir.empty() ? DefaultDataDir() : o.dataDir;
+    const struct Named {
+        std::string path;
+        std::string option;  // as the message names it
+        std::string what;    // what the file is
+    } inputs[] = {{o.scriptPath, "--script", "script"},
+                  {o.replayPath, "--replay", "replay"},
+                  {dir + "/settings.json", "the settings file", "settings"},
+                  {dir + "/leaderboard.json", "the leaderboard file", "leaderboard"},
+                  {dir + "/data.lock", "the data directory's lock", "lock"}},
+      outputs[] = {{o.tracePath, "--trace", "trace"},
+                   {o.recordPath, "--record", "record"},
+                   {o.screenshotPath, "--screenshot", "screenshot"}};
+    for (const Named& in : inputs) {
+        for (const Named& out : outputs) {
+            if (!SameFile(in.path, out.path)) continue;
+            if (error) {
+                *error = in.option + " and " + out.option + " name the same file ('" + out.path + "'); the " +
+                         out.what + " would overwrite the " + in.what;
+            }
+            return false;
         }
-        return false;
     }
     if (!o.replayPath.empty() && (!o.scriptPath.empty() || o.autoplay || o.seed)) {
         if (error)

@@ -404,7 +404,7 @@ bool Replay::ReadFile(const std::string& path, Replay* out, std::string* error) 
 
 bool Replay::WriteFile(const std::string& path, std::string* error) const {
     std::string warning;
-    if (!SettingsFile::WriteAtomic(path, Write(), error, &warning)) return false;
+    if (!SettingsFile::WriteAtomic(path, Write(), error, &warning, kMaxBytes)) return false;
     if (!warning.empty() && error) *error = warning;
     return true;
 }

@@ -74,6 +74,10 @@ bool Trace::Writing() {
     return s && (s->file || s->toStdout);
 }
 
+bool Trace::Failed() {
+    return Get().writeError != 0;
+}
+
 bool Trace::Active() {
     const State* s = Find();
     return s && (s->file || s->toStdout || !s->listeners.empty());
@@ -107,7 +111,7 @@ void Trace::Emit(std::string_view event, nlohmann::json fields) {
         }
         if (s.toStdout) {
             std::cout << text << '\n';
-            if (!std::cout && s.writeError == 0) s.writeError = EIO;
+            if (!std::cout && s.writeError == 0) s.writeError = errno ? errno : EIO;
         }
     }
     if (!s.listeners.empty()) {

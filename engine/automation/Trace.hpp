@@ -22,6 +22,8 @@ public:
     static bool Close(std::string* error = nullptr);
     // True while lines go to a file or stdout (listeners alone do not count).
     static bool Writing();
+    // True once a line could not be written (a full disk, a reader that has gone).
+    static bool Failed();
     // True when a line would go anywhere (a file, stdout or a listener). Building the fields of a
     // line allocates, so the callers in a frame's hot path check this first.
     static bool Active();

@@ -2,7 +2,7 @@
 // Behaviour attached to a scene object. The runtime calls the lifecycle hooks:
 // Awake (once, when the object is first active), OnEnable/OnDisable (activity changes),
 // Start (before the first Update), Update (every frame while active and enabled),
-// OnDestroy, OnApplicationQuit. Inactive objects get none of them.
+// OnDestroy, OnApplicationQuit, OnApplicationPause. Inactive objects get none of them.
 #include <cstdint>
 #include <vector>
 
@@ -60,6 +60,10 @@ public:
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationQuit() {}
+    // The host may end the application without a quit from now on (true: a hidden browser tab),
+    // or no longer (false). Called at once, outside the frame: what must outlive the page is
+    // stored here.
+    virtual void OnApplicationPause(bool /*paused*/) {}
 
 protected:
     // A resting component is left out of the update walk until it wakes (its place in the update

@@ -303,6 +303,14 @@ void Runtime::RefreshWalk(Component* c) {
     ++walkChanges_;
 }
 
+void Runtime::NotifyApplicationPause(bool paused) {
+    if (quitDone_) return;
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Entry e = components_[i];
+        if (e.token->alive && e.component->awoken_) e.component->OnApplicationPause(paused);
+    }
+}
+
 void Runtime::DeliverQuit() {
     for (size_t i = 0; i < components_.size(); ++i) {
         Entry e = components_[i];

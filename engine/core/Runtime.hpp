@@ -67,6 +67,9 @@ public:
     void RunFrame(double realDelta);
 
     void Quit();
+    // Tells the components at once that the application may be ended without notice (see
+    // Component::OnApplicationPause); a host calls it between frames.
+    void NotifyApplicationPause(bool paused);
     bool QuitRequested() const { return quitRequested_; }
     bool HasQuit() const { return quitDone_; }
 

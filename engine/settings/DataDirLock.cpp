@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <set>
 #include <string>
 #include <vector>
@@ -33,15 +34,16 @@ int OpenLockFile(const std::string& path) {
     constexpr int kFlags = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY;
     for (;;) {
         int fd = ::open(path.c_str(), O_RDWR | O_CREAT | kFlags, 0644);
-        // A lock file left in a directory that is read-only now still serves.
-        if (fd < 0 && (errno == EACCES || errno == EROFS)) fd = ::open(path.c_str(), O_RDONLY | kFlags);
+        // A lock file left in a directory that is read-only (or immutable) now still serves.
+        if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM))
+            fd = ::open(path.c_str(), O_RDONLY | kFlags);
         if (fd >= 0 || errno != EINTR) return fd;
     }
 }
 
 }  // namespace
 
-DataDirLock::State DataDirLock::Acquire(const std::string& dir) {
+DataDirLock::State DataDirLock::Acquire(const std::string& dir, std::string* why) {
     const std::string where = dir.empty() ? "." : dir;
     const std::string path = where + "/" + kFileName;
     // Locks on directories that are gone guard nothing; closing them keeps a process that opens
@@ -58,16 +60,25 @@ DataDirLock::State DataDirLock::Acquire(const std::string& dir) {
             if (h.dev == st.st_dev && h.ino == st.st_ino) return State::Held;
         }
     }
+    auto cannot = [&path, why](const std::string& reason) {
+        if (why) *why = path + ": " + reason;
+        return State::Unavailable;
+    };
     const int fd = OpenLockFile(path);
-    if (fd < 0) return State::Unavailable;
+    if (fd < 0) {
+        // No lock file, and none can be made: a read-only directory, which no game can write.
+        if (errno == ENOENT) return State::NoLocks;
+        return cannot(std::strerror(errno));
+    }
     int rc;
     do {
         rc = ::flock(fd, LOCK_EX | LOCK_NB);
     } while (rc != 0 && errno == EINTR);
     if (rc != 0) {
-        const bool elsewhere = errno == EWOULDBLOCK;
+        const int err = errno;
         ::close(fd);
-        if (!elsewhere) return State::Unavailable;
+        if (err == ENOLCK || err == EOPNOTSUPP || err == ENOSYS) return State::NoLocks;
+        if (err != EWOULDBLOCK) return cannot(std::strerror(err));
         static std::set<std::string> told;
         if (told.insert(where).second) {
             Log::Warn("another game is using the data directory " + where + "; this one runs without saving");
@@ -75,8 +86,14 @@ DataDirLock::State DataDirLock::Acquire(const std::string& dir) {
         return State::HeldElsewhere;
     }
     if (::fstat(fd, &st) != 0) {
+        const int err = errno;
         ::close(fd);
-        return State::Unavailable;
+        return cannot(std::strerror(err));
+    }
+    // Only a regular file is a lock file: a device or a FIFO opened in its place is not ours.
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return cannot("it is not a regular file");
     }
     Held().push_back({fd, path, st.st_dev, st.st_ino});
     return State::Held;

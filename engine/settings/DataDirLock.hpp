@@ -11,14 +11,19 @@ public:
     enum class State {
         Held,           // this process is the directory's writer
         HeldElsewhere,  // another process is: do not write, do not tidy
-        Unavailable,    // no lock could be had (a read-only directory, no lock support): saves
-                        // go ahead and fail, or not, by themselves
+        Unavailable,    // the lock file cannot be opened or locked (a directory or a symbolic link
+                        // in its place, no permission): another game may hold the directory, so
+                        // this one must not write or tidy either
+        NoLocks,        // no lock can exist here (a file system without locks, a read-only
+                        // directory with no lock file): saves go ahead and fail, or not, by
+                        // themselves
     };
     static constexpr const char* kFileName = "data.lock";
 
     // Takes the lock on `dir` (an existing directory), or confirms this process has it, or says
-    // that another process does (once per directory, on stderr).
-    static State Acquire(const std::string& dir);
+    // that another process does (once per directory, on stderr). When it is Unavailable, `why`
+    // gets the reason, for the caller to say once it knows nothing else was said.
+    static State Acquire(const std::string& dir, std::string* why = nullptr);
 };
 
 }  // namespace engine

@@ -107,11 +107,23 @@ std::optional<std::string> DecodeEntry(const json& entry, Settings::Value* out) 
     } else {
         return "has the unknown type '" + name + "'";
     }
+    // What the file held where it was not JSON the parser takes (invalid UTF-8, a number out of
+    // range) reads as null, so that value alone is dropped.
+    if (value->is_null())
+        return "holds null or text that is not JSON (invalid UTF-8, a number out of range), which is not a "
+               "valid " +
+               name;
     // Arrays and objects by their kind: printing a deeply nested one would run out of stack.
     const std::string shown = value->is_structured()
                                   ? std::string("an ") + value->type_name()
                                   : value->dump(-1, ' ', false, json::error_handler_t::replace).substr(0, 40);
     return "holds " + shown + ", which is not a valid " + name;
+}
+
+// A key from the file, as a message quotes it: a long one is cut (the log escapes the rest).
+std::string Shown(const std::string& key) {
+    constexpr std::size_t kMax = 40;
+    return "'" + key.substr(0, kMax) + (key.size() > kMax ? "...'" : "'");
 }
 
 bool IsValidUtf8Json(const json& j) {
@@ -154,22 +166,29 @@ void Settings::Load(const std::string& dataDir) {
                                         auto parsed = Parse(text, error, &dropped);
                                         if (!parsed) return false;
                                         values_ = std::move(*parsed);
-                                        for (const auto& why : dropped)
-                                            Log::Warn("settings: " + path_ + ": " + why);
+                                        // A file of many bad values says a few, and how many.
+                                        constexpr std::size_t kListed = 5;
+                                        for (std::size_t i = 0; i < dropped.size() && i < kListed; ++i)
+                                            Log::Warn("settings: " + path_ + ": " + dropped[i]);
+                                        if (dropped.size() > kListed) {
+                                            Log::Warn("settings: " + path_ + ": dropped " +
+                                                      std::to_string(dropped.size() - kListed) +
+                                                      " more values that could not be read");
+                                        }
                                         return true;
                                     });
 }
 
 std::optional<Settings::Values> Settings::Parse(std::string_view text, std::string* error,
                                                 std::vector<std::string>* dropped) {
-    const auto entries = SettingsFile::ParseSection(text, kFormatVersion, "values", error);
+    const auto entries = SettingsFile::ParseSection(text, kFormatVersion, "values", error, dropped);
     if (!entries) return std::nullopt;
 
     Values values;
     for (const auto& [key, entry] : entries->items()) {
         Value value;
         if (auto why = DecodeEntry(entry, &value)) {
-            if (dropped) dropped->push_back("dropped the value of '" + key + "': it " + *why);
+            if (dropped) dropped->push_back("dropped the value of " + Shown(key) + ": it " + *why);
             continue;
         }
         values.emplace(key, std::move(value));
@@ -183,7 +202,8 @@ std::string Settings::Serialize(const Values& values) {
         entries[key] = {{"type", TypeNameOf(value)}, {"value", EncodeValue(value)}};
     }
     json doc = {{"version", kFormatVersion}, {"values", std::move(entries)}};
-    return doc.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+    // Compact: every file it writes must read back under the size cap.
+    return doc.dump(-1, ' ', false, json::error_handler_t::replace) + "\n";
 }
 
 bool Settings::HasKey(const std::string& key) const {
@@ -197,7 +217,7 @@ const T* Settings::Find(const std::string& key, const char* wanted) const {
     if (const T* v = std::get_if<T>(&it->second)) return v;
     // Every scene that reads the key would say it again; once is enough.
     if (!warnedKeys_.insert(key).second) return nullptr;
-    Log::Warn("settings: '" + key + "' holds " + TypeNameOf(it->second) + ", not " + wanted +
+    Log::Warn("settings: " + Shown(key) + " holds " + TypeNameOf(it->second) + ", not " + wanted +
               "; using the default");
     return nullptr;
 }

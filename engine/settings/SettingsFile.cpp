@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -59,6 +61,123 @@ int OpenRetrying(const char* path, int flags, mode_t mode = 0) {
     }
 }
 
+// The mark a name that is not valid text gets in the tolerant reading; no name the game writes
+// starts with a NUL.
+constexpr std::string_view kBadName = std::string_view("\0unreadable name ", 17);
+
+// Whether the string literal `lit` (quotes included) is one the JSON parser takes: valid UTF-8,
+// and no lone surrogate in its escapes.
+bool StringLiteralReads(std::string_view lit) {
+    unsigned pendingHigh = 0;  // a high surrogate's escape, waiting for its low half
+    for (std::size_t i = 1; i + 1 < lit.size();) {
+        const auto b = static_cast<unsigned char>(lit[i]);
+        if (b == '\\' && i + 1 < lit.size() - 1 && lit[i + 1] == 'u') {
+            unsigned cp = 0;
+            for (std::size_t k = 2; k < 6 && i + k < lit.size(); ++k) {
+                const char c = lit[i + k];
+                cp = cp * 16 + static_cast<unsigned>(c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10);
+            }
+            const bool high = cp >= 0xD800 && cp <= 0xDBFF, low = cp >= 0xDC00 && cp <= 0xDFFF;
+            if (low != (pendingHigh != 0)) return false;
+            pendingHigh = high ? cp : 0;
+            i += 6;
+            continue;
+        }
+        if (pendingHigh) return false;
+        if (b == '\\') {
+            i += 2;
+            continue;
+        }
+        const std::size_t n = b < 0x80           ? 1
+                              : (b >> 5) == 0x6  ? 2
+                              : (b >> 4) == 0xE  ? 3
+                              : (b >> 3) == 0x1E ? 4
+                                                 : 0;
+        if (n == 0 || i + n > lit.size() - 1) return false;
+        unsigned cp = n == 1 ? b : b & (0x7Fu >> n);
+        for (std::size_t k = 1; k < n; ++k) {
+            const auto c = static_cast<unsigned char>(lit[i + k]);
+            if ((c & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (c & 0x3F);
+        }
+        const unsigned least[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (cp < least[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+        i += n;
+    }
+    return pendingHigh == 0;
+}
+
+// The text with each token the parser would refuse on its own replaced: a string that is not
+// valid text becomes null (a name: a marked name of its own), a number beyond a double becomes
+// null. The structure is left as it is, so a file that is broken stays broken. False when
+// nothing needed replacing.
+bool ReplaceUnreadableTokens(std::string_view text, std::string* out) {
+    bool changed = false;
+    int names = 0;
+    out->clear();
+    out->reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const char c = text[i];
+        if (c == '"') {
+            std::size_t end = i + 1;
+            while (end < text.size() && text[end] != '"') end += text[end] == '\\' ? 2 : 1;
+            if (end >= text.size()) {
+                out->append(text.substr(i));
+                break;
+            }
+            const std::string_view lit = text.substr(i, end - i + 1);
+            if (StringLiteralReads(lit)) {
+                out->append(lit);
+            } else {
+                std::size_t next = end + 1;
+                while (next < text.size() && std::strchr(" \t\r\n", text[next])) ++next;
+                if (next < text.size() && text[next] == ':') {
+                    *out += "\"\\" "u0000" + std::string(kBadName.substr(1)) + std::to_string(++names) + "\"";
+                } else {
+                    *out += "null";
+                }
+                changed = true;
+            }
+            i = end + 1;
+        } else if (c == '-' || (c >= '0' && c <= '9')) {
+            std::size_t end = i;
+            while (end < text.size() && std::strchr("+-.eE0123456789", text[end])) ++end;
+            const std::string number(text.substr(i, end - i));
+            const double value = std::strtod(number.c_str(), nullptr);
+            if (std::isinf(value)) {
+                *out += "null";
+                changed = true;
+            } else {
+                out->append(number);
+            }
+            i = end;
+        } else {
+            out->push_back(c);
+            ++i;
+        }
+    }
+    return changed;
+}
+
+// Takes out the members whose names were marked unreadable, at every depth; returns how many.
+int DropBadNames(nlohmann::json& j) {
+    int dropped = 0;
+    if (j.is_object()) {
+        for (auto it = j.begin(); it != j.end();) {
+            if (it.key().rfind(kBadName, 0) == 0) {
+                it = j.erase(it);
+                ++dropped;
+            } else {
+                dropped += DropBadNames(*it);
+                ++it;
+            }
+        }
+    } else if (j.is_array()) {
+        for (auto& v : j) dropped += DropBadNames(v);
+    }
+    return dropped;
+}
+
 }  // namespace
 
 SettingsFile::ReadResult SettingsFile::Read(const std::string& path, std::size_t maxBytes) {
@@ -106,7 +225,13 @@ SettingsFile::ReadResult SettingsFile::Read(const std::string& path, std::size_t
 }
 
 bool SettingsFile::WriteAtomic(const std::string& path, const std::string& text, std::string* error,
-                               std::string* warning) {
+                               std::string* warning, std::size_t maxBytes) {
+    // The next start would refuse it as too large and keep it aside: the old file is better.
+    if (text.size() > maxBytes) {
+        *error = "it would be " + std::to_string(text.size()) + " bytes, more than the " +
+                 std::to_string(maxBytes) + " a stored file may have";
+        return false;
+    }
     std::string temp = UniqueTempPath(path);
     int fd = OpenRetrying(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     // A crashed game with this process's number may have left that very name behind.
@@ -195,13 +320,27 @@ void SettingsFile::RemoveLeftovers(const std::string& path) {
 }
 
 std::optional<nlohmann::json> SettingsFile::ParseSection(std::string_view text, std::int64_t version,
-                                                         const std::string& section, std::string* error) {
+                                                         const std::string& section, std::string* error,
+                                                         std::vector<std::string>* dropped) {
     auto fail = [error](std::string why) -> std::optional<nlohmann::json> {
         if (error) *error = std::move(why);
         return std::nullopt;
     };
     if (text.empty()) return fail("the file is empty");
     nlohmann::json doc = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
+    // One value the parser refuses (invalid UTF-8, 1e999) must not cost the whole file: read it
+    // again with those tokens as null, for the section's reader to drop alone.
+    std::string tolerant;
+    if (doc.is_discarded() && ReplaceUnreadableTokens(text, &tolerant)) {
+        doc = nlohmann::json::parse(tolerant, nullptr, false);
+        if (!doc.is_discarded()) {
+            const int names = DropBadNames(doc);
+            if (dropped && names > 0)
+                dropped->push_back("dropped " + std::to_string(names) +
+                                   (names == 1 ? " entry whose name is" : " entries whose names are") +
+                                   " not valid UTF-8");
+        }
+    }
     if (doc.is_discarded()) return fail("not valid JSON, or cut short");
     if (!doc.is_object()) return fail("the top level is not an object");
     auto found = doc.find("version");

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -32,8 +33,9 @@ public:
     // `path` is untouched. When the file was replaced but the directory could not be synced, it
     // returns true and `warning` says so: the new file is in place, only its survival of a power
     // cut is in doubt.
+    // Text beyond `maxBytes`, which the next read would refuse, is not written at all.
     static bool WriteAtomic(const std::string& path, const std::string& text, std::string* error,
-                            std::string* warning = nullptr);
+                            std::string* warning = nullptr, std::size_t maxBytes = kMaxBytes);
 
     // Renames `path` to `<path>.corrupt-N` with the first N not yet taken; `keptAs` gets the new name.
     static bool KeepAside(const std::string& path, std::string* keptAs, std::string* error);
@@ -46,8 +48,12 @@ public:
 
     // The named section of a stored document {"version": N, "<section>": {...}}, checked for the
     // expected format version; null with the reason in `error` when the document does not hold it.
+    // A token the parser refuses on its own (a string that is not valid UTF-8, a number beyond a
+    // double) reads as null, and an entry whose name is one is left out and counted in `dropped`,
+    // so one bad value never costs the rest of the file.
     static std::optional<nlohmann::json> ParseSection(std::string_view text, std::int64_t version,
-                                                      const std::string& section, std::string* error);
+                                                      const std::string& section, std::string* error,
+                                                      std::vector<std::string>* dropped = nullptr);
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/settings/StoredDocument.hpp"
 
 #include <filesystem>
+#include <set>
 #include <system_error>
 
 #include "engine/core/Log.hpp"
@@ -19,11 +20,22 @@ bool StoredDocument::Load(const std::string& path, const Wording& w, const Parse
                   "; " + w.lost + " will not be saved");
         return false;
     }
-    const DataDirLock::State lock = DataDirLock::Acquire(dir.string());
-    const bool writer = lock != DataDirLock::State::HeldElsewhere;
+    std::string lockProblem;
+    const DataDirLock::State lock = DataDirLock::Acquire(dir.string(), &lockProblem);
+    // Without the lock another game may be writing: only where no lock can exist does the game
+    // save unguarded.
+    const bool writer = lock == DataDirLock::State::Held || lock == DataDirLock::State::NoLocks;
     if (lock == DataDirLock::State::Held) SettingsFile::RemoveLeftovers(path);
 
     const SettingsFile::ReadResult read = SettingsFile::Read(path);
+    // A file that cannot be read says so itself, and the reason is usually the same.
+    if (lock == DataDirLock::State::Unavailable && read.status != SettingsFile::ReadStatus::Unreadable) {
+        static std::set<std::string> told;
+        if (told.insert(dir.string()).second) {
+            Log::Warn("cannot lock the data directory " + (dir.empty() ? std::string(".") : dir.string()) +
+                      " (" + lockProblem + "); this game runs without saving");
+        }
+    }
     switch (read.status) {
         case SettingsFile::ReadStatus::Missing:
             return writer;

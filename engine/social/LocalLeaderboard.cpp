@@ -111,7 +111,7 @@ std::vector<std::string> LocalLeaderboard::BoardIds() const {
 
 std::optional<LocalLeaderboard::Boards> LocalLeaderboard::Parse(std::string_view text, std::string* error,
                                                                 std::vector<std::string>* dropped) {
-    const auto boards = SettingsFile::ParseSection(text, kFormatVersion, "boards", error);
+    const auto boards = SettingsFile::ParseSection(text, kFormatVersion, "boards", error, dropped);
     if (!boards) return std::nullopt;
 
     auto drop = [dropped](std::string why) {
@@ -153,7 +153,8 @@ std::string LocalLeaderboard::Serialize(const Boards& boards) {
         for (const auto& [name, score] : board) out[name] = std::to_string(score);
     }
     // Names were sanitised on the way in, but a hand-edited file may carry bad UTF-8.
-    return doc.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+    // Compact: every file it writes must read back under the size cap.
+    return doc.dump(-1, ' ', false, json::error_handler_t::replace) + "\n";
 }
 
 std::string LocalLeaderboard::SanitizeName(std::string_view name) {

@@ -7,14 +7,15 @@ set -u
 game=$1
 source "$(dirname "$0")/trace_lib.bash"
 
-# held | how the run ends | best text | score in the file afterwards
+# held | how the run ends | best text | score in the file afterwards | runs recorded (the quit in
+# the middle of the restarted run records that one too)
 cases=(
-    "5|click BackButton|Best 5|5"
-    "1|click RestartButton|Best 1|1"
-    "0|click BackButton|New best!|1"
+    "5|click BackButton|Best 5|5|1"
+    "1|click RestartButton|Best 1|1|2"
+    "0|click BackButton|New best!|1|1"
 )
 for c in "${cases[@]}"; do
-    IFS='|' read -r held leave best want <<<"$c"
+    IFS='|' read -r held leave best want runs <<<"$c"
     rm -rf "$data"
     [[ $held != 0 ]] && settings "score int64 $held"
     run "held_$held" 2 "ad-fill off
@@ -27,7 +28,7 @@ quit"
     expect_rc 0
     expect_some text object=ResultScore text=1
     expect_some text object=ResultBest "text=$best"
-    expect_count 1 log level=debug "message=CgkI8uWp3bIcEAIQAQ : 1"
+    expect_count "$runs" log level=debug "message=CgkI8uWp3bIcEAIQAQ : 1"
     # The start-up load of a held score writes it back once; the run writes only a new best.
     writes=$(count settings_write key=score)
     [[ $writes -eq 1 ]] || fail "held $held: $writes writes of the score"

@@ -88,7 +88,7 @@ grep -q '"object":"LeaderboardScore2_ann".*"text":"50"' "$trace" || fail "entrie
 grep -q "\"object\":\"LeaderboardScore1_$(head -c 32 /dev/zero | tr '\0' n)\".*\"text\":\"60\"" "$trace" ||
     fail "entries: the long name's row is not there, cut to 32 characters"
 [[ $(wc -c <"$tmp/entries.err") -lt 2000 ]] || fail "entries: the warning quotes the whole name"
-grep -q '"ann": "50"' "$data/leaderboard.json" || fail "entries: ann's score is gone from the file"
+tr -d ' \n' <"$data/leaderboard.json" | grep -q '"ann":"50"' || fail "entries: ann's score is gone from the file"
 nothing_kept entries
 
 # --- Command-line faults come before the data directory ---

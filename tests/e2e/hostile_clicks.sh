@@ -44,9 +44,10 @@ quit"
     expect_count 3 scene_loaded scene=SceneStage mode=single
     expect_count 2 scene_loaded scene=SceneMain mode=single
     expect_count 2 panel_show name=Result category=SceneStage
-    # One record per run, however many clicks ended it, and the file holds the last one.
+    # One record per run, however many clicks ended it (the quit records the third), and the file
+    # holds the last one.
     runs=$(grep -c '"message":"CgkI8uWp3bIcEAIQAQ : ' "$trace")
-    [[ $runs -eq 2 ]] || fail "$name: $runs scores reported to the leaderboard for 2 runs"
+    [[ $runs -eq 3 ]] || fail "$name: $runs scores reported to the leaderboard for 3 runs"
     kept=$(stored_score)
     expect_file_score "$kept" "$name"
     expect_some text object=BestScore "text=Best score\n$kept"

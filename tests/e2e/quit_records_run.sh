@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Once a run has ended its score is the player's: a tap around the result card or on the banner
 # does nothing, and a quit of any kind (the back key on the result, the revive offer or the revive
-# panel, the game's own quit, SIGTERM) records the run before the process goes. The back key still
+# panel, the game's own quit, SIGTERM, SIGHUP) records the run before the process goes. The back key still
 # quits. Fresh settings, so the run's stage count of 1 is what must reach the file.
 set -u
 game=$1
@@ -69,22 +69,28 @@ trace=$tmp/result_taps.jsonl
 [[ $(first_frame panel_show name=Result) -lt $(first_frame quit) ]] || fail "result_taps: no result before the quit"
 expect_some ad kind=banner what=show
 
-# SIGTERM while the result waits: the process ends cleanly, the run recorded.
-rm -rf "$data"
-printf '%s\n' "ad-fill off" "$to_stage" "$lose" "screenshot $tmp/ready.png" "wait 100000" >"$tmp/term.script"
-"$game" --headless --seed 3 --data-dir "$data" --script "$tmp/term.script" --trace "$tmp/term.jsonl" \
-    2>"$tmp/term.err" &
-pid=$!
-for _ in $(seq 600); do
-    [[ -e $tmp/ready.png ]] && break
-    sleep 0.1
+# SIGTERM, or SIGHUP (the terminal closed), while the result or the second-chance offer waits:
+# the process ends cleanly, the run recorded.
+for c in "TERM|ad-fill off" "HUP|ad-fill off" "HUP|ad-fill on"; do
+    sig=${c%%|*}
+    name=$sig-${c#*|}
+    name=${name// /_}
+    rm -rf "$data" "$tmp/ready.png"
+    printf '%s\n' "${c#*|}" "$to_stage" "$lose" "screenshot $tmp/ready.png" "wait 100000" >"$tmp/$name.script"
+    "$game" --headless --seed 3 --data-dir "$data" --script "$tmp/$name.script" --trace "$tmp/$name.jsonl" \
+        2>"$tmp/$name.err" &
+    pid=$!
+    for _ in $(seq 600); do
+        [[ -e $tmp/ready.png ]] && break
+        sleep 0.1
+    done
+    [[ -e $tmp/ready.png ]] || fail "$name: the end of the run never came"
+    kill -"$sig" "$pid"
+    wait "$pid"
+    rc=$?
+    trace=$tmp/$name.jsonl
+    expect_rc 0
+    expect_count 1 quit
+    expect_recorded "$name"
 done
-[[ -e $tmp/ready.png ]] || fail "term: the result never came"
-kill -TERM "$pid"
-wait "$pid"
-rc=$?
-trace=$tmp/term.jsonl
-expect_rc 0
-expect_count 1 quit
-expect_recorded term
 echo ok

@@ -57,6 +57,8 @@ void ResultUI::BeforeShow() {
     const long long best = DataManager::Instance().USER->score.Value();
     if (engine::Text* label = _scoreText.Get()) label->SetText(std::to_string(stage));
     if (engine::Text* label = _bestText.Get()) label->SetText(BestText(stage, best));
+    // The run is recorded the moment its result shows: a tab closed on it keeps the run.
+    ScoreRecord::Record();
 }
 
 std::string ResultUI::ShareText(long long stage, long long best) {
@@ -71,7 +73,7 @@ std::string ResultUI::BestText(long long stage, long long best) {
 }
 
 void ResultUI::RecordScore(const std::function<void()>& complete) {
-    ScoreRecord::Record();
+    ScoreRecord::RecordIfOwed();
     if (complete) complete();
 }
 

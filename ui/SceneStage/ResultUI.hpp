@@ -1,6 +1,6 @@
 #pragma once
-// Panel "Result": shows the run's stage count beside the best score, records the run (the best
-// is kept), then restarts the play scene or returns to the main menu.
+// Panel "Result": shows the run's stage count beside the best score and records the run as it
+// shows (the best is kept), then restarts the play scene or returns to the main menu.
 #include <functional>
 #include <string>
 
@@ -32,7 +32,8 @@ public:
     static std::string ShareText(long long stage, long long best);
 
 private:
-    // Records the stage count (kept only when it beats the best), then calls `complete`.
+    // Records the stage count if the showing did not (kept only when it beats the best), then calls
+    // `complete`.
     void RecordScore(const std::function<void()>& complete);
     void Restart();
     void Back();

@@ -1,4 +1,4 @@
-// A browser tab: the page's animation frames drive the loop, and the data directory lives in
+// A browser tab: the page's animation frames drive the loop, and the data directory is kept in
 // IndexedDB (browser-host.js is the JavaScript side of this file).
 #include <SDL2/SDL.h>
 #include <emscripten.h>
@@ -74,7 +74,7 @@ void Share(const std::string& text) {
 }
 
 std::string DefaultDataDir(std::string*) {
-    return "/data";  // mounted on IndexedDB and loaded before main runs
+    return "/data";  // filled from IndexedDB before main runs
 }
 
 void DataWritten() {
@@ -113,4 +113,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* upswing_touch_targets() {
     static std::string json;
     json = engine::TouchTargets::Json();
     return json.c_str();
+}
+
+// The page calls this when it is hidden (it may be closed or dropped without another frame) and
+// when it shows again.
+extern "C" EMSCRIPTEN_KEEPALIVE void upswing_pause(int paused) {
+    if (engine::Runtime::Exists()) engine::Runtime::Current().NotifyApplicationPause(paused != 0);
 }

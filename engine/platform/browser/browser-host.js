@@ -1,4 +1,4 @@
-// The page side of the browser host (BrowserHost.cpp): the data directory on IndexedDB, the
+// The page side of the browser host (BrowserHost.cpp): the data directory kept in IndexedDB, the
 // browser's own back as the game's back key, and its connection as the game's network. Runs before
 // the game's code starts.
 Module['preRun'] = Module['preRun'] || [];
@@ -8,34 +8,366 @@ Module['preRun'].push(function () {
   ENV['USER'] = 'Player';
 });
 
-// Stored data is read back before main runs, so the game starts with its settings and scores.
-Module['preRun'].push(function () {
-  FS.mkdir('/data');
-  FS.mount(IDBFS, {}, '/data');
-  addRunDependency('upswing-data');
-  FS.syncfs(true, function (err) {
-    if (err) console.warn('upswing: the stored data could not be read (' + err + '); starting without it');
-    removeRunDependency('upswing-data');
-  });
-});
-
-// Called after each complete write. One store at a time: a write during a store is taken by the
-// next one. IndexedDB commits each store whole, so a tab closed mid-store keeps the last one.
+// Stored data. The data directory lives in memory while the game runs, and each of its files is
+// one record of the game's own IndexedDB database, read before main runs and written as soon as
+// the game has written the file. One tab writes at a time (a Web Lock held for the tab's life);
+// another reads what is stored, says it will not save, and keeps its changes in memory, as a
+// second game on the desktop does. Every step ends in bounded time: storage that fails or never
+// answers leaves the game playing in memory, with one message on screen and in the console.
 (function () {
-  var storing = false, again = false, waiting = [];
+  var ROOT = '/data';
+  var DB_NAME = 'upswing';
+  // Where the first browser builds kept the same records, one per file (IDBFS's layout).
+  var OLD_DB_NAME = '/data';
+  var FILES = 'FILE_DATA', ASIDE = 'kept-aside', META = 'meta';
+  var LOCK = 'upswing-data';
+  var ANSWER_MS = 4000;  // the longest any one storage step may take before it counts as failed
+
+  var db = null;         // open while this tab may store
+  var writer = false;    // this tab holds the lock
+  var stored = new Map();  // path -> the bytes the database holds for it
+  var pending = 0, waiting = [];
+  var storeFailing = false;
+
+  // One line for the player on screen, and the same (with its detail) in the console.
+  function notice(text, detail) {
+    console.warn('upswing: ' + text + (detail ? ' (' + detail + ')' : ''));
+    if (typeof document === 'undefined' || !document.body) return;
+    var el = document.getElementById('upswing-notice');
+    if (!el) {
+      el = document.createElement('div');
+      el.id = 'upswing-notice';
+      el.setAttribute('role', 'status');
+      el.style.cssText = 'position:fixed;left:50%;top:calc(env(safe-area-inset-top, 0px) + 12px);' +
+        'transform:translateX(-50%);max-width:88vw;box-sizing:border-box;padding:8px 14px;' +
+        'border-radius:10px;background:rgba(10,14,30,.8);color:#fff;text-align:center;' +
+        'font:15px/1.35 "DejaVu Sans",system-ui,sans-serif;pointer-events:none;z-index:10;' +
+        'transition:opacity .6s';
+      document.body.appendChild(el);
+    }
+    el.textContent = text;
+    el.style.opacity = '1';
+    clearTimeout(el.hideTimer);
+    el.hideTimer = setTimeout(function () { el.style.opacity = '0'; }, 10000);
+  }
+  function why(err) {
+    if (!err) return 'no reason given';
+    return (err.name || 'Error') + (err.message ? ': ' + err.message : '');
+  }
+
+  // Runs `step(done)` and calls `then(ok, value)` once: with what `done` gave, or with false when
+  // the step did not answer in time (a late answer is then dropped).
+  function bounded(step, then) {
+    var settled = false;
+    var timer = setTimeout(function () { if (!settled) { settled = true; then(false, 'no answer'); } }, ANSWER_MS);
+    function done(ok, value) {
+      if (settled) return false;
+      settled = true;
+      clearTimeout(timer);
+      then(ok, value);
+      return true;
+    }
+    try { step(done); } catch (e) { done(false, e); }
+  }
+
+  // True when this tab is the only one that writes: it holds the lock until it is closed or
+  // reloaded. Without the Web Locks API (an insecure origin) every tab writes, as before.
+  function takeLock(then) {
+    var locks = typeof navigator !== 'undefined' && navigator.locks;
+    if (!locks || !locks.request) { then(true); return; }
+    bounded(function (done) {
+      locks.request(LOCK, { ifAvailable: true }, function (lock) {
+        if (!done(true, !!lock) || !lock) return undefined;
+        return new Promise(function () {});  // held for the life of the page
+      }).catch(function (e) { done(false, e); });
+    }, function (ok, held) {
+      if (!ok) console.warn('upswing: the tab lock did not answer (' + why(held) + '); saving anyway');
+      then(ok ? held : true);
+    });
+  }
+
+  // Opens `name`; with `create` false a database that does not exist yet is not made (null).
+  function openDb(name, create, then) {
+    bounded(function (done) {
+      var req = indexedDB.open(name, create ? 1 : undefined);
+      var made = false;
+      req.onupgradeneeded = function (e) {
+        if (!create) { made = true; e.target.transaction.abort(); return; }
+        var d = req.result;
+        if (!d.objectStoreNames.contains(FILES)) d.createObjectStore(FILES);
+        if (!d.objectStoreNames.contains(ASIDE)) d.createObjectStore(ASIDE, { autoIncrement: true });
+        if (!d.objectStoreNames.contains(META)) d.createObjectStore(META);
+      };
+      req.onsuccess = function () { if (!done(true, req.result)) req.result.close(); };
+      req.onerror = function (e) {
+        e.preventDefault();
+        if (made) done(true, null); else done(false, req.error);
+      };
+    }, then);
+  }
+
+  // Every record of `storeName` as [key, value] pairs, in key order.
+  function readAll(d, storeName, then) {
+    bounded(function (done) {
+      if (!d.objectStoreNames.contains(storeName)) { done(true, []); return; }
+      var out = [];
+      var tx = d.transaction([storeName], 'readonly');
+      var req = tx.objectStore(storeName).openCursor();
+      req.onsuccess = function () {
+        var c = req.result;
+        if (!c) return;
+        out.push([c.key, c.value]);
+        c.continue();
+      };
+      tx.oncomplete = function () { done(true, out); };
+      tx.onabort = tx.onerror = function () { done(false, tx.error); };
+    }, then);
+  }
+
+  // One read-write transaction; `fill(tx)` queues its requests. It is committed at once, so a tab
+  // closed right after still gets it.
+  function write(storeNames, fill, then) {
+    bounded(function (done) {
+      var tx = db.transaction(storeNames, 'readwrite', { durability: 'strict' });
+      fill(tx);
+      tx.oncomplete = function () { done(true); };
+      tx.onabort = tx.onerror = function (e) { if (e) e.preventDefault(); done(false, tx.error); };
+      if (tx.commit) tx.commit();
+    }, then);
+  }
+
+  // The records the first builds kept under the old name come over once, in one transaction
+  // with the mark that they came; the old database is then removed.
+  function carryOver(then) {
+    bounded(function (done) {
+      var tx = db.transaction([META], 'readonly');
+      var req = tx.objectStore(META).get('carried-over');
+      req.onsuccess = function () { done(true, req.result !== undefined); };
+      tx.onabort = function () { done(false, tx.error); };
+    }, function (ok, already) {
+      if (!ok || already) { then(); return; }
+      openDb(OLD_DB_NAME, false, function (ok, old) {
+        if (!ok) { console.warn('upswing: the data of an earlier version could not be opened (' + why(old) + ')'); then(); return; }
+        var finish = function (records) {
+          write([FILES, META], function (tx) {
+            records.forEach(function (r) { tx.objectStore(FILES).put(r[1], r[0]); });
+            tx.objectStore(META).put({ from: OLD_DB_NAME, records: records.length, at: Date.now() }, 'carried-over');
+          }, function (ok, err) {
+            if (!ok) console.warn('upswing: the data of an earlier version could not be carried over (' + why(err) + ')');
+            if (old) old.close();
+            if (ok && old) indexedDB.deleteDatabase(OLD_DB_NAME);
+            then();
+          });
+        };
+        if (!old) { finish([]); return; }
+        readAll(old, FILES, function (ok, records) {
+          if (!ok) { old.close(); console.warn('upswing: the data of an earlier version could not be read (' + why(records) + ')'); then(); return; }
+          finish(records);
+        });
+      });
+    });
+  }
+
+  function isDirMode(m) { return (m & 0xF000) === 0x4000; }
+  function isFileMode(m) { return (m & 0xF000) === 0x8000; }
+
+  // Puts one record into the data directory; returns why it cannot, or null.
+  function loadRecord(key, value) {
+    if (typeof key !== 'string' || key.indexOf('\0') >= 0) return 'its name is not a path';
+    if (key === ROOT) return null;
+    var parts = key.slice(ROOT.length + 1).split('/');
+    if (key.slice(0, ROOT.length + 1) !== ROOT + '/' ||
+        parts.some(function (p) { return p === '' || p === '.' || p === '..'; })) {
+      return 'it is not a path in ' + ROOT;
+    }
+    if (!value || typeof value !== 'object' || typeof value.mode !== 'number') return 'it has no file mode';
+    var contents = value.contents;
+    if (contents instanceof ArrayBuffer) contents = new Uint8Array(contents);
+    try {
+      if (isDirMode(value.mode)) {
+        FS.mkdirTree(key);
+        return null;
+      }
+      if (!isFileMode(value.mode)) return 'it is not a regular file or a folder';
+      if (!(contents instanceof Uint8Array)) return 'it has no contents';
+      var parent = key.slice(0, key.lastIndexOf('/'));
+      if (parent !== ROOT) FS.mkdirTree(parent);
+      FS.writeFile(key, contents);
+      var t = value.timestamp instanceof Date ? value.timestamp.getTime() : value.timestamp;
+      if (typeof t === 'number' && isFinite(t)) FS.utime(key, t, t);
+      stored.set(key, FS.readFile(key));
+      return null;
+    } catch (e) {
+      return 'the file system refused it: ' + (e.code || why(e));
+    }
+  }
+
+  // Each record on its own: an unusable one is skipped, said, and moved aside by the writer.
+  function loadRecords(records, then) {
+    var bad = [];
+    records.forEach(function (r) {
+      var reason = loadRecord(r[0], r[1]);
+      if (reason) bad.push({ key: r[0], value: r[1], why: reason });
+    });
+    bad.slice(0, 5).forEach(function (b) {
+      console.warn('upswing: skipped the stored record ' + JSON.stringify(String(b.key)).slice(0, 120) +
+        ' (' + b.why + ')' + (db ? '; kept it aside' : ''));
+    });
+    if (bad.length > 5) console.warn('upswing: skipped ' + (bad.length - 5) + ' more unusable records');
+    if (!bad.length || !db) { then(); return; }
+    write([FILES, ASIDE], function (tx) {
+      bad.forEach(function (b) {
+        tx.objectStore(ASIDE).add({ key: b.key, value: b.value, why: b.why, at: Date.now() });
+        tx.objectStore(FILES).delete(b.key);
+      });
+    }, function (ok, err) {
+      if (!ok) console.warn('upswing: the unusable records could not be moved aside (' + why(err) + ')');
+      then();
+    });
+  }
+
+  function load(then) {
+    if (typeof indexedDB === 'undefined' || !indexedDB) {
+      notice('This browser keeps no data for this page: the game will not be saved.', 'no IndexedDB');
+      then();
+      return;
+    }
+    takeLock(function (held) {
+      writer = held;
+      openDb(DB_NAME, true, function (ok, d) {
+        if (!ok) {
+          notice('The browser\'s storage ' + (d === 'no answer' ? 'did not answer' : 'could not be opened') +
+            ': the game will not be saved this time.', why(d));
+          then();
+          return;
+        }
+        db = d;
+        var read = function () {
+          readAll(db, FILES, function (ok, records) {
+            if (!ok) {
+              // Not read is not known: storing now could replace what is there.
+              db.close();
+              db = null;
+              notice('The saved data could not be read: the game will not save over it this time.', why(records));
+              then();
+              return;
+            }
+            if (!writer) {
+              db.close();
+              db = null;
+            }
+            loadRecords(records, function () {
+              if (!writer) notice('Upswing is open in another tab: this one will not save.');
+              then();
+            });
+          });
+        };
+        if (writer) carryOver(read); else read();
+      });
+    });
+  }
+
+  Module['preRun'].push(function () {
+    FS.mkdir(ROOT);
+    addRunDependency('upswing-data');
+    load(function () { removeRunDependency('upswing-data'); });
+  });
+
+  // Every file of the data directory, path -> its mode.
+  function listFiles(dir, out) {
+    FS.readdir(dir).forEach(function (name) {
+      if (name === '.' || name === '..') return;
+      var path = dir + '/' + name, mode = FS.stat(path).mode;
+      if (isDirMode(mode)) listFiles(path, out);
+      else if (isFileMode(mode)) out.set(path, mode);
+    });
+    return out;
+  }
+  function same(a, b) {
+    if (!a || a.length !== b.length) return false;
+    for (var i = 0; i < a.length; i++) if (a[i] !== b[i]) return false;
+    return true;
+  }
+  function settle() {
+    if (--pending === 0) waiting.splice(0).forEach(function (f) { f(); });
+  }
+
+  // Called after each complete write: what changed since the last store goes in one transaction,
+  // queued before this returns. Transactions on one store commit in the order they were made.
   Module['storeData'] = function () {
-    if (storing) { again = true; return; }
-    storing = true;
-    FS.syncfs(false, function (err) {
-      storing = false;
-      if (err) console.warn('upswing: the data could not be stored (' + err + ')');
-      if (again) { again = false; Module['storeData'](); return; }
-      waiting.splice(0).forEach(function (f) { f(); });
+    if (!db) return;
+    var now = listFiles(ROOT, new Map()), puts = [], gone = [];
+    now.forEach(function (mode, path) {
+      var bytes = FS.readFile(path);
+      if (!same(stored.get(path), bytes)) puts.push({ path: path, mode: mode, bytes: bytes });
+    });
+    stored.forEach(function (_, path) { if (!now.has(path)) gone.push(path); });
+    if (!puts.length && !gone.length) return;
+    pending++;
+    write([FILES], function (tx) {
+      var files = tx.objectStore(FILES);
+      puts.forEach(function (p) {
+        files.put({ timestamp: new Date(), mode: p.mode, contents: p.bytes }, p.path);
+      });
+      gone.forEach(function (path) { files.delete(path); });
+    }, function (ok, err) {
+      if (ok) {
+        puts.forEach(function (p) { stored.set(p.path, p.bytes); });
+        gone.forEach(function (path) { stored.delete(path); });
+        storeFailing = false;
+      } else if (!storeFailing) {
+        storeFailing = true;
+        notice('The game could not be saved: changes last until this tab is closed.', why(err));
+      }
+      settle();
     });
   };
-  // Runs `f` once nothing is waiting to be stored.
+  // Runs `f` once nothing is waiting to be stored (each store is bounded, so this always comes).
   Module['whenStored'] = function (f) {
-    if (storing) waiting.push(f); else f();
+    if (pending) waiting.push(f); else f();
+  };
+})();
+
+// A hidden page may be closed or dropped without another frame: the game keeps what the run has
+// reached (the store is queued at once), and hears when the page shows again.
+Module['preRun'].push(function () {
+  var paused = false;
+  function pause(on) {
+    if (on === paused || !runtimeInitialized || Module['ended']) return;
+    paused = on;
+    Module['_upswing_pause'](on ? 1 : 0);
+  }
+  document.addEventListener('visibilitychange', function () { pause(document.visibilityState === 'hidden'); });
+  window.addEventListener('pagehide', function () { pause(true); });
+  window.addEventListener('pageshow', function () { if (document.visibilityState !== 'hidden') pause(false); });
+});
+
+// The sound device waits for a tap to resume (a touchstart or a key is no gesture to a phone's
+// browser); a quit closes it, and the resumes still waiting are then refused. That refusal is the
+// expected end of them, not an error of the page.
+(function () {
+  [typeof AudioContext !== 'undefined' && AudioContext,
+   typeof webkitAudioContext !== 'undefined' && webkitAudioContext].forEach(function (Context) {
+    if (!Context || !Context.prototype.resume || Context.prototype.resume.quietOnClose) return;
+    var resume = Context.prototype.resume;
+    var quiet = function () {
+      var p = resume.apply(this, arguments);
+      if (p && p.catch) p.catch(function () {});
+      return p;
+    };
+    quiet.quietOnClose = true;
+    Context.prototype.resume = quiet;
+  });
+})();
+
+// SDL asks to cancel every touch event it handles. A touchcancel never can be, nor a touchstart
+// the browser sent on without waiting (its main thread was busy); asking would only log an
+// intervention. The page's touch-action already keeps the browser from scrolling or zooming.
+(function () {
+  if (typeof TouchEvent === 'undefined') return;
+  var preventDefault = Event.prototype.preventDefault;
+  TouchEvent.prototype.preventDefault = function () {
+    if (this.cancelable) preventDefault.call(this);
   };
 })();
 

@@ -26,6 +26,9 @@ public:
     void OnDisable() override { g_calls.push_back(name + ".OnDisable"); }
     void OnDestroy() override { g_calls.push_back(name + ".OnDestroy"); }
     void OnApplicationQuit() override { g_calls.push_back(name + ".Quit"); }
+    void OnApplicationPause(bool paused) override {
+        g_calls.push_back(name + (paused ? ".Pause" : ".Resume"));
+    }
 };
 
 class LifecycleTest : public ::testing::Test {
@@ -198,6 +201,24 @@ TEST_F(LifecycleTest, QuitReachesEveryAwakeComponentAndTraces) {
     Frame();
     EXPECT_TRUE(rt.HasQuit());
     EXPECT_EQ(g_calls.back(), "a.Quit");
+}
+
+// A hidden page may be closed before another frame runs: the pause is heard at once, by awake
+// components only, and not after the quit.
+TEST_F(LifecycleTest, PauseReachesAwakeComponentsAtOnceAndNotAfterTheQuit) {
+    rt.CreateObject("A")->AddComponent<Probe>("a");
+    SceneObject* off = rt.CreateObject("Off");
+    off->SetActive(false);
+    off->AddComponent<Probe>("off");
+    g_calls.clear();
+    rt.NotifyApplicationPause(true);
+    rt.NotifyApplicationPause(false);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"a.Pause", "a.Resume"}));
+    rt.Quit();
+    Frame();
+    g_calls.clear();
+    rt.NotifyApplicationPause(true);
+    EXPECT_TRUE(g_calls.empty());
 }
 
 TEST_F(LifecycleTest, MainThreadQueueDrainsAtTheStartOfTheNextFrame) {

@@ -605,4 +605,58 @@ TEST(SettingsParseTest, SerializedValuesParseBackUnchanged) {
     for (const auto& [key, value] : values) EXPECT_TRUE(SameValue(parsed->at(key), value)) << key;
 }
 
+// A token the JSON parser refuses on its own costs only its value (or its entry, for a name); the
+// structure of the file still decides whether it is a settings file at all.
+TEST(SettingsParseTest, AValueTheParserRefusesIsDroppedAlone) {
+    struct Case {
+        const char* what;
+        std::string text;
+        bool parses;
+        std::size_t kept;  // values read beside "score"
+    };
+    const std::string score = R"("score":{"type":"int64","value":"42"})";
+    const Case cases[] = {
+        {"a float beyond a double",
+         R"({"version":1,"values":{"f":{"type":"float","value":1e999},)" + score + "}}", true, 0},
+        {"a negative one", R"({"version":1,"values":{"f":{"type":"float","value":-1e400},)" + score + "}}",
+         true, 0},
+        {"invalid UTF-8 in a value",
+         "{\"version\":1,\"values\":{\"s\":{\"type\":\"string\",\"value\":\"a\xff\"}," + score + "}}", true,
+         0},
+        {"a lone surrogate",
+         R"({"version":1,"values":{"s":{"type":"string","value":"\udc00"},)" + score + "}}", true, 0},
+        {"invalid UTF-8 in a name",
+         "{\"version\":1,\"values\":{\"n\xc0\":{\"type\":\"int\",\"value\":1}," + score + "}}", true, 0},
+        {"a good pair of surrogates stays",
+         R"({"version":1,"values":{"s":{"type":"string","value":"\ud83d\ude00"},)" + score + "}}", true, 1},
+        {"a broken file stays broken",
+         R"({"version":1,"values":{"f":{"type":"float","value":1e999},)" + score, false, 0},
+        {"the version itself", R"({"version":1e999,"values":{)" + score + "}}", false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string error;
+        std::vector<std::string> dropped;
+        auto parsed = Settings::Parse(c.text, &error, &dropped);
+        ASSERT_EQ(parsed.has_value(), c.parses) << error;
+        if (!parsed) continue;
+        EXPECT_EQ(std::get<std::int64_t>(parsed->at("score")), 42);
+        EXPECT_EQ(parsed->size(), c.kept + 1);
+        EXPECT_EQ(dropped.size(), 1 - c.kept);
+    }
+}
+
+// What the game writes it can read: compact, and never beyond the cap (the old file stays).
+TEST_F(SettingsTest, NothingIsWrittenThatTheNextStartWouldRefuse) {
+    Settings& s = Reopen();
+    s.SetInt64("score", 42);
+    const std::string before = ReadFile(File());
+    EXPECT_EQ(before.find('\n'), before.size() - 1) << "one line: " << before;
+    StderrCapture err;
+    s.SetString("huge", std::string(engine::SettingsFile::kMaxBytes, 'x'));
+    EXPECT_EQ(LineCount(err.Take()), 1);
+    EXPECT_EQ(ReadFile(File()), before);
+    EXPECT_EQ(s.GetString("huge").size(), engine::SettingsFile::kMaxBytes) << "the change holds in memory";
+}
+
 }  // namespace

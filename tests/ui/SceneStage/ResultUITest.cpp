@@ -31,7 +31,8 @@ protected:
     }
 };
 
-TEST_F(ResultPanelTest, EitherButtonKeepsTheBestOfTheRecordedScoreAndTheRunThenLeaves) {
+// The run is recorded as the result shows, before any tap: a tab closed on the result keeps it.
+TEST_F(ResultPanelTest, TheShowingKeepsTheBestOfTheRecordedScoreAndTheRunAndEitherButtonLeaves) {
     struct Case {
         const char* what;
         long long recorded, stage;
@@ -49,10 +50,9 @@ TEST_F(ResultPanelTest, EitherButtonKeepsTheBestOfTheRecordedScoreAndTheRunThenL
         engine::Settings::OpenInMemory();
         user.score = c.recorded;
         doc._gameCount = 1;
-        EndRunAt(c.stage);
         trace.Clear();
+        EndRunAt(c.stage);
 
-        ASSERT_TRUE(TapOn(c.button));
         EXPECT_EQ(user.score.Value(), std::max(c.stage, c.recorded));
         const auto writes = Positions("settings_write", "score");
         if (c.stage <= c.recorded) {
@@ -71,6 +71,9 @@ TEST_F(ResultPanelTest, EitherButtonKeepsTheBestOfTheRecordedScoreAndTheRunThenL
         }
         EXPECT_EQ(trace.Count("social"), 0) << "nothing goes to the online leaderboard from here";
 
+        ASSERT_TRUE(TapOn(c.button));
+        EXPECT_EQ(Positions("log").size(), 1u) << "the button records nothing more";
+        EXPECT_EQ(Positions("settings_write", "score"), writes);
         const bool restart = std::string(c.button) == "RestartButton";
         EXPECT_EQ(doc._gameCount, 2) << "every run left through the result counts";
         EXPECT_EQ(doc._previousSceneName, "SceneStage");
@@ -94,8 +97,8 @@ TEST_F(ResultPanelTest, OnlyTheFirstTapLeaves) {
                           Case{"BackButton", "RestartButton", 2, "SceneMain"}}) {
         SCOPED_TRACE(testing::Message() << c.first << " then " << c.second);
         doc._gameCount = 1;
-        EndRunAt(6);
         trace.Clear();
+        EndRunAt(6);
         ASSERT_TRUE(TapOn(c.first));
         ASSERT_TRUE(TapOn(c.second));
         RunFor(0.2);
