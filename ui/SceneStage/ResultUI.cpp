@@ -36,8 +36,7 @@ void ResultUI::Init() {
     if (engine::Button* button = _shareBtn.Get()) {
         Keep(button->OnClick().Subscribe([this](const engine::Unit&) {
             if (_leaving) return;
-            engine::ShareSheet::Share(ShareText(GameDocument::Instance().StageCount.Value(),
-                                                DataManager::Instance().USER->score.Value()));
+            engine::ShareSheet::Share(ShareText(GameDocument::Instance().StageCount.Value(), _bestBefore));
         }));
     }
     if (engine::Button* button = _backBtn.Get()) {
@@ -55,6 +54,7 @@ void ResultUI::BeforeShow() {
     // The result is the run's end: what it reached is final.
     engine::Runs::End(stage);
     const long long best = DataManager::Instance().USER->score.Value();
+    _bestBefore = best;
     if (engine::Text* label = _scoreText.Get()) label->SetText(std::to_string(stage));
     if (engine::Text* label = _bestText.Get()) label->SetText(BestText(stage, best));
     // The run is recorded the moment its result shows: a tab closed on it keeps the run.

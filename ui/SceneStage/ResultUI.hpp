@@ -40,6 +40,8 @@ private:
 
     // Set by the first button press: the scene is on its way out.
     bool _leaving = false;
+    // The best before this run was recorded, so a share still says when the run beat it.
+    long long _bestBefore = 0;
 };
 
 }  // namespace Tarvel::UI::SceneStage
