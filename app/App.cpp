@@ -127,6 +127,15 @@ std::optional<int> App::Start() {
     });
     // The leaderboard server, when given; its files (token, waiting runs) live beside the settings.
     engine::GameServicesPlatform::SetServerUrl(options_.servicesUrl);
+    if (!options_.board.empty()) {
+        // Once, at the first main menu: the board a watched run came from.
+        auto opened = std::make_shared<bool>(false);
+        rt.Scenes().AddSceneLoaded([board = options_.board, opened](engine::Scene& scene, engine::LoadMode) {
+            if (*opened || scene.Name() != names::scene::kMain) return;
+            *opened = true;
+            engine::GameServicesPlatform::Instance().OpenBoard(board);
+        });
+    }
 
     engine::AudioManager::Create(!options_.headless);
     content::RegisterScenes(rt.Scenes());

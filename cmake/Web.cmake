@@ -29,10 +29,11 @@ enable_testing()  # the tests are added with the executables (upswing_web_execut
 set(web_platform ${CMAKE_SOURCE_DIR}/engine/platform)
 set(UPSWING_NODE_FONT_DIR /usr/share/fonts/truetype/dejavu CACHE PATH "Where the node build finds the game's fonts")
 
-# One host's platform files, with the directory its fonts are read from.
-function(upswing_web_host name host_source font_dir)
+# One host's platform files, with the directory its fonts are read from and its way to the
+# leaderboard server.
+function(upswing_web_host name host_source font_dir transport_source)
   add_library(${name} OBJECT ${web_platform}/${host_source} ${web_platform}/fontdir/FontFiles.cpp
-    ${web_platform}/nohttp/HttpTransport.cpp)
+    ${web_platform}/${transport_source})
   target_compile_definitions(${name} PRIVATE "UPSWING_FONT_DIR=\"${font_dir}\"")
   target_link_libraries(${name} PRIVATE upswing_engine ${UPSWING_ENGINE_LIBS})
 endfunction()
@@ -49,7 +50,7 @@ function(upswing_web_executable target)
   get_target_property(app_sources ${target} SOURCES)
 
   # The page and what it loads, and nothing else of the build, in the directory that is served.
-  upswing_web_host(upswing_host_browser browser/BrowserHost.cpp /fonts)
+  upswing_web_host(upswing_host_browser browser/BrowserHost.cpp /fonts browser/FetchTransport.cpp)
   target_link_libraries(${target} PRIVATE upswing_host_browser)
   set(UPSWING_SITE_DIR ${CMAKE_BINARY_DIR}/site CACHE PATH "Where the page is written")
   # emcc writes here; the site script lays the site out from it (upswing_site, below).
@@ -67,7 +68,7 @@ function(upswing_web_executable target)
   list(TRANSFORM host_js PREPEND "SHELL:--pre-js " OUTPUT_VARIABLE pre_js)
   target_link_options(${target} PRIVATE -sENVIRONMENT=web
     ${pre_js} "SHELL:--preload-file ${fonts}@/fonts"
-    "-sEXPORTED_FUNCTIONS=[\"_main\",\"_upswing_back\",\"_upswing_network\",\"_upswing_context_restored\",\"_upswing_touch_targets\",\"_upswing_pause\"]"
+    "-sEXPORTED_FUNCTIONS=[\"_main\",\"_upswing_back\",\"_upswing_network\",\"_upswing_context_restored\",\"_upswing_touch_targets\",\"_upswing_pause\",\"_upswing_fetch_done\",\"_upswing_text\",\"_upswing_text_submit\",\"_malloc\",\"_free\"]"
     ${web_library_funcs})
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${host_js})
   # The site: the page, its worker, manifest and icons, the game's files under hashed names, and
@@ -100,7 +101,7 @@ function(upswing_web_executable target)
 
   # The headless game under node, for the tests.
   set(node_dir ${CMAKE_BINARY_DIR}/node)
-  upswing_web_host(upswing_host_node process/ProcessHost.cpp ${UPSWING_NODE_FONT_DIR})
+  upswing_web_host(upswing_host_node process/ProcessHost.cpp ${UPSWING_NODE_FONT_DIR} nohttp/HttpTransport.cpp)
   add_executable(upswing_node ${app_sources})
   target_link_libraries(upswing_node PRIVATE upswing_game upswing_host_node)
   set_target_properties(upswing_node PROPERTIES OUTPUT_NAME upswing RUNTIME_OUTPUT_DIRECTORY ${node_dir})
@@ -128,6 +129,13 @@ function(upswing_web_executable target)
     add_test(NAME web.replay COMMAND bash ${CMAKE_SOURCE_DIR}/tests/web/replay_test.sh
       ${UPSWING_SITE_DIR} ${UPSWING_DESKTOP_GAME} ${node_dir}/upswing-node ${CMAKE_BINARY_DIR}/replay-test)
     set_tests_properties(web.replay PROPERTIES LABELS browser ENVIRONMENT "${env}")
+    # The page as the client of the leaderboard server built beside that desktop game.
+    get_filename_component(desktop_dir ${UPSWING_DESKTOP_GAME} DIRECTORY)
+    if(EXISTS ${desktop_dir}/upswing-server)
+      add_test(NAME web.online COMMAND bash ${CMAKE_SOURCE_DIR}/tests/web/online_test.sh
+        ${UPSWING_SITE_DIR} ${desktop_dir}/upswing-server ${CMAKE_BINARY_DIR}/online-test)
+      set_tests_properties(web.online PROPERTIES LABELS browser)
+    endif()
   endif()
   # The floating-point conversions the web toolchain lacks and the compat header supplies.
   add_executable(charconv_check ${CMAKE_SOURCE_DIR}/tests/web/charconv_check.cpp)

@@ -10,6 +10,9 @@ namespace server {
 
 namespace {
 
+// What the page asks to learn whether a leaderboard server sent it (browser-host.js).
+constexpr const char* kServicesFile = "/services.json";
+
 std::string Lower(std::string s) {
     for (char& c : s) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
     return s;
@@ -85,6 +88,11 @@ HttpServer::HttpServer(Api& api, const StaticFiles* files, HttpLimits limits)
             a.body = body;
             a.remoteAddress = req.remote_addr;
             Send(api_.Handle(a), res);
+            return;
+        }
+        if (req.path == kServicesFile && (req.method == "GET" || req.method == "HEAD")) {
+            // The page's own copy says there is no server; this one says the page came from one.
+            Send({200, "{\"api\":1}\n", "application/json", {{"Cache-Control", "no-cache"}}}, res);
             return;
         }
         Send(files_->Serve(req.method, req.path, req.get_header_value("Accept-Encoding")), res);

@@ -55,7 +55,9 @@ async function cacheFirst(request) {
 self.addEventListener('fetch', (event) => {
   const request = event.request;
   const url = new URL(request.url);
+  // The leaderboard server's API (when the page came from one) is never kept: a board or a sign-in
+  // answered from a cache would be a stale one.
   if (request.method !== 'GET' || url.origin !== self.location.origin ||
-      !url.href.startsWith(self.registration.scope)) return;
+      !url.href.startsWith(self.registration.scope) || url.pathname.startsWith('/api/')) return;
   event.respondWith(HASHED.test(url.pathname) ? cacheFirst(request) : networkFirst(request));
 });

@@ -56,6 +56,7 @@ std::string CommandLine::Usage() {
            "FILE]\n"
            "               [--font FILE] [--record FILE] [--replay FILE] [--services URL] [--version] "
            "[--help]\n"
+           "               [--board all|daily]\n"
            "  --headless         no window: dummy video, software drawing, fixed 1/60 s frames, as fast as "
            "possible\n"
            "  --seed N           fix the random generator (otherwise seeded from the clock)\n"
@@ -75,6 +76,7 @@ std::string CommandLine::Usage() {
            "  --version          print the game's version and build identity\n"
            "  --services URL     the leaderboard server (http://HOST:PORT): sign in there, send finished\n"
            "                     runs, show its board; without it the leaderboard is this device's own\n"
+           "  --board all|daily  open that board of the server once the main menu shows\n"
            "exit status:\n"
            "  0  done (a script ran to its end)\n"
            "  1  the game could not run (no display: use --headless), or the trace, the --screenshot or\n"
@@ -166,6 +168,8 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
         {"--record", [&](const std::string& v) { return !v.empty() && (cl.recordPath = v, true); }},
         {"--replay", [&](const std::string& v) { return !v.empty() && (cl.replayPath = v, true); }},
         {"--services", [&](const std::string& v) { return ParseServerUrl(v, cl.servicesUrl); }},
+        {"--board",
+         [&](const std::string& v) { return (v == "all" || v == "daily") && (cl.board = v, true); }},
     };
     for (size_t i = 0; i < args.size(); ++i) {
         std::string arg = args[i];

@@ -26,6 +26,9 @@ struct CommandLine {
     std::string replayPath;  // a recorded run to play back
     // The leaderboard server ("http://host:port"); empty: the local board only.
     std::string servicesUrl;
+    // "all" or "daily": that board of the server opens once the main menu shows (a page coming
+    // back from a watched run); empty: none.
+    std::string board;
     bool help = false;
     bool version = false;
 

@@ -11,6 +11,7 @@
 
 #include "engine/automation/Trace.hpp"
 #include "engine/core/Runtime.hpp"
+#include "engine/input/TextEntry.hpp"
 
 namespace engine {
 
@@ -238,6 +239,34 @@ void ScriptPlayer::RegisterBuiltins() {
         "quit", [](const auto& a) { return ExpectCount(a, 0, 0); },
         [](const auto&) -> Blocker {
             Runtime::Current().Quit();
+            return nullptr;
+        });
+    RegisterCommand(
+        "type",
+        [](const auto& a) {
+            if (a.size() < 2) return std::string("type takes the text to type");
+            return std::string();
+        },
+        [](const auto& a) -> Blocker {
+            // Into the field that is open (a name at sign-in), the words joined by single spaces.
+            std::string text;
+            for (std::size_t i = 1; i < a.size(); ++i) text += (i > 1 ? " " : "") + a[i];
+            TextEntry::Current().Type(text);
+            return nullptr;
+        });
+    RegisterCommand(
+        "erase",
+        [](const auto& a) {
+            auto e = ExpectCount(a, 0, 1);
+            if (e.empty() && a.size() > 1 && a[1].find_first_not_of("0123456789") != std::string::npos)
+                e = "erase takes a count of characters";
+            return e;
+        },
+        [](const auto& a) -> Blocker {
+            // The last character typed, or N of them.
+            int n = 1;
+            if (a.size() > 1) n = std::max(0, std::atoi(a[1].c_str()));
+            for (int i = 0; i < n; ++i) TextEntry::Current().Erase();
             return nullptr;
         });
     RegisterCommand(

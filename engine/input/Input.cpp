@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/core/Runtime.hpp"
+#include "engine/input/TextEntry.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/Renderer.hpp"
 #include "engine/render/Screen.hpp"
@@ -144,7 +145,20 @@ void Input::Translate(const SDL_Event& e) {
         case SDL_RENDER_DEVICE_RESET:
             if (renderer) renderer->HandleEvent(e);
             break;
+        case SDL_TEXTINPUT:
+            if (TextEntry::Current().Active()) TextEntry::Current().Type(e.text.text);
+            break;
         case SDL_KEYDOWN:
+            if (TextEntry::Current().Active()) {
+                if (e.key.keysym.sym == SDLK_BACKSPACE) {
+                    TextEntry::Current().Erase();
+                    break;
+                }
+                if ((e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) && !e.key.repeat) {
+                    TextEntry::Current().Submit();
+                    break;
+                }
+            }
             if (e.key.repeat) break;
             if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) {
                 queue_.push_back({Raw::Back, 0, {}, false});

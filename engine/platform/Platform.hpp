@@ -50,4 +50,19 @@ std::string DefaultDataDir(std::string* note = nullptr);
 // host whose file system is not durable by itself can store it.
 void DataWritten();
 
+// False where another instance of the game owns the stored data the host gave this one (a second
+// browser tab on the page's storage): it may read that data but must not act on what it holds for
+// later, such as runs waiting to be sent. A desktop process answers with its directory's lock.
+bool OwnsStoredData();
+
+// Plays the replay in `path` with the game's replay player, for the player to watch (`window`
+// false: headless, to its end), while the game stays where it is: a process of its own on the
+// desktop; a browser tab plays it in its place and comes back. False when it cannot be started.
+bool WatchReplay(const std::string& path, bool window);
+
+// Shows (or hides) the host's way to type into the field that is open (TextEntry), holding
+// `value`: the desktop's text input, a text field over the page in a browser (whose typing comes
+// back as the whole value).
+void ShowTextField(bool show, const std::string& value);
+
 }  // namespace engine::platform

@@ -19,6 +19,8 @@ const Color kGreen{0.2f, 0.62f, 0.34f, 1.0f};
 const Color kGrey{0.38f, 0.4f, 0.46f, 1.0f};
 const Color kHighlight{0.95f, 0.62f, 0.12f, 0.35f};
 const Color kWhite{1, 1, 1, 1};
+const Color kField{0.06f, 0.07f, 0.1f, 1.0f};
+const Color kHint{0.75f, 0.78f, 0.85f, 1.0f};
 
 constexpr float kRowHeight = 110.0f;
 
@@ -72,8 +74,20 @@ SceneObject* GameServicesOverlayView::BuildDialog() {
     SceneObject* c = &card->Object();
     OverlayWidgets::MakeLabel(c, "SignInTitle", "Sign in to game services", 64.0f, {0.5f, 0.82f}, {0, 0},
                               {820, 100}, kWhite);
-    OverlayWidgets::MakeLabel(c, "SignInPlayer", "Continue as " + dialog.PlayerName(), 52.0f, {0.5f, 0.56f},
-                              {0, 0}, {820, 90}, kWhite);
+    if (dialog.AsksName()) {
+        // The name field: what is typed so far, with a mark where the next character goes.
+        Image* field = OverlayWidgets::MakePanel(c, "SignInNameField", kField, {0, 0}, {1, 1});
+        field->shape = Image::Shape::RoundedRect;
+        field->raycastTarget = false;
+        field->Object().GetComponent<RectTransform>()->Place({0.5f, 0.56f}, {0, 0}, {760, 110});
+        OverlayWidgets::MakeLabel(c, "SignInName", dialog.TypedName() + "_", 52.0f, {0.5f, 0.56f}, {0, 0},
+                                  {740, 90}, kWhite);
+        OverlayWidgets::MakeLabel(c, "SignInNameHint", "Your name on the leaderboard", 40.0f, {0.5f, 0.4f},
+                                  {0, 0}, {820, 70}, kHint);
+    } else {
+        OverlayWidgets::MakeLabel(c, "SignInPlayer", "Continue as " + dialog.PlayerName(), 52.0f,
+                                  {0.5f, 0.56f}, {0, 0}, {820, 90}, kWhite);
+    }
     OverlayWidgets::MakeButton(c, "SignInCancelButton", "Cancel", {0.5f, 0.2f}, {-200, 0}, {340, 130}, kGrey,
                                [] { GameServicesPlatform::Instance().Dialog().Cancel(); });
     OverlayWidgets::MakeButton(c, "SignInButton", "Sign in", {0.5f, 0.2f}, {200, 0}, {340, 130}, kGreen,
@@ -94,8 +108,10 @@ SceneObject* GameServicesOverlayView::BuildScreen() {
     card->shape = Image::Shape::RoundedRect;
     card->raycastTarget = false;
     SceneObject* c = &card->Object();
-    OverlayWidgets::MakeLabel(c, "LeaderboardTitle", "Leaderboard", 84.0f, {0.5f, 1.0f}, {0, -100},
-                              {900, 120}, kWhite);
+    // A day's board says so: its runs are all on that day's seed.
+    const bool day = screen.BoardId().rfind("daily", 0) == 0;
+    OverlayWidgets::MakeLabel(c, "LeaderboardTitle", day ? "Today's leaderboard" : "Leaderboard",
+                              day ? 72.0f : 84.0f, {0.5f, 1.0f}, {0, -100}, {900, 120}, kWhite);
 
     std::vector<const LeaderboardScreen::Row*> shown;
     for (const auto& row : screen.Rows()) {
@@ -122,8 +138,16 @@ SceneObject* GameServicesOverlayView::BuildScreen() {
                                   {0.5f, 1.0f}, {320, y}, {260, kRowHeight}, kWhite);
         y -= kRowHeight;
     }
-    OverlayWidgets::MakeButton(c, "LeaderboardCloseButton", "Close", {0.5f, 0.0f}, {0, 120}, {360, 130},
-                               kGrey, [] { GameServicesPlatform::Instance().Screen().Close(); });
+    // A day's board from the server: its best run can be watched.
+    const bool watchable = screen.WatchableRun() != 0;
+    if (watchable) {
+        OverlayWidgets::MakeButton(c, "LeaderboardWatchButton", "Watch the best", {0.5f, 0.0f}, {-185, 120},
+                                   {470, 130}, kGreen,
+                                   [] { GameServicesPlatform::Instance().Screen().Watch(); });
+    }
+    OverlayWidgets::MakeButton(c, "LeaderboardCloseButton", "Close", {0.5f, 0.0f},
+                               {watchable ? 255.0f : 0.0f, 120}, {watchable ? 300.0f : 360.0f, 130}, kGrey,
+                               [] { GameServicesPlatform::Instance().Screen().Close(); });
     rt.EndConstruction();
     return canvas;
 }

@@ -4,9 +4,15 @@
 #include <filesystem>
 #include <iostream>
 
+#include "engine/automation/BuildIdentity.hpp"
+#include "engine/automation/Replay.hpp"
+#include "engine/automation/Trace.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Runtime.hpp"
+#include "engine/platform/Platform.hpp"
+#include "engine/render/Renderer.hpp"
 #include "engine/settings/Settings.hpp"
+#include "engine/settings/SettingsFile.hpp"
 #include "engine/social/GameServicesOverlayView.hpp"
 #include "engine/social/Social.hpp"
 
@@ -87,6 +93,49 @@ void GameServicesPlatform::Disconnect() {
     client_.reset();
 }
 
+void GameServicesPlatform::OpenBoard(const std::string& board) {
+    if (!HasServer()) return;
+    lastRunBoard_ = board == "daily" ? "daily" : "all";
+    Social::LocalUser().Authenticate([](bool ok) {
+        if (ok) Social::ShowLeaderboardUI();
+    });
+}
+
+void GameServicesPlatform::WatchRun(std::int64_t run) {
+    OnlineClient* c = Client();
+    if (!c || run <= 0) return;
+    c->FetchReplay(run, [this, run](bool ok, std::string replay) {
+        std::string path;
+        if (ok) {
+            // Only a run this build plays the same way is worth leaving the board for.
+            engine::Replay parsed;
+            std::string why;
+            if (!Replay::Read(replay, &parsed, &why)) {
+                ok = false;
+                Debug("run " + std::to_string(run) + " is no replay: " + why);
+            } else if (parsed.build != BuildIdentity()) {
+                ok = false;
+                Debug("run " + std::to_string(run) + " was recorded by another build (" + parsed.build + ")");
+            }
+        }
+        if (ok) {
+            namespace fs = std::filesystem;
+            const std::string board = LeaderboardPath();
+            const fs::path dir = board.empty() ? fs::temp_directory_path() : fs::path(board).parent_path();
+            path = (dir / kWatchedRunFile).string();
+            std::string error;
+            ok = SettingsFile::WriteAtomic(path, replay, &error);
+            if (!ok) Log::Warn("game services: the run to watch could not be kept: " + error);
+        }
+        // The replay player says for itself what it thinks of the file (another build, say).
+        const Renderer* renderer = Renderer::Current();
+        if (ok) ok = platform::WatchReplay(path, renderer && !renderer->Headless());
+        Debug(ok ? "watching run " + std::to_string(run)
+                 : "run " + std::to_string(run) + " cannot be watched");
+        Trace::Emit("social", {{"what", "watch"}, {"ok", ok}, {"run", run}});
+    });
+}
+
 LocalLeaderboard& GameServicesPlatform::Leaderboard() {
     const std::string path = LeaderboardPath();
     if (!boardOpened_ || path != board_.Path()) {
@@ -110,7 +159,11 @@ void GameServicesPlatform::Authenticate(std::function<void(bool ok)> done) {
     waiting_.push_back(std::move(done));
     if (dialog_.Showing()) return;
     GameServicesOverlayView::Ensure();
-    dialog_.Open(PlayerNameFromEnvironment(), [this](bool signIn) { Answer(signIn); });
+    // The first sign-in asks for a name (starting from the system's user name); later ones use it.
+    const std::string kept = LocalLeaderboard::SanitizeName(Settings::Current().GetString(kNameKey));
+    dialog_.Open(
+        kept.empty() ? PlayerNameFromEnvironment() : kept, [this](bool signIn) { Answer(signIn); },
+        kept.empty());
 }
 
 void GameServicesPlatform::Answer(bool signIn) {
@@ -128,6 +181,8 @@ void GameServicesPlatform::Finish(bool ok, const std::string& name) {
     if (ok) {
         authenticated_ = true;
         userName_ = name;
+        if (!name.empty() && Settings::Current().GetString(kNameKey) != name)
+            Settings::Current().SetString(kNameKey, name);
     }
     Debug(ok ? "signed in as " + name : "sign-in refused");
     auto waiting = std::move(waiting_);
@@ -168,6 +223,7 @@ bool GameServicesPlatform::ShowLeaderboardUI() {
     if (OnlineClient* c = Client()) {
         // What was read last shows at once; the server's answer replaces it, or it stays.
         GameServicesOverlayView::Ensure();
+        screen_.onWatch = [this](std::int64_t run) { WatchRun(run); };
         screen_.Show(lastRunBoard_, lastRows_);
         constexpr int kTop = 10;
         c->FetchBoard(lastRunBoard_, kTop, [this](bool ok, OnlineClient::Board board) {

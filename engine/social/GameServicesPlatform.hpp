@@ -20,6 +20,9 @@ namespace engine {
 class GameServicesPlatform : public ISocialPlatform {
 public:
     static constexpr const char* kLeaderboardFile = "leaderboard.json";
+    // The stored setting with the name the player chose at their first sign-in (set it beforehand,
+    // in a headless game, to sign in without typing).
+    static constexpr const char* kNameKey = "playername";
 
     static void InitializeInstance(const GameServicesClientConfiguration& config);
     static GameServicesPlatform& Instance();
@@ -55,6 +58,13 @@ public:
     void RequestDailySeed(std::function<void(std::uint64_t seed)> done);
     // Ends the server's client (its thread, its queued answers): before the runtime goes.
     void Disconnect();
+    // Fetches the server's run `run` (a day's best, from the leaderboard screen's WATCH), keeps it
+    // as kWatchedRunFile in the data directory and plays it with the replay player; the board stays.
+    void WatchRun(std::int64_t run);
+    static constexpr const char* kWatchedRunFile = "watched-run.json";
+    // Signs in (a kept sign-in answers at once) and shows the server's `board` ("all", "daily"), as
+    // the leaderboard button would: where a page comes back to after a watched run.
+    void OpenBoard(const std::string& board);
 
     // ISocialPlatform. Results arrive through the main-thread queue.
     bool Authenticated() const override { return authenticated_; }

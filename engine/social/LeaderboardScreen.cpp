@@ -23,6 +23,15 @@ void LeaderboardScreen::Close() {
     changed_.OnNext(Unit{});
 }
 
+std::int64_t LeaderboardScreen::WatchableRun() const {
+    if (!showing_ || boardId_.rfind("daily", 0) != 0 || rows_.empty() || rows_.front().rank != 1) return 0;
+    return rows_.front().run;
+}
+
+void LeaderboardScreen::Watch() {
+    if (const std::int64_t run = WatchableRun(); run && onWatch) onWatch(run);
+}
+
 std::vector<LeaderboardScreen::Row> LeaderboardScreen::Rank(
     const std::vector<LocalLeaderboard::Entry>& entries, const std::string& localName) {
     std::vector<Row> rows;

@@ -10,6 +10,8 @@
 
 #include "engine/automation/Trace.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/platform/Platform.hpp"
+#include "engine/settings/DataDirLock.hpp"
 #include "engine/settings/SettingsFile.hpp"
 
 namespace engine {
@@ -40,11 +42,22 @@ std::string BoardOf(const std::string& file) {
     return board == "all" || board == "daily" ? board : "";
 }
 
+// False when another game (a second process on the directory, another browser tab) holds the
+// stored data: what waits in it is that game's to send.
+bool OwnsDataDir(const std::string& dir) {
+    if (!platform::OwnsStoredData()) return false;
+    std::error_code ec;
+    if (dir.empty() || !fs::is_directory(dir, ec)) return true;
+    const DataDirLock::State lock = DataDirLock::Acquire(dir);
+    return lock == DataDirLock::State::Held || lock == DataDirLock::State::NoLocks;
+}
+
 }  // namespace
 
 OnlineClient::OnlineClient(std::string serverUrl, std::string dataDir,
                            std::unique_ptr<HttpTransport> transport)
     : serverUrl_(std::move(serverUrl)), dataDir_(std::move(dataDir)), transport_(std::move(transport)) {
+    owner_ = OwnsDataDir(dataDir_);
     LoadCredentials();
 }
 
@@ -96,6 +109,12 @@ bool OnlineClient::SaveCredentials() {
 }
 
 void OnlineClient::SignIn(const std::string& name, std::function<void(bool ok)> done) {
+    if (!owner_) {
+        // A player made here could not be kept: the sign-in belongs to the game that owns the data.
+        if (debug) debug("sign-in refused: another game holds the stored data");
+        if (done) done(false);
+        return;
+    }
     json body = {{"name", name}};
     std::weak_ptr<bool> alive = alive_;
     transport_->Send(
@@ -121,7 +140,7 @@ void OnlineClient::SignIn(const std::string& name, std::function<void(bool ok)> 
 
 std::vector<std::string> OnlineClient::Waiting() const {
     std::vector<std::string> out;
-    if (dataDir_.empty()) {
+    if (dataDir_.empty() || !owner_) {
         for (const auto& [name, replay] : memoryOutbox_) out.push_back(name);
         return out;
     }
@@ -143,7 +162,7 @@ void OnlineClient::Submit(const std::string& replay, const std::string& board) {
     std::snprintf(stamp, sizeof stamp, "%015lld-%06llu", static_cast<long long>(ms),
                   static_cast<unsigned long long>(++counter_ % 1000000));
     const std::string name = std::string(stamp) + "-" + b + ".json";
-    if (dataDir_.empty()) {
+    if (dataDir_.empty() || !owner_) {
         memoryOutbox_.emplace_back(name, replay);
     } else {
         std::error_code ec;
@@ -179,7 +198,7 @@ void OnlineClient::SendNext() {
         replay = memoryOutbox_.front().second;
         inMemory = true;
     } else {
-        const auto files = Waiting();
+        const auto files = owner_ ? Waiting() : std::vector<std::string>();
         if (files.empty()) return finish(true);
         name = files.front();
         auto read = SettingsFile::Read((fs::path(OutboxPath()) / name).string(), kMaxReplayBytes);
@@ -187,6 +206,7 @@ void OnlineClient::SendNext() {
             Log::Warn("game services: a waiting run cannot be read and is dropped: " + read.error);
             std::error_code ec;
             fs::remove(fs::path(OutboxPath()) / name, ec);
+            platform::DataWritten();
             return SendNext();
         }
         replay = std::move(read.text);
@@ -206,6 +226,8 @@ void OnlineClient::SendNext() {
                 } else {
                     std::error_code ec;
                     fs::remove(fs::path(OutboxPath()) / name, ec);
+                    // A host that keeps the directory elsewhere (a browser's IndexedDB) forgets it too.
+                    platform::DataWritten();
                 }
                 sending_ = false;
                 return SendNext();
@@ -239,6 +261,7 @@ void OnlineClient::FetchBoard(const std::string& board, int limit, std::function
             r.name = e.value("name", std::string());
             r.score = e.value("score", std::int64_t{0});
             r.local = e.value("player", std::int64_t{0}) == player_ && player_ > 0;
+            r.run = e.value("run", std::int64_t{0});
             return r;
         };
         bool listed = false;
@@ -253,6 +276,19 @@ void OnlineClient::FetchBoard(const std::string& board, int limit, std::function
         }
         done(true, out);
     });
+}
+
+void OnlineClient::FetchReplay(std::int64_t run, std::function<void(bool ok, std::string replay)> done) {
+    std::weak_ptr<bool> alive = alive_;
+    transport_->Send({"GET", "/api/v1/runs/" + std::to_string(run) + "/replay", "", ""},
+                     [this, alive, done = std::move(done)](HttpAnswer a) {
+                         if (alive.expired()) return;
+                         if (a.status != 200 || a.body.empty()) {
+                             if (debug) debug("the run could not be fetched: " + Reason(a));
+                             return done(false, std::string());
+                         }
+                         done(true, std::move(a.body));
+                     });
 }
 
 void OnlineClient::FetchDaily(std::function<void(std::uint64_t seed)> done) {

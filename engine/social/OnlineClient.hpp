@@ -5,6 +5,10 @@
 // in, send runs and read boards. A run's file goes only once the server has answered for it:
 // 200 (kept) or 422 (refused for good); any other outcome leaves it for the next attempt, and the
 // server keeps a replay sent twice once, so a lost answer cannot make a run count twice.
+// Only the data directory's owner (the desktop game holding its lock, the browser tab holding the
+// page's) signs in and sends what waits there: a second game or tab on the same data sends its own
+// runs, from memory, under the owner's kept sign-in, so nothing is sent twice and no second player
+// is made that could not be kept.
 // Main thread only; answers come through the transport's delivery (the main-thread queue).
 #include <cstdint>
 #include <functional>
@@ -35,6 +39,8 @@ public:
     bool SignedIn() const { return player_ > 0; }
     std::int64_t PlayerId() const { return player_; }
     const std::string& PlayerName() const { return name_; }
+    // Whether this game owns the data directory's outbox and sign-in (see above).
+    bool OwnsStoredData() const { return owner_; }
 
     // Asks the server for a player named `name` and keeps the token; false when the server cannot
     // be reached or refuses (the reason goes to the debug stream).
@@ -46,6 +52,8 @@ public:
     void Flush(std::function<void(bool ok)> done);
     // The top `limit` of `board` ("all", "daily") with the player's own rank.
     void FetchBoard(const std::string& board, int limit, std::function<void(bool ok, Board)> done);
+    // A kept run's replay as it was sent (GET /api/v1/runs/RUN/replay); false when it cannot be had.
+    void FetchReplay(std::int64_t run, std::function<void(bool ok, std::string replay)> done);
     // Today's seed (UTC) as the server hands it out; `done` gets 0 when it cannot be had.
     void FetchDaily(std::function<void(std::uint64_t seed)> done);
     // Runs waiting to be sent, oldest first (their file names).
@@ -67,6 +75,7 @@ private:
     std::int64_t player_ = 0;
     std::string name_;
     std::string token_;
+    bool owner_ = true;
     // With no data directory the outbox is this list of (name, replay) instead.
     std::vector<std::pair<std::string, std::string>> memoryOutbox_;
     bool sending_ = false;

@@ -23,7 +23,7 @@ import sys
 
 GAME_FILES = ["upswing.js", "upswing.wasm", "upswing.data"]
 # Copied under their own names (the manifest names the icons, so they keep theirs).
-STATIC_FILES = ["manifest.webmanifest", "icons/icon.svg", "icons/icon-192.png", "icons/icon-512.png",
+STATIC_FILES = ["manifest.webmanifest", "services.json", "icons/icon.svg", "icons/icon-192.png", "icons/icon-512.png",
                 "icons/icon-maskable-512.png", "icons/apple-touch-icon.png"]
 # PNG is compressed already; everything else gets its .br and .gz.
 PLAIN = {".png"}

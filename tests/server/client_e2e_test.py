@@ -8,8 +8,10 @@ the sign-in fails quietly.
 
 Usage: client_e2e_test.py SERVER GAME
 """
+import fcntl
 import json
 import os
+import sqlite3
 import stat
 import subprocess
 import sys
@@ -19,8 +21,13 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from serverlib import Checks, Server  # noqa: E402
 
 MENU = "until scene_loaded scene=SceneMain mode=single within 10\nwait 0.3\n"
+# The first sign-in asks for a name: none typed, the dialog waits; one typed, it is the player's.
 SIGN_IN = MENU + """click LeaderboardButton
 wait 0.3
+erase 40
+click SignInButton
+wait 0.5
+type   Ann Example
 click SignInButton
 until social what=authenticate within 10
 until social what=leaderboard within 10
@@ -42,6 +49,19 @@ until panel_shown name=Result within 15
 click BackButton
 until scene_loaded scene=SceneMain mode=single within 10
 wait 3
+quit
+"""
+# The board opens as the menu shows; its rows (and the WATCH button) once the server has answered.
+WATCH = MENU + """wait 1
+click LeaderboardWatchButton
+until social what=watch within 10
+wait 0.5
+quit
+"""
+PRESET_SIGN_IN = MENU + """click LeaderboardButton
+wait 0.3
+click SignInButton
+until social what=authenticate within 10
 quit
 """
 # Frames keep a device's pace while a request is out, so a few seconds cover the server's answers.
@@ -95,6 +115,21 @@ def main():
             player = kept["player"]
             st, _, body = srv.request("GET", f"/api/v1/players/{player}")
             t.check(st == 200 and json.loads(body)["runs"] == 0, f"the server knows the player: {body}")
+            t.check(len(auth) == 1 and json.loads(body)["name"] == "Ann Example" and kept["name"] == "Ann Example",
+                    f"the name typed at the first sign-in, trimmed, and no sign-in without one: {auth} {body}")
+            with open(os.path.join(data, "settings.json")) as f:
+                t.check(json.load(f)["values"]["playername"]["value"] == "Ann Example", "the name is kept")
+
+            # A headless game given the name as a setting signs in without typing.
+            preset = os.path.join(tmp, "preset")
+            os.makedirs(preset)
+            with open(os.path.join(preset, "settings.json"), "w") as f:
+                json.dump({"version": 1, "values": {"playername": {"type": "string", "value": "Preset"}}}, f)
+            rc, ev, err = play(game, tmp, "preset", PRESET_SIGN_IN, preset, url)
+            with open(os.path.join(preset, "services.json")) as f:
+                other = json.load(f)["services"]
+            t.check(rc == 0 and social(ev, "authenticate")[-1]["ok"] and other["name"] == "Preset",
+                    f"the name from the settings: {other.get('name')} {err[-300:]}")
 
             rc, ev, err = play(game, tmp, "run", ONE_RUN, data, url)
             sub = social(ev, "submit")
@@ -116,6 +151,30 @@ def main():
             st, _, body = srv.request("GET", f"/api/v1/runs/{doc['around']['entry']['run']}/replay")
             st2, _, daily = srv.request("GET", "/api/v1/daily")
             t.check(str(json.loads(body)["seed"]) == str(json.loads(daily)["seed"]), "the run's seed is the day's")
+
+            # The day's board (opened at the menu with --board daily) plays its best run.
+            best = doc["entries"][0]["run"]
+            rc, ev, err = play(game, tmp, "watch", WATCH, data, url, "--board", "daily")
+            watch = social(ev, "watch")
+            t.check(rc == 0 and social(ev, "leaderboard") and watch and watch[-1]["ok"] and watch[-1]["run"] == best,
+                    f"WATCH on the day's board plays its best run: rc {rc} {watch} {err[-300:]}")
+            st, _, kept_replay = srv.request("GET", f"/api/v1/runs/{best}/replay")
+            watched = os.path.join(data, "watched-run.json")
+            with open(watched, "rb") as f:
+                t.check(f.read() == kept_replay, "the run watched is the server's, byte for byte")
+            done = subprocess.run([game, "--replay", watched, "--headless"], capture_output=True, text=True,
+                                  timeout=120, env={**os.environ, "SDL_VIDEODRIVER": "dummy", "SDL_AUDIODRIVER": "dummy"})
+            t.check(done.returncode == 0, f"the replay player plays it to its end: {done.returncode} {done.stderr[-200:]}")
+            # A best run from another build (a server that has been upgraded since) is not played.
+            db = sqlite3.connect(os.path.join(tmp, "server", "upswing.db"))
+            other_build = json.loads(kept_replay)
+            other_build["build"] = "0000000000000000"
+            db.execute("UPDATE runs SET replay = ? WHERE id = ?", (json.dumps(other_build).encode(), best))
+            db.commit()
+            db.close()
+            rc, ev, err = play(game, tmp, "watch-other", WATCH, data, url, "--board", "daily")
+            watch = social(ev, "watch")
+            t.check(rc == 0 and watch and not watch[-1]["ok"], f"a run of another build is not watched: {watch}")
         finally:
             srv.stop()
 
@@ -128,6 +187,12 @@ def main():
 
         srv = Server(server, [*store, "--port", str(port)], os.path.join(tmp, "server2.log"))
         try:
+            # While another game holds the data directory, this one sends none of what waits there.
+            with open(os.path.join(data, "data.lock"), "a+") as lock:
+                fcntl.flock(lock, fcntl.LOCK_EX | fcntl.LOCK_NB)
+                rc, ev, err = play(game, tmp, "second", WAIT_FOR_SEND, data, url)
+            t.check(rc == 0 and not social(ev, "submit") and len(os.listdir(os.path.join(data, "outbox"))) == 1,
+                    f"a second game on the data sends nothing that waits in it: rc {rc} {social(ev, 'submit')}")
             rc, ev, err = play(game, tmp, "back", WAIT_FOR_SEND, data, url)
             t.check(rc == 0 and not os.listdir(os.path.join(data, "outbox")) and social(ev, "submit")[-1]["ok"],
                     f"sent when the server is back: rc {rc} {err[-300:]}")

@@ -6,6 +6,7 @@ Usage: server_process_test.py SERVER GAME [--postgres]   (with --postgres the st
 server this test starts from Debian's packages as an unprivileged user in a temporary directory;
 GAME records the replays that are sent)
 """
+import gzip
 import http.client
 import json
 import os
@@ -188,7 +189,8 @@ def page_files(t, binary, tmp, store_args):
     site = os.path.join(tmp, "site")
     os.makedirs(site)
     for name, data in [("index.html", b"<p>page</p>"), ("index.html.br", b"BR"), ("index.html.gz", b"GZ"),
-                       ("upswing.wasm", b"\0asm")]:
+                       ("upswing.wasm", b"\0asm"), ("services.json", b'{"api": null}\n'),
+                       ("services.json.gz", b"GZ")]:
         with open(os.path.join(site, name), "wb") as f:
             f.write(data)
     with open(os.path.join(tmp, "outside.txt"), "w") as f:
@@ -210,6 +212,12 @@ def page_files(t, binary, tmp, store_args):
         t.check(b"outside" not in out, f"no way up, encoded: {out[:40]}")
         st, _, _ = srv.request("GET", "/api/v1/status")
         t.check(st == 200, "the API on the same port")
+        # The page learns from this file that a server sent it; a static host has the site's copy.
+        st, h, out = srv.request("GET", "/services.json", headers={"Accept-Encoding": "gzip"})
+        if h.get("content-encoding") == "gzip":
+            out = gzip.decompress(out)  # compressed on the fly, not the site's .gz twin
+        t.check(st == 200 and json.loads(out) == {"api": 1} and h.get("cache-control") == "no-cache",
+                f"services.json from the server: {st} {out[:40]} {h.get('cache-control')}")
         # A second server on the busy port: one line on stderr, a non-zero exit.
         done = subprocess.run([binary, *store_args, "--port", str(srv.port)], stdout=subprocess.PIPE,
                               stderr=subprocess.PIPE, timeout=30, text=True)

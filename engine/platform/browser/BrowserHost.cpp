@@ -7,7 +7,9 @@
 #include <string>
 
 #include "engine/core/Runtime.hpp"
+#include "engine/input/TextEntry.hpp"
 #include "engine/platform/Platform.hpp"
+#include "engine/social/GameServicesPlatform.hpp"
 #include "engine/ui/TouchTargets.hpp"
 
 namespace engine::platform {
@@ -81,6 +83,19 @@ void DataWritten() {
     EM_ASM({ Module.storeData(); });
 }
 
+bool WatchReplay(const std::string& path, bool) {
+    // A watched run comes from a day's board, and the page comes back to it.
+    return EM_ASM_INT({ return Module.watchReplay(UTF8ToString($0), 'daily') ? 1 : 0; }, path.c_str()) != 0;
+}
+
+void ShowTextField(bool show, const std::string& value) {
+    EM_ASM({ Module.textField($0 != 0, UTF8ToString($1)); }, show ? 1 : 0, value.c_str());
+}
+
+bool OwnsStoredData() {
+    return EM_ASM_INT({ return Module.dataElsewhere ? 0 : 1; }) != 0;
+}
+
 }  // namespace engine::platform
 
 // The page calls this for the browser's own back (a step back in its history): the back key.
@@ -97,7 +112,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE void upswing_back() {
 
 // The page calls this when the browser goes on or off line.
 extern "C" EMSCRIPTEN_KEEPALIVE void upswing_network(int reachable) {
-    if (engine::Runtime::Exists()) engine::Runtime::Current().SetNetworkReachable(reachable != 0);
+    if (!engine::Runtime::Exists()) return;
+    engine::Runtime::Current().SetNetworkReachable(reachable != 0);
+    // Back on line: the runs that waited for the leaderboard server go now.
+    if (reachable) {
+        if (engine::OnlineClient* client = engine::GameServicesPlatform::Instance().Client())
+            client->Flush(nullptr);
+    }
 }
 
 // The page calls this once the browser has given back the WebGL context it took away: the
@@ -106,6 +127,16 @@ extern "C" EMSCRIPTEN_KEEPALIVE void upswing_context_restored() {
     SDL_Event e{};
     e.type = SDL_RENDER_DEVICE_RESET;
     SDL_PushEvent(&e);
+}
+
+// The page's text field (browser-host.js) has a new value: the open field takes it whole.
+extern "C" EMSCRIPTEN_KEEPALIVE void upswing_text(const char* value) {
+    if (engine::Runtime::Exists() && value) engine::TextEntry::Current().Set(value);
+}
+
+// The page's text field took the Enter key.
+extern "C" EMSCRIPTEN_KEEPALIVE void upswing_text_submit() {
+    if (engine::Runtime::Exists()) engine::TextEntry::Current().Submit();
 }
 
 // The page's tests measure the buttons and the type through this (browser-host.js).

@@ -234,6 +234,8 @@ Module['preRun'].push(function () {
     }
     takeLock(function (held) {
       writer = held;
+      // What the game asks (OwnsStoredData): another tab keeps this data, and sends what waits in it.
+      Module['dataElsewhere'] = !held;
       openDb(DB_NAME, true, function (ok, d) {
         if (!ok) {
           notice('The browser\'s storage ' + (d === 'no answer' ? 'did not answer' : 'could not be opened') +
@@ -394,6 +396,135 @@ Module['preRun'].push(function () {
   window.addEventListener('online', function () { if (runtimeInitialized && !Module['ended']) Module['_upswing_network'](1); });
   window.addEventListener('offline', function () { if (runtimeInitialized && !Module['ended']) Module['_upswing_network'](0); });
 });
+
+// The leaderboard server, when the page came from one (upswing-server --web): the game becomes its
+// client (--services, the page's origin) and speaks to it through upswingFetch below. The site's
+// services.json says {"api": null}; the server answers that address itself with {"api": 1}, so a
+// plain static host gives a file, never an error, and the page keeps the local board. The service
+// worker keeps the answer with the page, so a page opened off line from the server still knows it
+// and keeps its finished runs for it. Asked before the game starts, beside the stored data, and
+// bounded in time.
+Module['arguments'] = Module['arguments'] || [];
+Module['preRun'].push(function () {
+  if (typeof fetch !== 'function' || location.protocol === 'file:') return;
+  var PROBE_MS = 2500;
+  var settled = false;
+  function settle(server) {
+    if (settled) return;
+    settled = true;
+    clearTimeout(timer);
+    Module['servicesUrl'] = server ? location.origin : '';
+    // The same array main is given (the runtime took it before this ran).
+    if (server) Module['arguments'].push('--services', location.origin);
+    removeRunDependency('upswing-services');
+  }
+  addRunDependency('upswing-services');
+  var timer = setTimeout(function () { settle(false); }, PROBE_MS);
+  fetch('services.json', { cache: 'no-store', credentials: 'same-origin' }).then(function (r) {
+    return r.ok ? r.json() : null;
+  }).then(function (doc) {
+    settle(!!doc && doc.api === 1);
+  }, function () {
+    settle(false);
+  });
+});
+
+// One request to the leaderboard server (FetchTransport.cpp): the answer goes back to the game
+// through upswing_fetch_done, with status 0 when none came in time.
+Module['upswingFetch'] = function (id, method, path, body, token) {
+  var TIMEOUT_MS = 15000;
+  var answered = false;
+  var abort = typeof AbortController === 'function' ? new AbortController() : null;
+  function answer(status, text) {
+    if (answered) return;
+    answered = true;
+    clearTimeout(timer);
+    if (!runtimeInitialized || Module['ended']) return;
+    var size = lengthBytesUTF8(text) + 1, ptr = _malloc(size);
+    stringToUTF8(text, ptr, size);
+    Module['_upswing_fetch_done'](id, status, ptr, size - 1);
+    _free(ptr);
+  }
+  var timer = setTimeout(function () {
+    if (abort) abort.abort();
+    answer(0, '');
+  }, TIMEOUT_MS);
+  var headers = {};
+  if (method === 'POST') headers['Content-Type'] = 'application/json';
+  if (token) headers['Authorization'] = 'Bearer ' + token;
+  try {
+    fetch(path, {
+      method: method, headers: headers, body: method === 'POST' ? body : undefined, cache: 'no-store',
+      credentials: 'same-origin', signal: abort ? abort.signal : undefined,
+    }).then(function (r) {
+      return r.text().then(function (text) { answer(r.status, text); });
+    }).catch(function () { answer(0, ''); });
+  } catch (e) {
+    answer(0, '');
+  }
+};
+
+// The leaderboard's WATCH (WatchReplay): the fetched run, once it is in the stored data, is played
+// by the page in this tab's place (index.html's ?replay=watched), which then comes back to the
+// board. A tab that does not store the data could not find the run after the reload.
+Module['watchReplay'] = function (path, board) {
+  if (path !== '/data/watched-run.json' || Module['dataElsewhere'] || !Module['watchAddress']) return false;
+  Module['whenStored'](function () { location.assign(Module['watchAddress'](board)); });
+  return true;
+};
+
+// The text field of the game's sign-in (TextEntry): a real input over the dialog's name field, so
+// a phone shows its keyboard when it is tapped. Its keys stay with it (the game would take them
+// for its own), and each change goes to the game whole.
+Module['textField'] = function (show, value) {
+  var el = document.getElementById('upswing-name');
+  if (!show) {
+    if (el) el.remove();
+    return;
+  }
+  if (!el) {
+    el = document.createElement('input');
+    el.id = 'upswing-name';
+    el.type = 'text';
+    el.maxLength = 32;
+    el.autocomplete = 'nickname';
+    el.spellcheck = false;
+    el.enterKeyHint = 'done';
+    el.setAttribute('aria-label', 'Your name on the leaderboard');
+    el.style.cssText = 'position:fixed;box-sizing:border-box;z-index:5;border:0;border-radius:10px;' +
+      'background:#10121a;color:#fff;text-align:center;font:18px "DejaVu Sans",system-ui,sans-serif;' +
+      'outline:2px solid rgba(255,255,255,.35);touch-action:manipulation';
+    ['keydown', 'keypress', 'keyup'].forEach(function (type) {
+      el.addEventListener(type, function (e) {
+        e.stopPropagation();
+        if (type === 'keydown' && e.key === 'Enter' && runtimeInitialized && !Module['ended']) {
+          el.blur();
+          Module['_upswing_text_submit']();
+        }
+      });
+    });
+    el.addEventListener('input', function () {
+      if (!runtimeInitialized || Module['ended']) return;
+      var size = lengthBytesUTF8(el.value) + 1, ptr = _malloc(size);
+      stringToUTF8(el.value, ptr, size);
+      Module['_upswing_text'](ptr);
+      _free(ptr);
+    });
+    document.body.appendChild(el);
+    window.addEventListener('resize', function () { if (el.isConnected) place(); });
+  }
+  // Where the dialog draws its field: the middle of the card, 0.48 of the screen from the top.
+  function place() {
+    var r = Module['canvas'].getBoundingClientRect();
+    var h = Math.max(44, r.height * 0.052);
+    el.style.left = (r.left + r.width * 0.15) + 'px';
+    el.style.width = (r.width * 0.7) + 'px';
+    el.style.top = (r.top + r.height * 0.483 - h / 2) + 'px';
+    el.style.height = h + 'px';
+  }
+  if (el.value !== value) el.value = value;
+  place();
+};
 
 // What is on screen for a finger and an eye, as JSON (TouchTargets.hpp): the page's tests read it
 // to measure the buttons and the type in CSS pixels.

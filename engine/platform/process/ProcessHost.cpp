@@ -1,10 +1,16 @@
 // A process (the desktop, or node running the WebAssembly build): a blocking loop and the data under
 // the XDG data home. Under node the host's environment is passed in at start, so getenv sees it.
 #include <SDL2/SDL.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
+#include <thread>
+#include <vector>
 
 #include "engine/platform/Platform.hpp"
 
@@ -60,5 +66,43 @@ std::string DefaultDataDir(std::string* note) {
 }
 
 void DataWritten() {}
+
+bool WatchReplay(const std::string& path, bool window) {
+#ifdef __EMSCRIPTEN__
+    (void)path;
+    (void)window;
+    return false;  // the node build has no processes to start
+#else
+    // This very program, given the file and nothing else from outside: no shell, no search path.
+    std::vector<std::string> args = {"upswing", "--replay", path};
+    if (!window) args.emplace_back("--headless");
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, "/proc/self/exe", nullptr, nullptr, argv.data(), environ) != 0) return false;
+    // Reaped when it ends, whenever that is; the game goes on meanwhile.
+    std::thread([pid] {
+        int status = 0;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
+    return true;
+#endif
+}
+
+void ShowTextField(bool show, const std::string&) {
+    // Text arrives as SDL_TEXTINPUT events (Input); with no video there is none to start.
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
+    if (show) {
+        SDL_StartTextInput();
+    } else {
+        SDL_StopTextInput();
+    }
+}
+
+bool OwnsStoredData() {
+    return true;  // the data directory's lock says the rest (DataDirLock)
+}
 
 }  // namespace engine::platform

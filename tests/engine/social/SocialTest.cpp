@@ -9,6 +9,7 @@
 
 #include "engine/automation/Trace.hpp"
 #include "engine/core/Runtime.hpp"
+#include "engine/input/TextEntry.hpp"
 #include "engine/settings/Settings.hpp"
 #include "engine/social/GameServicesPlatform.hpp"
 #include "engine/social/Social.hpp"
@@ -217,6 +218,51 @@ TEST_F(SocialTest, CallsWhileTheDialogIsUpShareItsAnswer) {
     EXPECT_FALSE(c.ok.has_value());
     Frames(1);
     EXPECT_EQ(c.ok, true);
+}
+
+// The first sign-in asks for the name, from the system's user name; what is typed keeps to the
+// names the game keeps, an empty one signs nobody in, and the chosen name is kept for the next.
+TEST_F(SocialTest, TheFirstSignInAsksForANameAndKeepsIt) {
+    auto& platform = Activate();
+    Settings::Current().SetString(GameServicesPlatform::kNameKey, "");
+    Result r;
+    Social::LocalUser().Authenticate(r.Callback());
+    SignInDialog& dialog = platform.Dialog();
+    ASSERT_TRUE(dialog.AsksName());
+    TextEntry& entry = TextEntry::Current();
+    ASSERT_TRUE(entry.Active());
+    EXPECT_EQ(dialog.TypedName(), "tester");
+    for (int i = 0; i < 10; ++i) entry.Erase();
+    EXPECT_EQ(dialog.TypedName(), "");
+    dialog.SignIn();
+    entry.Type("   ");
+    dialog.SignIn();
+    EXPECT_TRUE(dialog.Showing()) << "no name, no sign-in";
+    entry.Type(
+        "\x01"
+        "Ann\xc3\xa9 B\x7f");
+    EXPECT_EQ(dialog.TypedName(), "   Ann B") << "printable ASCII only";
+    entry.Type(std::string(100, 'x'));
+    EXPECT_EQ(dialog.TypedName().size(), 32u) << "at most a name's length";
+    entry.Set("  Ann B ");
+    entry.Submit();  // the Enter key
+    EXPECT_FALSE(dialog.Showing());
+    EXPECT_FALSE(entry.Active()) << "the field closes with the dialog";
+    Frames(1);
+    EXPECT_EQ(r.ok, true);
+    EXPECT_EQ(Social::LocalUser().UserName(), "Ann B");
+    EXPECT_EQ(Settings::Current().GetString(GameServicesPlatform::kNameKey), "Ann B");
+
+    platform.SignOut();
+    Result again;
+    Social::LocalUser().Authenticate(again.Callback());
+    EXPECT_FALSE(dialog.AsksName()) << "asked once";
+    EXPECT_EQ(dialog.PlayerName(), "Ann B");
+    entry.Type("ignored");
+    EXPECT_EQ(dialog.PlayerName(), "Ann B") << "typing goes nowhere without a field";
+    dialog.SignIn();
+    Frames(1);
+    EXPECT_EQ(again.ok, true);
 }
 
 TEST_F(SocialTest, ThePlayerNameComesFromTheEnvironment) {
