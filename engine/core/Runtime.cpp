@@ -97,9 +97,13 @@ bool Runtime::TimePausedFor(const std::string& reason) const {
 void Runtime::Post(std::function<void()> fn) {
     std::lock_guard lock(state_->queueMutex_);
     state_->queue_.push_back(std::move(fn));
+    state_->posted_.store(true, std::memory_order_release);
 }
 
 void Runtime::DrainQueue() {
+    // Most frames nothing was posted: no lock then. A post that lands after the flag is read
+    // waits for the next frame, as one landing during the drain does.
+    if (!state_->posted_.exchange(false, std::memory_order_acq_rel)) return;
     std::vector<std::function<void()>> work;
     {
         std::lock_guard lock(state_->queueMutex_);
@@ -317,6 +321,7 @@ void Runtime::UpdateComponents(std::uint64_t before) {
 void Runtime::RefreshWalk(Component* c) {
     auto& updating = state_->updating_;
     state_->startWanted_ = true;
+    ++componentChanges_;
     if (c->order_ == 0) return;
     const bool wanted =
         c->Alive() && c->updates_ && !c->resting_ && c->enabled_ && c->owner_->activeInHierarchy_;
@@ -445,6 +450,7 @@ void Runtime::Destroy(SceneObject* object) {
 void Runtime::Destroy(Component* component) {
     if (!component || component->pendingDestroy_) return;
     component->pendingDestroy_ = true;
+    ++componentChanges_;
     state_->toDestroyComponents_.emplace_back(component);
 }
 

@@ -3,6 +3,7 @@
 // main-thread queue, application services (quit, network reachability, memory collection) and
 // the systems handed to it.
 // One exists at a time; Runtime::Current() reaches it.
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
@@ -175,6 +176,11 @@ public:
         return static_cast<InstanceList<T>*>(instances_[id].get())->items;
     }
 
+    // Grows with every change that can change what a lookup over components answers: one
+    // registered, switched on or off, its object (de)activated, destroyed or going. A reader that
+    // cached such an answer (the main camera) keeps it while this stays the same.
+    std::uint64_t ComponentChanges() const { return componentChanges_; }
+
     // Objects. New objects go to the scene being built, else the active scene.
     SceneObject* CreateObject(const std::string& name, Scene* scene = nullptr);
     SceneObject* Instantiate(const Template& tpl, Vec3 position, Quat rotation = Quat::Identity(),
@@ -284,6 +290,7 @@ private:
     bool inFrame_ = false;
     // The frame's lists and queues (engine/core/RuntimeState.hpp).
     std::unique_ptr<RuntimeState> state_;
+    std::uint64_t componentChanges_ = 0;  // see ComponentChanges
     int constructionDepth_ = 0;
     Scene* buildingScene_ = nullptr;
 

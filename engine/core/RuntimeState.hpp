@@ -3,6 +3,7 @@
 // the objects waiting to wake or to go, the camera steps, frame jobs, memory hooks and the posted
 // work. Only the runtime's own files include it, so a change here rebuilds them alone, not every
 // file that calls the runtime.
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -68,6 +69,7 @@ struct RuntimeState {
 
     std::mutex queueMutex_;
     std::vector<std::function<void()>> queue_;
+    std::atomic<bool> posted_{false};  // set by Post, taken by DrainQueue
 };
 
 }  // namespace engine
