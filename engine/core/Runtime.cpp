@@ -37,6 +37,7 @@ Runtime::~Runtime() {
     }
     // What the frame still holds may reach the services as it goes (a frame job's guard).
     frameJobs_.clear();
+    addedJobs_.clear();
     cameraSteps_.clear();
     memoryHooks_.clear();
     queue_.clear();
@@ -143,32 +144,44 @@ void Runtime::StepCameras() {
 
 int Runtime::AddFrameJob(std::function<bool()> job) {
     const int id = nextFrameJob_++;
-    frameJobs_.emplace_back(id, std::move(job));
+    // A job added by a job waits aside until the walk is over: the list must not move under the
+    // job that is running.
+    (runningJobs_ ? addedJobs_ : frameJobs_).emplace_back(id, std::move(job));
     return id;
 }
 
 void Runtime::RemoveFrameJob(int id) {
-    if (id == runningJob_) runningJobRemoved_ = true;
-    for (auto& [jid, fn] : frameJobs_) {
-        if (jid == id) fn = nullptr;
+    // The running job is let go once it returns, never while it runs.
+    if (id == runningJob_) {
+        runningJobRemoved_ = true;
+        return;
+    }
+    for (auto* list : {&frameJobs_, &addedJobs_}) {
+        for (auto& [jid, fn] : *list) {
+            if (jid == id) fn = nullptr;
+        }
     }
 }
 
 void Runtime::RunFrameJobs() {
     const size_t n = frameJobs_.size();
+    runningJobs_ = true;
     for (size_t i = 0; i < n; ++i) {
-        if (!frameJobs_[i].second) continue;
-        // Moved out while it runs, not copied (a copy may allocate every frame): the job may add
-        // jobs, which can move the list, or remove itself.
-        std::function<bool()> fn = std::move(frameJobs_[i].second);
-        frameJobs_[i].second = nullptr;
-        runningJob_ = frameJobs_[i].first;
+        auto& [id, fn] = frameJobs_[i];
+        if (!fn) continue;
+        runningJob_ = id;
         runningJobRemoved_ = false;
         const bool again = fn();
         runningJob_ = 0;
-        if (again && !runningJobRemoved_) frameJobs_[i].second = std::move(fn);
+        if (!again || runningJobRemoved_) fn = nullptr;
     }
+    runningJobs_ = false;
     std::erase_if(frameJobs_, [](const auto& j) { return !j.second; });
+    if (addedJobs_.empty()) return;
+    for (auto& job : addedJobs_) {
+        if (job.second) frameJobs_.push_back(std::move(job));
+    }
+    addedJobs_.clear();
 }
 
 void Runtime::AddSystem(System* system) {

@@ -228,10 +228,13 @@ private:
         static size_t next = 0;
         return next++;
     }
+    // Numbered as the program starts (no runtime exists before main), so a look-up reads a plain
+    // number: a function's static would be checked for its first use on every call.
+    template <class T>
+    static inline const size_t kKindId = NextKindId();
     template <class T>
     static size_t KindId() {
-        static const size_t id = NextKindId();
-        return id;
+        return kKindId<T>;
     }
 
     std::uint64_t id_ = 0;
@@ -336,6 +339,8 @@ private:
     int runningCamera_ = 0;  // the camera step being called, 0 between them
     bool runningCameraRemoved_ = false;
     std::vector<std::pair<int, std::function<bool()>>> frameJobs_;
+    std::vector<std::pair<int, std::function<bool()>>> addedJobs_;  // by jobs, while they run
+    bool runningJobs_ = false;
 
     int nextFrameJob_ = 1;
     int runningJob_ = 0;  // the frame job being called, 0 between them
