@@ -263,7 +263,12 @@ void Renderer::MakeWindowRenderer() {
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     SDL_RendererInfo info;
     if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0) {
-        vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+        // SDL's software renderer says it waits for the display, but its presents wait for
+        // nothing: on a display the loop holds itself to 60 frames a second instead. (The dummy
+        // driver shows nothing to wait for, and its frames run as fast as they can, as before.)
+        const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+        const bool software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+        vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 && (!software || driver == "dummy");
     }
 }
 

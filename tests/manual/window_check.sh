@@ -57,6 +57,12 @@ gl=$(grep -oE '[^/ ]*(libGLX|libGL\.|libEGL|_dri\.so|libLLVM)[^ ]*' "/proc/$pid/
 kill "$pid" 2>/dev/null
 wait "$pid" 2>/dev/null
 [[ -z "$gl" ]] || fail "a window drawn by the software renderer loaded the GL driver: $gl"
+# Its presents wait for no display, so the loop holds itself to 60 frames a second: 90 frames take
+# a second and a half (a loaded machine only makes them slower), not the blink of a spinning loop.
+start=$EPOCHREALTIME
+SDL_RENDER_DRIVER=software "$demo" --max-frames 90 2>"$tmp/err" || fail "the paced run exited $?: $(cat "$tmp/err")"
+awk -v a="$start" -v b="$EPOCHREALTIME" 'BEGIN { exit !(b - a >= 1.2) }' ||
+    fail "90 frames in a software-drawn window took $(awk -v a="$start" -v b="$EPOCHREALTIME" 'BEGIN { print b - a }') s"
 
 # A scripted resize goes through the window system and arrives as its event.
 cat >"$tmp/resize.script" <<SCRIPT
