@@ -13,18 +13,48 @@ jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 mkdir -p "$root/src" "$prefix"
 source scripts/debian-source.sh
 
+# A library's configure step runs each of its checks as a small emcc build, about a second each:
+# SDL2's 160 take most of its build. Their answers depend only on emcc and the library's source, so
+# they are kept in scripts/web/checks/PKG.cmake, keyed by both, and given to CMake as its initial
+# cache; with another emcc or source version the checks run again. UPSWING_WEB_SAVE_CHECKS=1 writes
+# the file anew from a configure that ran them.
+checks_dir=$PWD/scripts/web/checks
+
+# checks_key PKG: emcc's version and the source package's version
+checks_key() { echo "$emcc_version | $(cat "$root/src/$1/version" 2>/dev/null)"; }
+
+# save_checks PKG: the check results of the configure just run, as an initial cache
+save_checks() {
+  local pkg=$1 cache=$root/build/$1/CMakeCache.txt
+  local results
+  results=$(sed -n 's/^\(HAVE_[A-Za-z0-9_]*\):INTERNAL=\(.*\)$/set(\1 "\2" CACHE INTERNAL "")/p' "$cache")
+  [[ -n $results ]] || return 0
+  mkdir -p "$checks_dir"
+  { echo "# $(checks_key "$pkg")"
+    echo "# Configure-check results of $pkg for emcc (scripts/web/libs.sh); regenerate, do not edit."
+    echo "$results"
+  } >"$checks_dir/$pkg.cmake"
+}
+
 # build PKG [cmake options]
 build() {
   local pkg=$1; shift
   local stamp=$prefix/.stamp-$pkg want="$emcc_version $*"
   [[ -f $stamp && $(cat "$stamp") == "$want" ]] && return 0
   fetch_source "$pkg" "$root/src/$pkg"
+  [[ -f $root/src/$pkg/version ]] ||
+    basename "$(ls "$root/src/$pkg"/dl/*.dsc | head -1)" .dsc >"$root/src/$pkg/version"
   echo "== building $pkg for the web"
   rm -rf "$root/build/$pkg"
-  emcmake cmake -S "$root/src/$pkg/tree" -B "$root/build/$pkg" -G Ninja -Wno-dev \
+  local seed=() checks=$checks_dir/$pkg.cmake
+  if [[ ${UPSWING_WEB_SAVE_CHECKS:-0} != 1 && -f $checks && $(sed -n 1p "$checks") == "# $(checks_key "$pkg")" ]]; then
+    seed=(-C "$checks")
+  fi
+  emcmake cmake "${seed[@]}" -S "$root/src/$pkg/tree" -B "$root/build/$pkg" -G Ninja -Wno-dev \
     -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF \
     -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" \
     "$@" >"$root/build-$pkg.log" 2>&1 || { tail -30 "$root/build-$pkg.log" >&2; exit 1; }
+  [[ ${UPSWING_WEB_SAVE_CHECKS:-0} == 1 ]] && save_checks "$pkg"
   cmake --build "$root/build/$pkg" -j "$jobs" >>"$root/build-$pkg.log" 2>&1 &&
     cmake --install "$root/build/$pkg" >>"$root/build-$pkg.log" 2>&1 ||
     { tail -30 "$root/build-$pkg.log" >&2; exit 1; }
