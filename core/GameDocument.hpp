@@ -5,18 +5,11 @@
 #include <string>
 
 #include "core/Singleton.hpp"
-#include "engine/core/Math.hpp"
 #include "engine/core/Ref.hpp"
-#include "engine/core/SceneManager.hpp"
 #include "engine/rx/ReactiveProperty.hpp"
-
-namespace engine {
-class Transform;
-}
 
 namespace Tarvel {
 
-class RewardAds;
 class PointController;
 
 class GameDocument : public Singleton<GameDocument> {
@@ -26,18 +19,9 @@ public:
         std::int64_t score = 0;
     };
 
-    ~GameDocument();
-
     // The record of a run as a new one begins: stage 0, not over, no revive taken and one on offer,
     // no anchor points yet. The stage calls it as it starts; tests call it to start clean.
     void ResetRun();
-
-    // Hooks the current runtime's scene loads (once per runtime): the panels of each loaded scene
-    // are initialised through it. Made at its creation; a later runtime in the process calls it.
-    void HookSceneLoads();
-
-    // Generates the blocks of one stretch and counts the stage.
-    void MakeBlock(engine::Vec3 diffpoint, engine::Transform& point, engine::Transform& point2);
 
     static std::string LeaderBoardID();
     static std::string GetAppID();
@@ -45,10 +29,6 @@ public:
     static std::string GetRewardAdUnitID();
     static std::string GetFullAdUnitID();
 
-private:
-    engine::Ref<RewardAds> rewardAds;
-
-public:
     std::string _currentSceneName;
     std::string _previousSceneName;
     bool IsTutorial = true;
@@ -62,12 +42,6 @@ public:
 
 protected:
     explicit GameDocument(Key key);
-
-private:
-    void OnSceneLoaded(engine::Scene& scene, engine::LoadMode mode);
-
-    int _sceneLoadedHandler = 0;
-    std::uint64_t _hookedRuntime = 0;  // the runtime's Id
 };
 
 }  // namespace Tarvel

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "core/DataManager.hpp"
+#include "core/DebugX.hpp"
 #include "core/GameDocument.hpp"
-#include "services/DebugX.hpp"
 
 namespace Tarvel {
 

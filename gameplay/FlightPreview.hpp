@@ -7,8 +7,8 @@
 // the blocks further up is still the player's judgement.
 #include <vector>
 
-#include "autoplay/PlayView.hpp"
 #include "engine/render/WorldDrawable.hpp"
+#include "gameplay/PlayView.hpp"
 
 namespace Tarvel {
 
@@ -40,7 +40,7 @@ public:
 
 private:
     std::vector<engine::Vec2> dots_;           // kept between frames
-    mutable Tarvel::Autoplay::PlayView view_;  // the blocks, looked at while dragging
+    mutable Tarvel::PlayView view_;            // the blocks, looked at while dragging
 };
 
 }  // namespace Tarvel

@@ -20,6 +20,7 @@
 #include "engine/ui/UIManager.hpp"
 #include "scenes/CoreSCR.hpp"
 #include "services/RewardAds.hpp"
+#include "ui/SceneLoadedHandler.hpp"
 
 namespace Tarvel::Replays {
 
@@ -42,7 +43,7 @@ void ResetProcessState() {
 
 // What the start scene keeps for a whole session: the ads controller and the back key's handler.
 void BuildBootScene(engine::Scene& scene) {
-    GameDocument::Instance().HookSceneLoads();
+    SceneLoadedHandler::Instance().HookSceneLoads();
     RewardAds::CreateObject(&scene);
     engine::Runtime::Current().CreateObject("CoreSCR", &scene)->AddComponent<CoreSCR>();
 }

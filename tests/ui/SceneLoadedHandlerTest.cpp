@@ -1,9 +1,7 @@
-// The game document's reaction to scene loads. The document hooks the runtime that exists when it is
-// first made and lives for the whole process, so the checks run in a freshly started copy of this
-// test binary where this test's runtime is the first.
+// What every scene load sets off: panels initialised, the stage count reset, the banner and the
+// tutorial shown, touch input back on.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <iostream>
 #include <string>
 
@@ -15,6 +13,7 @@
 #include "engine/settings/Settings.hpp"
 #include "engine/ui/UIManager.hpp"
 #include "services/RewardAds.hpp"
+#include "ui/SceneLoadedHandler.hpp"
 #include "ui/UIBase.hpp"
 
 using engine::Runtime;
@@ -67,7 +66,8 @@ int CountAd(const engine::TraceRecorder& trace, const std::string& what) {
 
 int CountTutorial(const engine::TraceRecorder& trace) {
     int n = 0;
-    for (const auto& l : trace.Events("panel_show")) n += l["name"] == "Tutorial" && l["category"] == "SceneStage";
+    for (const auto& l : trace.Events("panel_show"))
+        n += l["name"] == "Tutorial" && l["category"] == "SceneStage";
     return n;
 }
 
@@ -76,8 +76,11 @@ int SceneLoads() {
     Runtime rt;
     engine::TraceRecorder trace;
     Tarvel::GameDocument& doc = Tarvel::GameDocument::Instance();
+    Tarvel::SceneLoadedHandler::Instance().HookSceneLoads();
+    ProbeUI::inits = 0;
 
-    for (const char* name : {"SceneLoading", "SceneMain", "SceneStage"}) rt.Scenes().Register(name, BuildCanvas);
+    for (const char* name : {"SceneLoading", "SceneMain", "SceneStage"})
+        rt.Scenes().Register(name, BuildCanvas);
     rt.Scenes().Register("Bare", [](engine::Scene&) {});
     rt.Scenes().Register("AdsHome", [](engine::Scene&) { Tarvel::RewardAds::CreateObject(); });
     auto load = [&](const char* name, engine::LoadMode mode) {
@@ -127,10 +130,8 @@ int SceneLoads() {
     return check.failures == 0 ? 0 : 1;
 }
 
-TEST(GameDocumentSceneLoadDeathTest, PanelsStageCountBannerAndTutorialAtEachKindOfLoad) {
-    // "threadsafe" starts the binary afresh for the child, so the game document hooks its runtime.
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(std::exit(SceneLoads()), ::testing::ExitedWithCode(0), "");
+TEST(SceneLoadedHandlerTest, PanelsStageCountBannerAndTutorialAtEachKindOfLoad) {
+    EXPECT_EQ(SceneLoads(), 0);
 }
 
 }  // namespace

@@ -1,0 +1,32 @@
+#pragma once
+// Reacts to every scene load that replaces the loaded scenes: initialises the panels of the new
+// scene; on the main menu resets the stage count and starts the banner once; on the play scene
+// makes the ball touchable and shows the tutorial. It sits above the panels and the ads it drives,
+// so the game document below them stays a plain record.
+#include <cstdint>
+
+#include "core/Singleton.hpp"
+#include "engine/core/Ref.hpp"
+#include "engine/core/SceneManager.hpp"
+
+namespace Tarvel {
+
+class RewardAds;
+
+class SceneLoadedHandler : public Singleton<SceneLoadedHandler> {
+public:
+    // Hooks the current runtime's scene loads (once per runtime). The scene recipes call it before
+    // the first scene switch, so every later load is seen.
+    void HookSceneLoads();
+
+protected:
+    explicit SceneLoadedHandler(Key key) : Singleton(key) {}
+
+private:
+    void OnSceneLoaded(engine::Scene& scene, engine::LoadMode mode);
+
+    engine::Ref<RewardAds> rewardAds;
+    std::uint64_t _hookedRuntime = 0;  // the runtime's Id
+};
+
+}  // namespace Tarvel
