@@ -79,10 +79,11 @@ HttpServer::HttpServer(Api& api, const StaticFiles* files, HttpLimits limits)
     // Errors the library answers on its own (a request it cannot read, a body past the cap) say
     // what went wrong in JSON, as every other refusal does.
     using Handled = httplib::Server::HandlerWithResponse;
-    http_->set_error_handler(Handled([](const httplib::Request&, httplib::Response& res) {
+    http_->set_error_handler(Handled([](const httplib::Request& req, httplib::Response& res) {
         if (!res.body.empty() || res.has_header("Content-Type"))
             return httplib::Server::HandlerResponse::Unhandled;
-        res.set_content(Api::TransportError(res.status), "application/json");
+        Send({res.status, Api::TransportError(res.status), "application/json", {}}, res,
+             req.get_header_value("Accept-Encoding"));
         return httplib::Server::HandlerResponse::Handled;
     }));
 
@@ -123,7 +124,7 @@ HttpServer::HttpServer(Api& api, const StaticFiles* files, HttpLimits limits)
             if (res.status < 400) res.status = 400;
             return;
         }
-        if (refused) return Send(*refused, res);
+        if (refused) return Send(*refused, res, req.get_header_value("Accept-Encoding"));
         handle(req, res, body);
     };
     const char* any = ".*";
