@@ -25,7 +25,7 @@ protected:
 private:
     void OnSceneLoaded(engine::Scene& scene, engine::LoadMode mode);
 
-    engine::Ref<RewardAds> rewardAds;
+    engine::Ref<RewardAds> _rewardAds;
     std::uint64_t _hookedRuntime = 0;  // the runtime's Id
 };
 
