@@ -5,12 +5,14 @@
 // A drag whose touch the system cancels flings nothing: the ball hangs again where it was grabbed.
 // Once a missed ball has left the view, a tap anywhere ends that wait at once.
 #include "engine/core/Component.hpp"
+#include "engine/core/ComponentCache.hpp"
 #include "engine/core/Disposable.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/core/Task.hpp"
 
 namespace engine {
+class CircleCollider2D;
 class Rigidbody2D;
 class SpringJoint2D;
 struct TouchInfo;
@@ -55,6 +57,8 @@ private:
 
     engine::Ref<engine::Rigidbody2D> _body2D;
     engine::Ref<engine::SpringJoint2D> _sj2D;
+    // The ball's circle, asked for every frame in flight (OutOfView).
+    mutable engine::ComponentCache<const engine::CircleCollider2D> _circle;
     float _releaseTime = 0.0f;  // seconds
     float _maxDistance;         // world units
     float _deathTime;           // seconds

@@ -75,9 +75,13 @@ bool Runtime::TimePausedFor(const std::string& reason) const {
 void Runtime::Post(std::function<void()> fn) {
     std::lock_guard lock(queueMutex_);
     queue_.push_back(std::move(fn));
+    posted_.store(true, std::memory_order_release);
 }
 
 void Runtime::DrainQueue() {
+    // Most frames nothing was posted: no lock then. A post that lands after the flag is read
+    // waits for the next frame, as one landing during the drain does.
+    if (!posted_.exchange(false, std::memory_order_acq_rel)) return;
     std::vector<std::function<void()>> work;
     {
         std::lock_guard lock(queueMutex_);
@@ -287,6 +291,7 @@ void Runtime::UpdateComponents(std::uint64_t before) {
 
 void Runtime::RefreshWalk(Component* c) {
     startWanted_ = true;
+    ++componentChanges_;
     if (c->order_ == 0) return;
     const bool wanted =
         c->Alive() && c->updates_ && !c->resting_ && c->enabled_ && c->owner_->activeInHierarchy_;
@@ -414,6 +419,7 @@ void Runtime::Destroy(SceneObject* object) {
 void Runtime::Destroy(Component* component) {
     if (!component || component->pendingDestroy_) return;
     component->pendingDestroy_ = true;
+    ++componentChanges_;
     toDestroyComponents_.emplace_back(component);
 }
 

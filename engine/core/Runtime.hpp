@@ -3,6 +3,7 @@
 // main-thread queue, application services (quit, network reachability, memory collection) and
 // the systems handed to it.
 // One exists at a time; Runtime::Current() reaches it.
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
@@ -173,6 +174,11 @@ public:
         return static_cast<InstanceList<T>*>(instances_[id].get())->items;
     }
 
+    // Grows with every change that can change what a lookup over components answers: one
+    // registered, switched on or off, its object (de)activated, destroyed or going. A reader that
+    // cached such an answer (the main camera) keeps it while this stays the same.
+    std::uint64_t ComponentChanges() const { return componentChanges_; }
+
     // Objects. New objects go to the scene being built, else the active scene.
     SceneObject* CreateObject(const std::string& name, Scene* scene = nullptr);
     SceneObject* Instantiate(const Template& tpl, Vec3 position, Quat rotation = Quat::Identity(),
@@ -304,7 +310,8 @@ private:
     // walked: idle pooled objects stay off the per-frame walk.
     std::vector<Walked> updating_;
     std::uint64_t nextOrder_ = 1;
-    std::uint64_t walkChanges_ = 0;  // counts changes to updating_, so the walk knows to find its place
+    std::uint64_t walkChanges_ = 0;       // counts changes to updating_, so the walk knows to find its place
+    std::uint64_t componentChanges_ = 0;  // see ComponentChanges
     std::vector<Ref<SceneObject>> toDestroyObjects_;
     std::vector<Ref<Component>> toDestroyComponents_;
     std::vector<Ref<SceneObject>> toWake_;
@@ -336,6 +343,7 @@ private:
 
     std::mutex queueMutex_;
     std::vector<std::function<void()>> queue_;
+    std::atomic<bool> posted_{false};  // set by Post, taken by DrainQueue
 };
 
 // Game time, for code that reads it often.
