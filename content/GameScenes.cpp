@@ -32,7 +32,7 @@ void BuildStartScene(engine::Scene& scene) {
     engine::Runtime& rt = engine::Runtime::Current();
 
     // The game document hooks scene loads from its creation on; make it before any switch.
-    Tarvel::GameDocument::Instance().HookSceneLoads();
+    Tarvel::GameDocument::Instance();
     MakeCamera(kNight);
     engine::SceneObject* canvas = MakeCanvas("StartCanvas", 0);
     AddShape(MakeFill("Backdrop", canvas), Shape::Rect, kNight);

@@ -29,15 +29,8 @@ GameDocument::GameDocument(Key key) : Singleton(key) {
     IsGameOver.SetTraceName("IsGameOver");
     StageCount.SetTraceName("StageCount");
     IsRevive.SetTraceName("IsRevive");
-    HookSceneLoads();
-}
-
-void GameDocument::HookSceneLoads() {
-    if (!engine::Runtime::Exists()) return;
-    engine::Runtime& rt = engine::Runtime::Current();
-    if (_hookedRuntime == rt.Id()) return;
-    _hookedRuntime = rt.Id();
-    _sceneLoadedHandler = rt.Scenes().AddSceneLoaded(
+    // The panels of each scene this runtime loads are initialised through the hook.
+    _sceneLoadedHandler = engine::Runtime::Current().Scenes().AddSceneLoaded(
         [this](engine::Scene& scene, engine::LoadMode mode) { OnSceneLoaded(scene, mode); });
 }
 
@@ -99,10 +92,7 @@ struct Circle {
     engine::Vec2 centre;
     float radius = 0.0f;
 };
-struct Box {
-    engine::Vec2 centre;
-    engine::Vec2 half;
-};
+using Box = GameDocument::PlacedBlock;
 
 Circle RingOf(const engine::Transform& point) {
     const auto* c = point.Object().GetComponent<engine::CircleCollider2D>();
@@ -138,7 +128,7 @@ void GameDocument::MakeBlock(engine::Vec3 diffpoint, engine::Transform& point, e
     _nxtPoint = point2.Object().GetComponent<PointController>();
     const auto& pool = ObjectPoolManager::Instance()._blockPool;
     const Circle rings[2] = {RingOf(point), RingOf(point2)};
-    static std::vector<Box> placed;  // this stretch's; kept, so a stretch allocates nothing once warm
+    std::vector<Box>& placed = _placed;
     placed.clear();
     // Nothing in the loop moves the points; they are read once.
     const engine::Vec3 p = point.Position();

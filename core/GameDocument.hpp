@@ -1,8 +1,9 @@
 #pragma once
-// The process-wide record of play: the run in progress, the anchor points between which the
+// The record of play, one per runtime: the run in progress, the anchor points between which the
 // player travels, the pending scene switch, the restart counter, and the service identifiers.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/Singleton.hpp"
 #include "engine/core/Math.hpp"
@@ -25,16 +26,17 @@ public:
         std::string token;
         std::int64_t score = 0;
     };
+    // A block placed in the stretch being made: centre and half size, in world units.
+    struct PlacedBlock {
+        engine::Vec2 centre;
+        engine::Vec2 half;
+    };
 
     ~GameDocument();
 
     // The record of a run as a new one begins: stage 0, not over, no revive taken and one on offer,
     // no anchor points yet. The stage calls it as it starts; tests call it to start clean.
     void ResetRun();
-
-    // Hooks the current runtime's scene loads (once per runtime): the panels of each loaded scene
-    // are initialised through it. Made at its creation; a later runtime in the process calls it.
-    void HookSceneLoads();
 
     // Generates the blocks of one stretch and counts the stage.
     void MakeBlock(engine::Vec3 diffpoint, engine::Transform& point, engine::Transform& point2);
@@ -67,7 +69,8 @@ private:
     void OnSceneLoaded(engine::Scene& scene, engine::LoadMode mode);
 
     int _sceneLoadedHandler = 0;
-    std::uint64_t _hookedRuntime = 0;  // the runtime's Id
+    // The stretch being made's blocks; kept, so a stretch allocates nothing once warm.
+    std::vector<PlacedBlock> _placed;
 };
 
 }  // namespace Tarvel

@@ -1,10 +1,7 @@
-// The game document's reaction to scene loads. The document hooks the runtime that exists when it is
-// first made and lives for the whole process, so the checks run in a freshly started copy of this
-// test binary where this test's runtime is the first.
+// The game document's reaction to scene loads. The document is the runtime's and hooks its scene
+// loads as it is made.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <iostream>
 #include <string>
 
 #include "core/GameDocument.hpp"
@@ -26,7 +23,7 @@ struct Checks {
     void operator()(bool ok, const std::string& what) {
         if (ok) return;
         ++failures;
-        std::cerr << "check failed: " << what << '\n';
+        ADD_FAILURE() << what;
     }
 };
 
@@ -67,17 +64,20 @@ int CountAd(const engine::TraceRecorder& trace, const std::string& what) {
 
 int CountTutorial(const engine::TraceRecorder& trace) {
     int n = 0;
-    for (const auto& l : trace.Events("panel_show")) n += l["name"] == "Tutorial" && l["category"] == "SceneStage";
+    for (const auto& l : trace.Events("panel_show"))
+        n += l["name"] == "Tutorial" && l["category"] == "SceneStage";
     return n;
 }
 
 int SceneLoads() {
     Checks check;
+    ProbeUI::inits = 0;
     Runtime rt;
     engine::TraceRecorder trace;
     Tarvel::GameDocument& doc = Tarvel::GameDocument::Instance();
 
-    for (const char* name : {"SceneLoading", "SceneMain", "SceneStage"}) rt.Scenes().Register(name, BuildCanvas);
+    for (const char* name : {"SceneLoading", "SceneMain", "SceneStage"})
+        rt.Scenes().Register(name, BuildCanvas);
     rt.Scenes().Register("Bare", [](engine::Scene&) {});
     rt.Scenes().Register("AdsHome", [](engine::Scene&) { Tarvel::RewardAds::CreateObject(); });
     auto load = [&](const char* name, engine::LoadMode mode) {
@@ -127,10 +127,8 @@ int SceneLoads() {
     return check.failures == 0 ? 0 : 1;
 }
 
-TEST(GameDocumentSceneLoadDeathTest, PanelsStageCountBannerAndTutorialAtEachKindOfLoad) {
-    // "threadsafe" starts the binary afresh for the child, so the game document hooks its runtime.
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(std::exit(SceneLoads()), ::testing::ExitedWithCode(0), "");
+TEST(GameDocumentSceneLoad, PanelsStageCountBannerAndTutorialAtEachKindOfLoad) {
+    EXPECT_EQ(SceneLoads(), 0);
 }
 
 }  // namespace
