@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 
-#include "autoplay/StageEyes.hpp"
 #include "autoplay/UiLocator.hpp"
 #include "core/Names.hpp"
 #include "engine/automation/Trace.hpp"
@@ -15,6 +14,7 @@
 #include "engine/physics/Rigidbody2D.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/Screen.hpp"
+#include "gameplay/StageEyes.hpp"
 
 namespace Tarvel::Autoplay {
 

@@ -9,11 +9,11 @@
 #include <string>
 
 #include "autoplay/FlingPlanner.hpp"
-#include "autoplay/PlayView.hpp"
 #include "autoplay/StageTuning.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/core/System.hpp"
+#include "gameplay/PlayView.hpp"
 
 namespace engine {
 class SceneObject;

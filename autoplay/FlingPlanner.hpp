@@ -9,8 +9,8 @@
 #include <limits>
 #include <vector>
 
-#include "autoplay/FlingModel.hpp"
-#include "autoplay/PlayView.hpp"
+#include "gameplay/FlingModel.hpp"
+#include "gameplay/PlayView.hpp"
 
 namespace Tarvel::Autoplay {
 

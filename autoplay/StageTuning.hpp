@@ -1,6 +1,6 @@
 #pragma once
 // The scratch model's tuning taken from the play scene's own (the ball template, the world).
-#include "autoplay/FlingModel.hpp"
+#include "gameplay/FlingModel.hpp"
 
 namespace Tarvel::Autoplay {
 

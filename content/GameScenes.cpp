@@ -17,12 +17,13 @@
 #include "engine/ui/Text.hpp"
 #include "gameplay/BackgroundEase.hpp"
 #include "gameplay/CameraShaker.hpp"
-#include "gameplay/SceneStage.hpp"
 #include "scenes/CoreSCR.hpp"
 #include "scenes/SceneLoading.hpp"
 #include "scenes/SceneMain.hpp"
+#include "scenes/SceneStage.hpp"
 #include "scenes/SceneStart.hpp"
 #include "services/RewardAds.hpp"
+#include "ui/SceneLoadedHandler.hpp"
 
 namespace content {
 
@@ -31,8 +32,8 @@ void BuildStartScene(engine::Scene& scene) {
     using Shape = engine::Image::Shape;
     engine::Runtime& rt = engine::Runtime::Current();
 
-    // The game document hooks scene loads from its creation on; make it before any switch.
-    Tarvel::GameDocument::Instance();
+    // Every scene load from here on initialises its panels; hook it before any switch.
+    Tarvel::SceneLoadedHandler::Instance().HookSceneLoads();
     MakeCamera(kNight);
     engine::SceneObject* canvas = MakeCanvas("StartCanvas", 0);
     AddShape(MakeFill("Backdrop", canvas), Shape::Rect, kNight);

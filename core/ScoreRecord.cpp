@@ -3,9 +3,9 @@
 #include <string>
 
 #include "core/DataManager.hpp"
+#include "core/DebugX.hpp"
 #include "core/GameDocument.hpp"
 #include "engine/core/Runtime.hpp"
-#include "services/DebugX.hpp"
 
 namespace Tarvel {
 

@@ -1,12 +1,12 @@
 #include "gameplay/BlockController.hpp"
 
-#include "core/BlockPool.hpp"
 #include "core/Names.hpp"
-#include "core/ObjectPoolManager.hpp"
 #include "engine/physics/Collider2D.hpp"
 #include "engine/render/Camera.hpp"
+#include "gameplay/BlockPool.hpp"
 #include "gameplay/BlockWatch.hpp"
 #include "gameplay/CameraShaker.hpp"
+#include "gameplay/ObjectPoolManager.hpp"
 #include "gameplay/PlayerMove.hpp"
 #include "gameplay/Spawn.hpp"
 

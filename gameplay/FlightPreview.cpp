@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "autoplay/FlingModel.hpp"
-#include "autoplay/StageEyes.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
@@ -11,7 +9,9 @@
 #include "engine/physics/SpringJoint2D.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/Renderer.hpp"
+#include "gameplay/FlingModel.hpp"
 #include "gameplay/PlayerMove.hpp"
+#include "gameplay/StageEyes.hpp"
 
 namespace Tarvel {
 
@@ -24,7 +24,7 @@ void FlightPreview::Dots(std::vector<engine::Vec2>& out, int* firstHit, engine::
     const engine::Rigidbody2D* anchor = joint ? joint->ConnectedBody() : nullptr;
     if (!move || !move->IsMove || !body || !anchor) return;
 
-    Autoplay::FlingTuning t;
+    FlingTuning t;
     if (const engine::PhysicsWorld* world = engine::PhysicsWorld::Current()) t.gravity = world->Gravity();
     t.gravityScale = body->GravityScale();
     t.mass = body->Mass();
@@ -33,16 +33,16 @@ void FlightPreview::Dots(std::vector<engine::Vec2>& out, int* firstHit, engine::
     t.springDamping = joint->DampingRatio();
     t.springDistance = joint->Distance();
     t.step = engine::Runtime::kFixedDelta;
-    const Autoplay::FlingModel model(t);
+    const FlingModel model(t);
 
     // Let go from rest where the ball is held.
-    Autoplay::BallState ball{GetTransform().Position().XY(), {}};
+    BallState ball{GetTransform().Position().XY(), {}};
     const engine::Vec2 at = anchor->GetTransform().Position().XY();
     const int steps = std::max(1, static_cast<int>(seconds / t.step));
     const int every = std::max(1, stepsPerDot);
-    Autoplay::SeenCircle shape;
-    const bool watch = firstHit && Autoplay::SeeCircle(Object(), &shape);
-    if (watch) Autoplay::LookAtStage(Object(), view_);
+    SeenCircle shape;
+    const bool watch = firstHit && SeeCircle(Object(), &shape);
+    if (watch) LookAtStage(Object(), view_);
     bool hit = false;
     for (int k = 1; k <= steps; ++k) {
         if (k <= model.SpringSteps()) {
@@ -51,8 +51,8 @@ void FlightPreview::Dots(std::vector<engine::Vec2>& out, int* firstHit, engine::
             model.StepFree(ball);
             if (watch && !hit) {
                 shape.centre = ball.position;
-                for (const Autoplay::SeenBox& b : view_.blocks) {
-                    if (!Autoplay::Touches(shape, b)) continue;
+                for (const SeenBox& b : view_.blocks) {
+                    if (!Touches(shape, b)) continue;
                     hit = true;
                     *firstHit = static_cast<int>((k - 1) / every);  // the next dot from here
                     if (hitAt) *hitAt = ball.position;

@@ -7,8 +7,8 @@
 // the blocks further up is still the player's judgement.
 #include <vector>
 
-#include "autoplay/PlayView.hpp"
 #include "engine/render/WorldDrawable.hpp"
+#include "gameplay/PlayView.hpp"
 
 namespace Tarvel {
 
@@ -39,8 +39,8 @@ public:
     void DrawWorld(engine::Renderer& renderer, const engine::Camera& camera, float alpha) override;
 
 private:
-    std::vector<engine::Vec2> dots_;           // kept between frames
-    mutable Tarvel::Autoplay::PlayView view_;  // the blocks, looked at while dragging
+    std::vector<engine::Vec2> dots_;  // kept between frames
+    mutable Tarvel::PlayView view_;   // the blocks, looked at while dragging
 };
 
 }  // namespace Tarvel

@@ -2,8 +2,6 @@
 
 #include "core/GameDocument.hpp"
 #include "core/Names.hpp"
-#include "core/ObjectPoolManager.hpp"
-#include "core/PointPool.hpp"
 #include "core/VibrationChoice.hpp"
 #include "engine/audio/AudioManager.hpp"
 #include "engine/automation/Trace.hpp"
@@ -15,8 +13,11 @@
 #include "engine/physics/SpringJoint2D.hpp"
 #include "engine/render/Camera.hpp"
 #include "gameplay/BackgroundEase.hpp"
+#include "gameplay/BlockLayout.hpp"
 #include "gameplay/CatchPitch.hpp"
+#include "gameplay/ObjectPoolManager.hpp"
 #include "gameplay/PlayerMove.hpp"
+#include "gameplay/PointPool.hpp"
 #include "gameplay/RingPulse.hpp"
 #include "gameplay/Spawn.hpp"
 
@@ -105,7 +106,7 @@ void PointController::OnCatch(engine::Collider2D* other) {
         TracePooled("point", "returned", old->GetTransform().Position());
         pools._pointPool->Return(old);
     }
-    doc.MakeBlock(diffpoint, GetTransform(), next->GetTransform());
+    BlockLayout::MakeBlock(diffpoint, GetTransform(), next->GetTransform());
 }
 
 }  // namespace Tarvel

@@ -19,6 +19,7 @@
 #include "engine/ui/UIManager.hpp"
 #include "scenes/CoreSCR.hpp"
 #include "services/RewardAds.hpp"
+#include "ui/SceneLoadedHandler.hpp"
 
 namespace Tarvel::Replays {
 
@@ -29,7 +30,7 @@ constexpr int kMaxReadyFrames = 600;
 
 // What the start scene keeps for a whole session: the ads controller and the back key's handler.
 void BuildBootScene(engine::Scene& scene) {
-    GameDocument::Instance();  // it hooks scene loads from its creation on
+    SceneLoadedHandler::Instance().HookSceneLoads();
     RewardAds::CreateObject(&scene);
     engine::Runtime::Current().CreateObject("CoreSCR", &scene)->AddComponent<CoreSCR>();
 }

@@ -75,9 +75,53 @@ bool Api::Serves(const std::string& path) {
     return path == "/api" || path.rfind("/api/", 0) == 0;
 }
 
+std::optional<ApiResponse> Api::RefuseForm(const std::string& method, const std::string& path,
+                                           const std::string& contentType) {
+    if (!Serves(path) || (method != "POST" && method != "PUT" && method != "PATCH")) return std::nullopt;
+    std::string type;
+    for (char c : contentType.substr(0, contentType.find(';'))) {
+        if (c != ' ' && c != '\t')
+            type.push_back(static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c));
+    }
+    if (type != "application/x-www-form-urlencoded" && type != "multipart/form-data") return std::nullopt;
+    ApiResponse r =
+        Error(415, "the body is sent as a form; send it as JSON, with Content-Type: application/json");
+    r.headers.emplace_back("Accept-Post", "application/json");
+    r.headers.emplace_back("Cache-Control", "no-store");
+    return r;
+}
+
+std::string Api::TransportError(int status) {
+    std::string reason;
+    switch (status) {
+        case 400:
+            reason = "the request cannot be read as HTTP";
+            break;
+        case 413:
+            reason = "the body is too large";
+            break;
+        case 414:
+            reason = "the address is too long";
+            break;
+        case 416:
+            reason = "the range cannot be served";
+            break;
+        case 431:
+            reason = "the request's headers are too large";
+            break;
+        default:
+            reason = "the request cannot be served (HTTP " + std::to_string(status) + ")";
+            break;
+    }
+    return json({{"error", reason}}).dump();
+}
+
 ApiResponse Api::Handle(const ApiRequest& request) {
     ApiResponse r;
     try {
+        const std::string* type = Find(request.headers, "content-type");
+        if (auto refused = RefuseForm(request.method, request.path, type ? *type : std::string()))
+            return *refused;
         r = Route(request);
     } catch (const StoreError& e) {
         std::cerr << "upswing-server: " << e.what() << '\n';

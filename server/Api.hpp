@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,13 @@ public:
     ApiResponse Handle(const ApiRequest& request);
     // True for the paths Handle answers (everything under /api/).
     static bool Serves(const std::string& path);
+    // A body sent as a form (urlencoded or multipart) to the API: 415, said in JSON. Known from
+    // the headers alone, so the HTTP layer can answer before the library reads the body as a form
+    // (which it caps at a few kilobytes, far below a replay).
+    static std::optional<ApiResponse> RefuseForm(const std::string& method, const std::string& path,
+                                                 const std::string& contentType);
+    // The JSON body of an error answer the HTTP library makes itself (400, 413, 414...).
+    static std::string TransportError(int status);
 
 private:
     ApiResponse Route(const ApiRequest& request);

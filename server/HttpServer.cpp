@@ -65,28 +65,62 @@ HttpServer::HttpServer(Api& api, const StaticFiles* files, HttpLimits limits)
         }
         return httplib::Server::HandlerResponse::Unhandled;
     });
+    // Errors the library answers on its own (a request it cannot read, a body past the cap) say
+    // what went wrong in JSON, as every other refusal does.
+    using Handled = httplib::Server::HandlerWithResponse;
+    http_->set_error_handler(Handled([](const httplib::Request&, httplib::Response& res) {
+        if (!res.body.empty() || res.has_header("Content-Type"))
+            return httplib::Server::HandlerResponse::Unhandled;
+        res.set_content(Api::TransportError(res.status), "application/json");
+        return httplib::Server::HandlerResponse::Handled;
+    }));
 
-    auto handle = [this](const httplib::Request& req, httplib::Response& res) {
+    auto handle = [this](const httplib::Request& req, httplib::Response& res, const std::string& body) {
         if (Api::Serves(req.path) || !files_) {
             ApiRequest a;
             a.method = req.method;
             a.path = req.path;
             for (const auto& [k, v] : req.headers) a.headers.emplace(Lower(k), v);
             for (const auto& [k, v] : req.params) a.params.emplace(k, v);
-            a.body = req.body;
+            a.body = body;
             a.remoteAddress = req.remote_addr;
             Send(api_.Handle(a), res);
             return;
         }
         Send(files_->Serve(req.method, req.path, req.get_header_value("Accept-Encoding")), res);
     };
+    auto bodiless = [handle](const httplib::Request& req, httplib::Response& res) {
+        handle(req, res, req.body);
+    };
+    // Bodies are read here rather than by the library, which would parse a form itself (and
+    // refuse one of a replay's size with an empty 413): a form is read to its end, unkept, and
+    // refused in JSON, and the connection stays in step for the next request.
+    auto withBody = [handle](const httplib::Request& req, httplib::Response& res,
+                             const httplib::ContentReader& reader) {
+        auto refused = Api::RefuseForm(req.method, req.path, req.get_header_value("Content-Type"));
+        std::string body;
+        auto keep = [&](const char* data, std::size_t size) {
+            if (!refused) body.append(data, size);
+            return true;
+        };
+        const bool read = req.is_multipart_form_data()
+                              ? reader([](const httplib::MultipartFormData&) { return true; }, keep)
+                              : reader(keep);
+        if (!read) {
+            // The library has set why (413 past the cap); the error handler says it in JSON.
+            if (res.status < 400) res.status = 400;
+            return;
+        }
+        if (refused) return Send(*refused, res);
+        handle(req, res, body);
+    };
     const char* any = ".*";
-    http_->Get(any, handle);
-    http_->Post(any, handle);
-    http_->Put(any, handle);
-    http_->Patch(any, handle);
-    http_->Delete(any, handle);
-    http_->Options(any, handle);
+    http_->Get(any, bodiless);
+    http_->Post(any, withBody);
+    http_->Put(any, withBody);
+    http_->Patch(any, withBody);
+    http_->Delete(any, bodiless);
+    http_->Options(any, bodiless);
 }
 
 HttpServer::~HttpServer() = default;

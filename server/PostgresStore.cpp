@@ -38,16 +38,47 @@ CREATE TABLE IF NOT EXISTS best(
   run_id BIGINT NOT NULL REFERENCES runs(id),
   PRIMARY KEY(board, player_id));
 CREATE INDEX IF NOT EXISTS best_rank ON best(board, score DESC, run_id);
+-- How many entries each board has at each score, kept by the trigger below whoever writes `best`,
+-- so a rank is a sum over the scores above plus a count of the ties, not a count of every entry
+-- above. An entry only ever moves to a higher score, so a transaction locks its count rows in
+-- ascending order and two never wait on each other in a cycle.
+CREATE TABLE IF NOT EXISTS best_counts(
+  board TEXT NOT NULL,
+  score BIGINT NOT NULL,
+  n BIGINT NOT NULL,
+  PRIMARY KEY(board, score));
+CREATE OR REPLACE FUNCTION best_counts_keep() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+  IF TG_OP IN ('UPDATE', 'DELETE') THEN
+    UPDATE best_counts SET n = n - 1 WHERE board = OLD.board AND score = OLD.score;
+  END IF;
+  IF TG_OP IN ('INSERT', 'UPDATE') THEN
+    INSERT INTO best_counts(board, score, n) VALUES (NEW.board, NEW.score, 1)
+      ON CONFLICT(board, score) DO UPDATE SET n = best_counts.n + 1;
+  END IF;
+  RETURN NULL;
+END $$;
+CREATE OR REPLACE TRIGGER best_counts_keep AFTER INSERT OR DELETE OR UPDATE OF board, score ON best
+  FOR EACH ROW EXECUTE FUNCTION best_counts_keep();
+-- A database from before the counts: made once from the entries (the trigger keeps them after).
+INSERT INTO best_counts(board, score, n)
+  SELECT board, score, COUNT(*) FROM best WHERE NOT EXISTS (SELECT 1 FROM best_counts)
+  GROUP BY board, score;
 )sql";
 
 constexpr const char* kEntrySelect =
     "SELECT b.player_id, p.name, b.score, b.run_id FROM best b JOIN players p ON p.id = b.player_id "
     "WHERE b.board = $1 ORDER BY b.score DESC, b.run_id ASC LIMIT $2 OFFSET $3";
 
+// The entries above: every one at a higher score (summed from the kept counts, one row per score),
+// then the ties reached earlier (an index range on the same score).
 constexpr const char* kRankOf =
     "SELECT b.player_id, p.name, b.score, b.run_id, "
-    "  1 + (SELECT COUNT(*) FROM best o WHERE o.board = b.board AND "
-    "       (o.score > b.score OR (o.score = b.score AND o.run_id < b.run_id))) "
+    "  CAST(1 + COALESCE((SELECT SUM(c.n) FROM best_counts c WHERE c.board = b.board AND c.score > b.score), "
+    "0)"
+    "    + (SELECT COUNT(*) FROM best o WHERE o.board = b.board AND o.score = b.score AND o.run_id < "
+    "b.run_id) "
+    "    AS BIGINT) "
     "FROM best b JOIN players p ON p.id = b.player_id WHERE b.board = $1 AND b.player_id = $2";
 
 std::optional<BoardEntry> RankOf(pqxx::transaction_base& tx, const std::string& board, std::int64_t player) {

@@ -35,6 +35,30 @@ CREATE TABLE IF NOT EXISTS best(
   run_id INTEGER NOT NULL REFERENCES runs(id),
   PRIMARY KEY(board, player_id));
 CREATE INDEX IF NOT EXISTS best_rank ON best(board, score DESC, run_id);
+-- How many entries each board has at each score, kept by the triggers below whoever writes `best`,
+-- so a rank is a sum over the scores above plus a count of the ties, not a count of every entry above.
+CREATE TABLE IF NOT EXISTS best_counts(
+  board TEXT NOT NULL,
+  score INTEGER NOT NULL,
+  n INTEGER NOT NULL,
+  PRIMARY KEY(board, score)) WITHOUT ROWID;
+CREATE TRIGGER IF NOT EXISTS best_counts_insert AFTER INSERT ON best BEGIN
+  INSERT INTO best_counts(board, score, n) VALUES (NEW.board, NEW.score, 1)
+    ON CONFLICT(board, score) DO UPDATE SET n = n + 1;
+END;
+CREATE TRIGGER IF NOT EXISTS best_counts_update AFTER UPDATE OF board, score ON best
+  WHEN OLD.board != NEW.board OR OLD.score != NEW.score BEGIN
+  UPDATE best_counts SET n = n - 1 WHERE board = OLD.board AND score = OLD.score;
+  INSERT INTO best_counts(board, score, n) VALUES (NEW.board, NEW.score, 1)
+    ON CONFLICT(board, score) DO UPDATE SET n = n + 1;
+END;
+CREATE TRIGGER IF NOT EXISTS best_counts_delete AFTER DELETE ON best BEGIN
+  UPDATE best_counts SET n = n - 1 WHERE board = OLD.board AND score = OLD.score;
+END;
+-- A database from before the counts: made once from the entries (the triggers keep them after).
+INSERT INTO best_counts(board, score, n)
+  SELECT board, score, COUNT(*) FROM best WHERE NOT EXISTS (SELECT 1 FROM best_counts)
+  GROUP BY board, score;
 )sql";
 
 std::int64_t Now() {
@@ -160,10 +184,13 @@ constexpr const char* kEntrySelect =
     "SELECT b.player_id, p.name, b.score, b.run_id FROM best b JOIN players p ON p.id = b.player_id "
     "WHERE b.board = ?1 ORDER BY b.score DESC, b.run_id ASC LIMIT ?2 OFFSET ?3";
 
+// The entries above: every one at a higher score (summed from the kept counts, one row per score),
+// then the ties reached earlier (an index range on the same score).
 constexpr const char* kRankOf =
     "SELECT b.player_id, p.name, b.score, b.run_id, "
-    "  1 + (SELECT COUNT(*) FROM best o WHERE o.board = b.board AND "
-    "       (o.score > b.score OR (o.score = b.score AND o.run_id < b.run_id))) "
+    "  1 + COALESCE((SELECT SUM(c.n) FROM best_counts c WHERE c.board = b.board AND c.score > b.score), 0)"
+    "    + (SELECT COUNT(*) FROM best o WHERE o.board = b.board AND o.score = b.score AND o.run_id < "
+    "b.run_id) "
     "FROM best b JOIN players p ON p.id = b.player_id WHERE b.board = ?1 AND b.player_id = ?2";
 
 std::optional<BoardEntry> RankOf(SqliteStore::Connection& c, const std::string& board, std::int64_t player) {
@@ -178,7 +205,10 @@ std::optional<BoardEntry> RankOf(SqliteStore::Connection& c, const std::string& 
 SqliteStore::SqliteStore(const std::string& path)
     : path_(path), pool_([path] { return std::make_unique<Connection>(path); }, kConnections) {
     auto c = pool_.Take();
+    // In one transaction: a second process opening the same file sees all of it or none.
+    Connection::Transaction tx(*c);
     c->Exec(kSchema);
+    tx.Commit();
 }
 
 SqliteStore::~SqliteStore() = default;

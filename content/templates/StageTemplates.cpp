@@ -15,6 +15,7 @@
 #include "engine/render/ShapeRenderer.hpp"
 #include "engine/render/TrailRenderer.hpp"
 #include "engine/render/VirtualCamera.hpp"
+#include "gameplay/BallSquash.hpp"
 #include "gameplay/BlockController.hpp"
 #include "gameplay/DragSteadyCamera.hpp"
 #include "gameplay/FlightPreview.hpp"
@@ -63,6 +64,13 @@ engine::Template Ball() {
                 preview->color = art::kSnow.WithAlpha(0.9f);
                 preview->rimColor = kRim.WithAlpha(0.9f);
                 preview->sortingOrder = 8;
+                // The catch's flash, under the rim: it swells from the ball and fades.
+                auto* glow = o.AddComponent<engine::ShapeRenderer>();
+                glow->kind = engine::ShapeRenderer::Kind::Circle;
+                glow->size = {r * 2.3f, r * 2.3f};
+                glow->color = art::kSnow;
+                glow->sortingOrder = 10;
+                glow->SetEnabled(false);
                 // A dark rim around the chosen colour: on the lightest backgrounds a catch gives
                 // the rim stands out where no light fill can.
                 auto* rim = o.AddComponent<engine::ShapeRenderer>();
@@ -76,6 +84,10 @@ engine::Template Ball() {
                 const long long best = Tarvel::DataManager::Instance().USER->score.Value();
                 look->color = Tarvel::BallColours::All()[Tarvel::BallColours::Chosen(best)].color;
                 look->sortingOrder = 10;
+                auto* squash = o.AddComponent<Tarvel::BallSquash>();
+                squash->fill = look;
+                squash->rim = rim;
+                squash->glow = glow;
             }};
 }
 

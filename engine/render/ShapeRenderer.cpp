@@ -19,6 +19,10 @@ void ShapeRenderer::DrawWorld(Renderer& renderer, const Camera& camera, float al
     switch (kind) {
         case Kind::Circle: {
             const float radius = size.x * 0.5f * sx * ppu;
+            if (Deformed()) {
+                DrawEllipse(renderer, at, radius);
+                break;
+            }
             renderer.SetShapeUse(change_.Seen(radius, 0, 0, color));
             renderer.FillCircle(at, radius, color);
             break;
@@ -49,6 +53,20 @@ void ShapeRenderer::DrawWorld(Renderer& renderer, const Camera& camera, float al
             break;
         }
     }
+}
+
+void ShapeRenderer::DrawEllipse(Renderer& renderer, Vec2 at, float radius) {
+    // A fixed count keeps the scratch buffer's size steady, so a deformed disc allocates nothing.
+    constexpr int kPoints = 48;
+    std::vector<Vec2>& pts = renderer.PointScratch();
+    pts.clear();
+    for (int i = 0; i < kPoints; ++i) {
+        const float a = 2.0f * 3.14159265358979f * static_cast<float>(i) / kPoints;
+        const float c = std::cos(a) * radius, s = std::sin(a) * radius;
+        // World y is up, the screen's is down.
+        pts.push_back({at.x + deformX.x * c + deformY.x * s, at.y - (deformX.y * c + deformY.y * s)});
+    }
+    renderer.FillConvex(pts, color);
 }
 
 }  // namespace engine

@@ -14,10 +14,19 @@ public:
     float thickness = 0.1f;     // world units, ring only
     float cornerRadius = 0.1f;  // world units, rounded box only
     Color color{};
+    // Circle only: the outline passes through this linear map (its columns, in world units per
+    // world unit) about the centre, so a disc can squash and stretch into an ellipse. Drawing only;
+    // a collider keeps its shape. The identity draws the plain disc.
+    Vec2 deformX{1, 0};
+    Vec2 deformY{0, 1};
+    bool Deformed() const { return !(deformX == Vec2{1, 0} && deformY == Vec2{0, 1}); }
 
     void DrawWorld(Renderer& renderer, const Camera& camera, float alpha) override;
 
 private:
+    // The disc of `radius` pixels at `at`, through the deform map, as triangles.
+    void DrawEllipse(Renderer& renderer, Vec2 at, float radius);
+
     ShapeChange change_;  // an animated size draws from what is baked, never baking a size per frame
 };
 

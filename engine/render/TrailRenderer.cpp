@@ -34,10 +34,12 @@ void TrailRenderer::DrawWorld(Renderer& renderer, const Camera& camera, float al
     auto fade = [&](double at) {
         return std::clamp(1.0f - static_cast<float>((now - at) / time), 0.0f, 1.0f);
     };
-    // The head joins the drawn (possibly interpolated) position of the object.
+    // The head joins the drawn (possibly interpolated) position of the object. The newest point is
+    // where the body is at the latest step, which an interpolated drawing has not reached yet: a
+    // line out to it would poke ahead of the object, so the line starts from the one before.
     Vec3 prev = DrawPosition(alpha);
     float prevK = 1.0f;
-    for (std::size_t i = points_.size(); i-- > 0;) {
+    for (std::size_t i = points_.size() - 1; i-- > 0;) {
         const Point* it = &points_[i];
         const float k = fade(it->time);
         const Color ca = color.WithAlpha(color.a * prevK);

@@ -9,12 +9,12 @@
 #include "ChildRun.hpp"
 #include "autoplay/FlingPlanner.hpp"
 #include "autoplay/HeadlessGame.hpp"
-#include "autoplay/StageEyes.hpp"
 #include "autoplay/StageTuning.hpp"
 #include "core/GameDocument.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "gameplay/PlayerMove.hpp"
+#include "gameplay/StageEyes.hpp"
 
 namespace {
 
@@ -40,9 +40,9 @@ public:
         const engine::SceneObject* ball = engine::Runtime::Current().FindWithTag("Player");
         const auto* move = ball ? ball->GetComponent<Tarvel::PlayerMove>() : nullptr;
         if (!move || !move->IsConnected()) return;
-        Tarvel::Autoplay::PlayView view;
-        if (!Tarvel::Autoplay::LookAtStage(*ball, view) || view.blocks.empty()) return;
-        Tarvel::Autoplay::PlayView blind = view;
+        Tarvel::PlayView view;
+        if (!Tarvel::LookAtStage(*ball, view) || view.blocks.empty()) return;
+        Tarvel::PlayView blind = view;
         blind.blocks.clear();
         const Tarvel::Autoplay::FlingPlan plan = planner_.Plan(blind);
         if (!plan.catches) return;

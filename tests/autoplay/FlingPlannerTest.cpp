@@ -17,13 +17,13 @@
 
 namespace {
 
+using engine::Vec2;
+using Tarvel::FlingTuning;
+using Tarvel::PlayView;
+using Tarvel::SeenBox;
 using Tarvel::Autoplay::FlingPlan;
 using Tarvel::Autoplay::FlingPlanner;
 using Tarvel::Autoplay::FlingPrediction;
-using Tarvel::Autoplay::FlingTuning;
-using Tarvel::Autoplay::PlayView;
-using Tarvel::Autoplay::SeenBox;
-using engine::Vec2;
 
 FlingTuning StageTuning() {
     FlingTuning t;
@@ -142,7 +142,7 @@ TEST(FlingPlannerTest, OpenStretchesAreCaughtInTheRealWorld) {
 // Where the ball flying a release is once it has risen to `height`, in free flight.
 Vec2 PathAt(const FlingPlanner& planner, const PlayView& view, Vec2 release, float height) {
     const auto& model = planner.Model();
-    Tarvel::Autoplay::BallState ball{release, {}};
+    Tarvel::BallState ball{release, {}};
     for (int k = 1; k <= model.SpringSteps() + model.FlightSteps(); ++k) {
         if (k <= model.SpringSteps()) {
             model.StepOnSpring(ball, view.anchor);
@@ -201,7 +201,8 @@ TEST(FlingPlannerTest, OutOfReachGivesTheNearestMissWithinTheDragLimit) {
     EXPECT_EQ(planner.Predict(view, plan.release).outcome, FlingPrediction::Outcome::Miss);
     // Nothing flies closer than the miss it chose.
     for (int a = 0; a < FlingPlanner::kAngles; a += 7) {
-        const Vec2 release = view.anchor + FlingPlanner::GridOffset(a, FlingPlanner::kRadii - 1, tuning.maxDistance);
+        const Vec2 release =
+            view.anchor + FlingPlanner::GridOffset(a, FlingPlanner::kRadii - 1, tuning.maxDistance);
         EXPECT_GE(planner.Predict(view, release).closest, plan.prediction.closest);
     }
 }

@@ -5,13 +5,13 @@
 #include "autoplay/FlingPlanner.hpp"
 #include "autoplay/StageTuning.hpp"
 #include "content/Tuning.hpp"
-#include "gameplay/SceneStage.hpp"
+#include "scenes/SceneStage.hpp"
 
 namespace {
 
+using Tarvel::PlayView;
 using Tarvel::Autoplay::FlingPlanner;
 using Tarvel::Autoplay::FlingPrediction;
-using Tarvel::Autoplay::PlayView;
 
 PlayView Opening(float x) {
     PlayView view;

@@ -9,14 +9,15 @@
 
 #include "content/Tuning.hpp"
 #include "content/templates/StageTemplates.hpp"
-#include "core/BlockPool.hpp"
 #include "core/GameDocument.hpp"
-#include "core/ObjectPoolManager.hpp"
 #include "engine/automation/Trace.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/physics/CircleCollider2D.hpp"
 #include "gameplay/BlockController.hpp"
+#include "gameplay/BlockLayout.hpp"
+#include "gameplay/BlockPool.hpp"
+#include "gameplay/ObjectPoolManager.hpp"
 #include "gameplay/PointController.hpp"
 
 namespace {
@@ -61,7 +62,7 @@ protected:
         to->GetTransform().SetPosition(q);
         doc.StageCount = s;
         trace.Clear();
-        doc.MakeBlock(q - p, from->GetTransform(), to->GetTransform());
+        Tarvel::BlockLayout::MakeBlock(q - p, from->GetTransform(), to->GetTransform());
         std::vector<Vec3> placed;
         for (const auto& e : trace.Events("block")) {
             if (e["what"] == "placed") placed.push_back({e["x"].get<float>(), e["y"].get<float>(), 0});

@@ -1,11 +1,11 @@
 // The point and block pools over their templates.
 #include <gtest/gtest.h>
 
-#include "core/BlockPool.hpp"
-#include "core/PointPool.hpp"
 #include "engine/core/Runtime.hpp"
 #include "gameplay/BlockController.hpp"
+#include "gameplay/BlockPool.hpp"
 #include "gameplay/PointController.hpp"
+#include "gameplay/PointPool.hpp"
 
 namespace {
 
@@ -24,8 +24,10 @@ protected:
     }
     engine::Runtime rt;
     engine::SceneObject* parent;
-    engine::Template point{"Point", [](engine::SceneObject& o) { o.AddComponent<Tarvel::PointController>(); }};
-    engine::Template block{"Block", [](engine::SceneObject& o) { o.AddComponent<Tarvel::BlockController>(); }};
+    engine::Template point{"Point",
+                           [](engine::SceneObject& o) { o.AddComponent<Tarvel::PointController>(); }};
+    engine::Template block{"Block",
+                           [](engine::SceneObject& o) { o.AddComponent<Tarvel::BlockController>(); }};
 };
 
 TEST_F(ObjectPoolsTest, ARentedPointIsActiveAtTheOriginWhereverItWasReturned) {

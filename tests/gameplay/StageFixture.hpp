@@ -2,7 +2,7 @@
 // The play scene as a player meets it: a runtime with input, the UI system, touch gestures and
 // physics on a 1080x1920 screen, a silent audio manager, and the game's document, settings and
 // stand-in ad network of that runtime, at their start values. The scene is the game's own recipe;
-// the document's scene-load hook initialises its panels, as in the game, and fingers go through input.
+// the game's scene-load handler initialises its panels, as in the game, and fingers go through input.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,10 +10,7 @@
 
 #include "../engine/ui/UiFixture.hpp"
 #include "content/GameScenes.hpp"
-#include "core/BlockPool.hpp"
 #include "core/GameDocument.hpp"
-#include "core/ObjectPoolManager.hpp"
-#include "core/PointPool.hpp"
 #include "engine/ads/AdNetwork.hpp"
 #include "engine/ads/MobileAds.hpp"
 #include "engine/audio/AudioManager.hpp"
@@ -26,10 +23,14 @@
 #include "engine/render/Screen.hpp"
 #include "engine/settings/Settings.hpp"
 #include "gameplay/BlockController.hpp"
+#include "gameplay/BlockPool.hpp"
+#include "gameplay/ObjectPoolManager.hpp"
 #include "gameplay/PlayerMove.hpp"
 #include "gameplay/PointController.hpp"
-#include "gameplay/SceneStage.hpp"
+#include "gameplay/PointPool.hpp"
+#include "scenes/SceneStage.hpp"
 #include "services/RewardAds.hpp"
+#include "ui/SceneLoadedHandler.hpp"
 #include "ui/UIBase.hpp"
 
 namespace stagetest {
@@ -39,6 +40,7 @@ constexpr double kFrame = engine::Runtime::kFixedDelta;
 class StageFixture : public uitest::UiFixture {
 protected:
     StageFixture() {
+        Tarvel::SceneLoadedHandler::Instance().HookSceneLoads();
         engine::AudioManager::Create(false);
         engine::Random::Seed(20261222);
         rt.AddSystem(&touch);
@@ -168,7 +170,7 @@ protected:
 
     engine::TouchGestures touch;
     engine::PhysicsWorld physics;
-    Tarvel::GameDocument& doc = Tarvel::GameDocument::Instance();  // made now: it hooks the loads
+    Tarvel::GameDocument& doc = Tarvel::GameDocument::Instance();
     Tarvel::SceneStage* stage = nullptr;
 
 private:

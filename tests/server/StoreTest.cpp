@@ -1,9 +1,13 @@
 // The same cases on both stores, each on a real database: SQLite in a temporary file, PostgreSQL
 // started by the test.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <atomic>
 #include <filesystem>
+#include <map>
+#include <pqxx/pqxx>
+#include <random>
 #include <set>
 #include <thread>
 
@@ -18,7 +22,39 @@ using server::Store;
 
 class StoreTest : public ::testing::TestWithParam<std::string> {
 protected:
-    void SetUp() override { store_ = OpenStore(servertest::TempDatabase::NewUrl(GetParam()), ""); }
+    void SetUp() override {
+        url_ = servertest::TempDatabase::NewUrl(GetParam());
+        store_ = OpenStore(url_, "");
+    }
+
+    // SQL straight on the store's database, past the store.
+    void Exec(const std::string& sql) {
+        if (GetParam() == "sqlite") {
+            sqlite3* db = nullptr;
+            ASSERT_EQ(sqlite3_open(url_.substr(std::string("sqlite:").size()).c_str(), &db), SQLITE_OK);
+            char* error = nullptr;
+            const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
+            EXPECT_EQ(rc, SQLITE_OK) << (error ? error : "");
+            sqlite3_free(error);
+            sqlite3_close(db);
+        } else {
+            pqxx::connection c(url_);
+            pqxx::work tx(c);
+            tx.exec(sql);
+            tx.commit();
+        }
+    }
+
+    // Every entry's rank as EntryOf counts it, against its place in the board's full order.
+    void ExpectRanksMatchTheOrder(const std::string& board) {
+        const auto all = store_->Top(board, 100);
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            const auto entry = store_->EntryOf(board, all[i].player);
+            ASSERT_TRUE(entry);
+            EXPECT_EQ(entry->rank, static_cast<std::int64_t>(i + 1))
+                << board << ": " << all[i].name << " at score " << all[i].score;
+        }
+    }
 
     std::int64_t Player(const std::string& name) { return store_->CreatePlayer(name, std::string(32, 'h')); }
     std::int64_t Run(std::int64_t player, std::int64_t score, const std::string& board = "all") {
@@ -26,6 +62,7 @@ protected:
         return store_->AddRun(player, board, score, "replay " + n, "hash " + n).run;
     }
 
+    std::string url_;
     std::unique_ptr<Store> store_;
     int runs_ = 0;
 };
@@ -116,6 +153,56 @@ TEST_P(StoreTest, RanksAroundAPlayer) {
     EXPECT_EQ(mid[1].rank, tied->rank);
     EXPECT_EQ(mid[0].rank + 2, mid[2].rank);
     EXPECT_EQ(store_->Top("all", 3).size(), 3u);
+}
+
+// A rank adds the entries at higher scores (kept counts) to the ties reached earlier: it must agree
+// with the board's order through new entries, improvements, runs below a best, equal scores and
+// two boards, with few distinct scores so that most entries are ties.
+TEST_P(StoreTest, RanksAgreeWithTheBoardsOrderThroughImprovementsAndTies) {
+    std::vector<std::int64_t> players;
+    for (int i = 0; i < 30; ++i) players.push_back(Player("R" + std::to_string(i)));
+    std::mt19937 random(24);
+    for (int round = 0; round < 6; ++round) {
+        for (int i = 0; i < 40; ++i) {
+            const auto p = players[random() % players.size()];
+            Run(p, static_cast<std::int64_t>(random() % 7), random() % 3 ? "all" : "daily-2027-01-02");
+        }
+        ExpectRanksMatchTheOrder("all");
+        ExpectRanksMatchTheOrder("daily-2027-01-02");
+    }
+    const auto around = store_->Around("all", *store_->EntryOf("all", store_->Top("all", 20)[10].player), 2);
+    ASSERT_EQ(around.size(), 5u);
+    EXPECT_EQ(around[2].rank, 11);
+}
+
+TEST_P(StoreTest, ADatabaseFromBeforeTheKeptCountsIsRankedRightOnceOpened) {
+    std::vector<std::int64_t> players;
+    for (int i = 0; i < 8; ++i) {
+        players.push_back(Player("L" + std::to_string(i)));
+        Run(players.back(), i % 3);
+    }
+    store_.reset();
+    // What a database written before the counts looks like: no table, nothing keeping it.
+    if (GetParam() == "sqlite") {
+        Exec(
+            "DROP TRIGGER best_counts_insert; DROP TRIGGER best_counts_update; DROP TRIGGER "
+            "best_counts_delete;"
+            "DROP TABLE best_counts;");
+    } else {
+        Exec(
+            "DROP TRIGGER best_counts_keep ON best; DROP FUNCTION best_counts_keep(); DROP TABLE "
+            "best_counts;");
+    }
+    store_ = OpenStore(url_, "");
+    ExpectRanksMatchTheOrder("all");
+    EXPECT_EQ(store_->EntryOf("all", players[0])->rank, 6) << "the last of the three at score 0";
+    Run(players[0], 5);
+    Run(players[1], 2);
+    ExpectRanksMatchTheOrder("all");
+    EXPECT_EQ(store_->EntryOf("all", players[0])->rank, 1);
+    // Opened once more, the counts are not made a second time on top of the kept ones.
+    store_ = OpenStore(url_, "");
+    ExpectRanksMatchTheOrder("all");
 }
 
 TEST_P(StoreTest, TheSameReplayIsKeptOnce) {

@@ -6,6 +6,7 @@ Usage: server_process_test.py SERVER GAME [--postgres]   (with --postgres the st
 server this test starts from Debian's packages as an unprivileged user in a temporary directory;
 GAME records the replays that are sent)
 """
+import http.client
 import json
 import os
 import socket
@@ -89,7 +90,31 @@ def transport_caps(t, srv, token):
     t.check(not out.startswith(b"HTTP/1.1 200"), f"a 20 kB header line is not served: {out[:40]}")
     big = b"{" + b" " * (2 << 20) + b"}"
     st, _, out = srv.request("POST", "/api/v1/runs", big, {"Authorization": f"Bearer {token}"})
-    t.check(st == 413, f"a 2 MiB replay: {st}")
+    t.check(st == 413 and b"too large" in out, f"a 2 MiB replay: {st} {out[:80]}")
+    # A body sent as a form (what `curl -d` does) is refused in JSON, whatever its size, and the
+    # connection goes on with the next request.
+    auth = {"Authorization": f"Bearer {token}"}
+    for path, body, ctype in [("/api/v1/runs", "{" + " " * 20000 + "}", "application/x-www-form-urlencoded"),
+                              ("/api/v1/players", '{"name": "Form"}', "application/x-www-form-urlencoded"),
+                              ("/api/v1/players", '{"name": "Form"}', "Application/X-WWW-Form-URLencoded; charset=utf-8"),
+                              ("/api/v1/runs", "--b\r\nContent-Disposition: form-data; name=\"r\"\r\n\r\n{}\r\n--b--\r\n",
+                               "multipart/form-data; boundary=b")]:
+        st, h, out = srv.request("POST", path, body, {**auth, "Content-Type": ctype})
+        t.check(st == 415 and h.get("content-type", "").startswith("application/json") and b"JSON" in out,
+                f"a form to {path} ({ctype}): {st} {out[:80]}")
+    conn = http.client.HTTPConnection("127.0.0.1", srv.port, timeout=10)
+    try:
+        conn.request("POST", "/api/v1/runs", b"a=" + b"x" * 20000,
+                     {"Content-Type": "application/x-www-form-urlencoded"})
+        first = conn.getresponse()
+        first.read()
+        conn.request("GET", "/api/v1/status")  # on the same connection
+        second = conn.getresponse()
+        second.read()
+    finally:
+        conn.close()
+    t.check(first.status == 415 and second.status == 200,
+            f"a form's body is read to its end: {first.status} then {second.status} on one connection")
     deep = "[" * 100000 + "]" * 100000
     st, _, out = srv.request("POST", "/api/v1/runs", deep, {"Authorization": f"Bearer {token}"})
     t.check(st == 422 and b"deep" in out, f"a replay nested 100000 deep: {st} {out[:80]}")

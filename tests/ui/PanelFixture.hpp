@@ -2,7 +2,7 @@
 // Panels as a player meets them: a runtime with input, the UI system and touch gestures, and a silent
 // audio manager; the game's document, settings, ad network and the rest are that runtime's, so each
 // test starts from their start values. Panels are built by the game's own content builders inside
-// a loaded scene and initialised by the game document's scene-load hook, as in the game; fingers go
+// a loaded scene and initialised by the game's scene-load handler, as in the game; fingers go
 // through the UI's pointer path.
 #include <gtest/gtest.h>
 
@@ -24,6 +24,7 @@
 #include "engine/social/Social.hpp"
 #include "engine/ui/PanelElement.hpp"
 #include "services/RewardAds.hpp"
+#include "ui/SceneLoadedHandler.hpp"
 #include "ui/UIBase.hpp"
 
 namespace paneltest {
@@ -31,13 +32,14 @@ namespace paneltest {
 class PanelFixture : public uitest::UiFixture {
 protected:
     PanelFixture() {
+        Tarvel::SceneLoadedHandler::Instance().HookSceneLoads();
         engine::AudioManager::Create(false);
         rt.Scenes().Register("SceneLoading", [](engine::Scene&) {});
     }
 
     using Builder = std::function<void(engine::Transform& masterCanvas)>;
 
-    // Loads scene `name` (single) holding a "MasterCanvas" filled by `build`; the document's hook
+    // Loads scene `name` (single) holding a "MasterCanvas" filled by `build`; the scene-load handler
     // initialises its panels. `extra` adds other scene objects first (the ads controller, say).
     engine::SceneObject* LoadScene(const std::string& name, const Builder& build,
                                    const std::function<void()>& extra = {}) {
@@ -115,7 +117,7 @@ protected:
 
     // The play scene's load turns it on; the runtime's, so it outlasts the scenes.
     engine::TouchGestures& touch = rt.Adopt(std::make_unique<engine::TouchGestures>());
-    Tarvel::GameDocument& doc = Tarvel::GameDocument::Instance();  // made now: it hooks the loads
+    Tarvel::GameDocument& doc = Tarvel::GameDocument::Instance();
     Tarvel::DataManager::User& user = *Tarvel::DataManager::Instance().USER;
 };
 

@@ -121,6 +121,34 @@ TEST(RendererHeadless, CircleEdgeIsFeathered) {
     EXPECT_LE(partial, 3);
 }
 
+// A deformed disc is the disc through its map: twice as long along the map's first column (a
+// diagonal here, so no axis-aligned shortcut passes), half as wide across it.
+TEST(RendererHeadless, ADeformedDiscIsAnEllipseAlongItsMap) {
+    Scene s;
+    ShapeRenderer* disc = s.Shape({0, 0, 0}, 2.0f, kRed);
+    const float c = std::sqrt(0.5f);
+    const Vec2 u{c, c}, w{-c, c};
+    // 2 u u^T + 0.5 w w^T, by columns.
+    disc->deformX = u * (2.0f * u.x) + w * (0.5f * w.x);
+    disc->deformY = u * (2.0f * u.y) + w * (0.5f * w.y);
+    s.rt.RunFrame(Runtime::kFixedDelta);
+    auto along = [&](Vec2 dir, float d) { return s.At({dir.x * d, dir.y * d, 0}); };
+    for (Vec2 dir : {u, u * -1.0f}) {
+        EXPECT_TRUE(Near(along(dir, 1.8f), kRed)) << "long along the map";
+        EXPECT_TRUE(Near(along(dir, 2.2f), kBackground));
+    }
+    for (Vec2 dir : {w, w * -1.0f}) {
+        EXPECT_TRUE(Near(along(dir, 0.4f), kRed)) << "short across it";
+        EXPECT_TRUE(Near(along(dir, 0.6f), kBackground));
+    }
+    // Back to the identity, the plain disc.
+    disc->deformX = {1, 0};
+    disc->deformY = {0, 1};
+    s.rt.RunFrame(Runtime::kFixedDelta);
+    EXPECT_TRUE(Near(along(w, 0.9f), kRed));
+    EXPECT_TRUE(Near(along(u, 1.1f), kBackground));
+}
+
 TEST(RendererHeadless, WorldShapesDrawBySortingOrderThenCreation) {
     struct Case {
         int firstOrder, secondOrder;

@@ -1,4 +1,4 @@
-#include "autoplay/PlayView.hpp"
+#include "gameplay/PlayView.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -8,7 +8,7 @@
 #include "engine/physics/BoxCollider2D.hpp"
 #include "engine/physics/CircleCollider2D.hpp"
 
-namespace Tarvel::Autoplay {
+namespace Tarvel {
 
 namespace {
 constexpr float kBoxSkin = 0.01f;       // m; the physics rounds polygon corners by this much
@@ -54,7 +54,8 @@ float Gap(const SeenCircle& circle, const SeenBox& box) {
     }
     const float ox = std::abs(x) - box.halfSize.x;
     const float oy = std::abs(y) - box.halfSize.y;
-    const float outside = std::sqrt(std::max(ox, 0.0f) * std::max(ox, 0.0f) + std::max(oy, 0.0f) * std::max(oy, 0.0f));
+    const float outside =
+        std::sqrt(std::max(ox, 0.0f) * std::max(ox, 0.0f) + std::max(oy, 0.0f) * std::max(oy, 0.0f));
     const float inside = std::min(std::max(ox, oy), 0.0f);
     return outside + inside - circle.radius - kBoxSkin;
 }
@@ -63,4 +64,4 @@ bool Touches(const SeenCircle& circle, const SeenBox& box) {
     return Gap(circle, box) < kTouchEpsilon;
 }
 
-}  // namespace Tarvel::Autoplay
+}  // namespace Tarvel

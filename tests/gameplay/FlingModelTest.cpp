@@ -3,7 +3,6 @@
 
 #include <vector>
 
-#include "autoplay/FlingModel.hpp"
 #include "engine/core/Component.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/core/SceneObject.hpp"
@@ -13,13 +12,14 @@
 #include "engine/physics/PhysicsWorld.hpp"
 #include "engine/physics/Rigidbody2D.hpp"
 #include "engine/physics/SpringJoint2D.hpp"
+#include "gameplay/FlingModel.hpp"
 
 namespace {
 
-using Tarvel::Autoplay::BallState;
-using Tarvel::Autoplay::FlingModel;
-using Tarvel::Autoplay::FlingTuning;
 using engine::Vec2;
+using Tarvel::BallState;
+using Tarvel::FlingModel;
+using Tarvel::FlingTuning;
 
 struct FlingCase {
     const char* name;

@@ -10,7 +10,7 @@ namespace engine {
 class SceneObject;
 }
 
-namespace Tarvel::Autoplay {
+namespace Tarvel {
 
 struct SeenCircle {
     engine::Vec2 centre;
@@ -41,4 +41,4 @@ bool Touches(const SeenCircle& circle, const SeenBox& box);
 // Distance between the outlines of a circle and a box (skin included); negative when they overlap.
 float Gap(const SeenCircle& circle, const SeenBox& box);
 
-}  // namespace Tarvel::Autoplay
+}  // namespace Tarvel

@@ -1,12 +1,12 @@
 #pragma once
-// The autoplayer's scratch physics: one ball on a soft spring to a fixed anchor, then in free flight,
-// stepped the way the physics world steps it (semi-implicit Euler at the fixed step, drag as
-// v / (1 + h * c), the spring as a soft distance constraint solved exactly for a single body).
-// Game code does not reach the physics engine itself, and the world there is the live game's, so
-// candidate flings are tried here instead. Units: metres, kilograms, seconds.
+// Scratch physics for the flight preview and the autoplayer: one ball on a soft spring to a fixed anchor,
+// then in free flight, stepped the way the physics world steps it (semi-implicit Euler at the fixed step,
+// drag as v / (1 + h * c), the spring as a soft distance constraint solved exactly for a single body). Game
+// code does not reach the physics engine itself, and the world there is the live game's, so candidate flings
+// are tried here instead. Units: metres, kilograms, seconds.
 #include "engine/core/Math.hpp"
 
-namespace Tarvel::Autoplay {
+namespace Tarvel {
 
 // What the ball template and the world are tuned to; the planner takes them from the game's tuning.
 struct FlingTuning {
@@ -52,4 +52,4 @@ private:
     int flightSteps_;
 };
 
-}  // namespace Tarvel::Autoplay
+}  // namespace Tarvel

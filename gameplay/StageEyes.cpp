@@ -1,4 +1,4 @@
-#include "autoplay/StageEyes.hpp"
+#include "gameplay/StageEyes.hpp"
 
 #include <limits>
 
@@ -7,7 +7,7 @@
 #include "engine/physics/BoxCollider2D.hpp"
 #include "engine/physics/CircleCollider2D.hpp"
 
-namespace Tarvel::Autoplay {
+namespace Tarvel {
 
 namespace {
 template <class C>
@@ -47,4 +47,4 @@ bool LookAtStage(const engine::SceneObject& ball, PlayView& view) {
     return true;
 }
 
-}  // namespace Tarvel::Autoplay
+}  // namespace Tarvel

@@ -1,7 +1,8 @@
-// The game document's reaction to scene loads. The document is the runtime's and hooks its scene
-// loads as it is made.
+// What every scene load sets off: panels initialised, the stage count reset, the banner and the
+// tutorial shown, touch input back on.
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <string>
 
 #include "core/GameDocument.hpp"
@@ -12,6 +13,7 @@
 #include "engine/settings/Settings.hpp"
 #include "engine/ui/UIManager.hpp"
 #include "services/RewardAds.hpp"
+#include "ui/SceneLoadedHandler.hpp"
 #include "ui/UIBase.hpp"
 
 using engine::Runtime;
@@ -23,7 +25,7 @@ struct Checks {
     void operator()(bool ok, const std::string& what) {
         if (ok) return;
         ++failures;
-        ADD_FAILURE() << what;
+        std::cerr << "check failed: " << what << '\n';
     }
 };
 
@@ -71,10 +73,11 @@ int CountTutorial(const engine::TraceRecorder& trace) {
 
 int SceneLoads() {
     Checks check;
-    ProbeUI::inits = 0;
     Runtime rt;
     engine::TraceRecorder trace;
     Tarvel::GameDocument& doc = Tarvel::GameDocument::Instance();
+    Tarvel::SceneLoadedHandler::Instance().HookSceneLoads();
+    ProbeUI::inits = 0;
 
     for (const char* name : {"SceneLoading", "SceneMain", "SceneStage"})
         rt.Scenes().Register(name, BuildCanvas);
@@ -127,7 +130,7 @@ int SceneLoads() {
     return check.failures == 0 ? 0 : 1;
 }
 
-TEST(GameDocumentSceneLoad, PanelsStageCountBannerAndTutorialAtEachKindOfLoad) {
+TEST(SceneLoadedHandlerTest, PanelsStageCountBannerAndTutorialAtEachKindOfLoad) {
     EXPECT_EQ(SceneLoads(), 0);
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // Pool of blocks: new ones are made from the block template under the pool's parent; a rented
 // block keeps the position it had until its renter moves it.
-#include "core/TemplatePool.hpp"
 #include "gameplay/BlockController.hpp"
+#include "gameplay/TemplatePool.hpp"
 
 namespace Tarvel {
 

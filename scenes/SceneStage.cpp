@@ -1,12 +1,9 @@
-#include "gameplay/SceneStage.hpp"
+#include "scenes/SceneStage.hpp"
 
 #include <algorithm>
 
-#include "core/BlockPool.hpp"
 #include "core/GameDocument.hpp"
 #include "core/Names.hpp"
-#include "core/ObjectPoolManager.hpp"
-#include "core/PointPool.hpp"
 #include "core/ScoreRecord.hpp"
 #include "engine/audio/AudioManager.hpp"
 #include "engine/automation/Runs.hpp"
@@ -18,8 +15,12 @@
 #include "engine/render/Screen.hpp"
 #include "engine/render/VirtualCamera.hpp"
 #include "engine/ui/UIManager.hpp"
+#include "gameplay/BlockLayout.hpp"
+#include "gameplay/BlockPool.hpp"
+#include "gameplay/ObjectPoolManager.hpp"
 #include "gameplay/PlayerPicking.hpp"
 #include "gameplay/PointController.hpp"
+#include "gameplay/PointPool.hpp"
 #include "gameplay/Spawn.hpp"
 #include "services/RewardAds.hpp"
 
@@ -133,8 +134,7 @@ void SceneStage::SetStage() {
         ->PreloadAsync(kPreloadCount, kPreloadPerFrame,
                        [diffpoint, from, to] {
                            if (!from || !to) return;
-                           GameDocument::Instance().MakeBlock(diffpoint, from->GetTransform(),
-                                                              to->GetTransform());
+                           BlockLayout::MakeBlock(diffpoint, from->GetTransform(), to->GetTransform());
                        })
         .Release();
 }

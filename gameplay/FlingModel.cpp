@@ -1,17 +1,19 @@
-#include "autoplay/FlingModel.hpp"
+#include "gameplay/FlingModel.hpp"
 
 #include <algorithm>
 #include <cmath>
 
-namespace Tarvel::Autoplay {
+namespace Tarvel {
 
 namespace {
 constexpr float kPi = 3.14159265359f;
-constexpr float kLinearSlop = 0.005f;      // m; below this the spring has no direction
-constexpr float kMaxTranslation = 2.0f;    // m per step, the physics' speed limit
-constexpr double kTimeSlack = 1e-7;        // s; how the frame tasks compare elapsed game time
+constexpr float kLinearSlop = 0.005f;    // m; below this the spring has no direction
+constexpr float kMaxTranslation = 2.0f;  // m per step, the physics' speed limit
+constexpr double kTimeSlack = 1e-7;      // s; how the frame tasks compare elapsed game time
 
-float Dot(engine::Vec2 a, engine::Vec2 b) { return a.x * b.x + a.y * b.y; }
+float Dot(engine::Vec2 a, engine::Vec2 b) {
+    return a.x * b.x + a.y * b.y;
+}
 
 // Frames after the release frame until a wait of `seconds` is over, counted as the tasks count them.
 int FramesToWait(double seconds, float step) {
@@ -82,4 +84,4 @@ void FlingModel::StepFree(BallState& ball) const {
     Move(ball);
 }
 
-}  // namespace Tarvel::Autoplay
+}  // namespace Tarvel

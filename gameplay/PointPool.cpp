@@ -1,4 +1,4 @@
-#include "core/PointPool.hpp"
+#include "gameplay/PointPool.hpp"
 
 namespace Tarvel {
 

@@ -1,8 +1,8 @@
 #pragma once
 // Pool of anchor points: new ones are made from the point template under the pool's parent,
 // and a rented point always comes back at the world origin.
-#include "core/TemplatePool.hpp"
 #include "gameplay/PointController.hpp"
+#include "gameplay/TemplatePool.hpp"
 
 namespace Tarvel {
 
