@@ -1,6 +1,7 @@
 #include "engine/core/Runtime.hpp"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 
 #include "engine/automation/Trace.hpp"
@@ -13,8 +14,6 @@ constexpr double kStepSlack = 1e-9;
 }  // namespace
 
 Runtime::Runtime() : scenes_(*this) {
-    static std::uint64_t lastId = 0;
-    id_ = ++lastId;
     // A second runtime would take every system and object from the first: never safe.
     if (!ENGINE_CHECK(!current_, "only one Runtime at a time")) std::abort();
     current_ = this;
@@ -59,8 +58,12 @@ Runtime::~Runtime() {
 }
 
 Runtime::AnyService& Runtime::MakeService(size_t id, std::unique_ptr<AnyService> (*make)()) {
-    if (!ENGINE_CHECK(id < kMaxServiceKinds, "more kinds of service than the runtime's table holds"))
+    // Not a check: reporting one asks for a service itself.
+    if (id >= kMaxServiceKinds) {
+        std::fprintf(stderr, "engine check: more kinds of service than the runtime's table of %zu holds\n",
+                     kMaxServiceKinds);
         std::abort();
+    }
     std::lock_guard lock(servicesMutex_);
     if (AnyService* made = services_[id].load(std::memory_order_acquire)) return *made;
     std::unique_ptr<AnyService> service = make();

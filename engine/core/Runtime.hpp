@@ -42,8 +42,6 @@ public:
         return *current_;
     }
     static bool Exists() { return current_ != nullptr; }
-    // Distinct for every Runtime the process makes, so per-run state can tell runs apart.
-    std::uint64_t Id() const { return id_; }
 
     SceneManager& Scenes() { return scenes_; }
     TaskScheduler& Tasks() { return tasks_; }
@@ -233,7 +231,6 @@ private:
         return id;
     }
 
-    std::uint64_t id_ = 0;
     friend class SceneObject;
     friend class Component;
     friend class SceneManager;
