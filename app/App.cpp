@@ -40,7 +40,7 @@ struct App::Session {
     std::unique_ptr<engine::RunArchive> archive;  // the last and best runs in the data directory
 };
 
-App::App(engine::CommandLine options) : options_(std::move(options)) {}
+App::App(engine::CommandLine options) : _options(std::move(options)) {}
 
 App::~App() = default;
 
@@ -49,17 +49,17 @@ std::optional<int> App::Start() {
     engine::RegisterRenderCommands();
     engine::RegisterAdCommands();
 
-    session_ = std::make_unique<Session>();
-    engine::Runtime& rt = session_->rt;
+    _session = std::make_unique<Session>();
+    engine::Runtime& rt = _session->rt;
     // The generator belongs to the runtime; a new one is seeded from the clock.
-    if (options_.seed) engine::Random::Seed(*options_.seed);
-    rt.SetNetworkReachable(options_.network);
+    if (_options.seed) engine::Random::Seed(*_options.seed);
+    rt.SetNetworkReachable(_options.network);
     // A signal during start-up ends the game at its first frame; it runs after drawing.
     QuitOnSignal& quitOnSignal = rt.Keep(std::make_unique<QuitOnSignal>());
 
     // Every input is checked, and the display found, before the data directory is touched: a bad
     // command line must not cost the player a moved settings file.
-    if (std::string error; !engine::CommandLine::CheckOutputs(options_, &error)) {
+    if (std::string error; !engine::CommandLine::CheckOutputs(_options, &error)) {
         std::cerr << "upswing: " << error << '\n';
         return 2;
     }
@@ -67,46 +67,46 @@ std::optional<int> App::Start() {
     // gestures, physics, drawing. The autoplayer injects its finger before input reads the frame's
     // events, as a script does; the recorder sees the frame before either touches it.
     engine::ReplayRecorder& recorder = rt.Adopt(std::make_unique<engine::ReplayRecorder>());
-    if (!options_.scriptPath.empty()) {
+    if (!_options.scriptPath.empty()) {
         auto script = std::make_unique<engine::ScriptPlayer>();
         std::string error;
-        if (!script->LoadFile(options_.scriptPath, &error)) {
+        if (!script->LoadFile(_options.scriptPath, &error)) {
             std::cerr << "upswing: " << error << '\n';
             return 2;
         }
-        session_->script = &rt.Adopt(std::move(script));
+        _session->script = &rt.Adopt(std::move(script));
     }
-    engine::Fonts::SetOverride(options_.fontPath);
+    engine::Fonts::SetOverride(_options.fontPath);
     // The system's fonts are looked up while the display starts; a --font is checked at once.
     engine::Fonts::LookUpAhead();
-    if (!options_.fontPath.empty()) {
+    if (!_options.fontPath.empty()) {
         if (std::string error; !engine::Fonts::Init(&error)) {
             std::cerr << "upswing: " << error << '\n';
             return 2;  // a --font that is no font is a bad command line
         }
     }
-    if (options_.autoplay) rt.Adopt(std::make_unique<Tarvel::Autoplay::Autoplayer>());
+    if (_options.autoplay) rt.Adopt(std::make_unique<Tarvel::Autoplay::Autoplayer>());
     engine::EngineSystemsOptions so;
-    so.renderer.headless = options_.headless;
-    so.renderer.width = options_.windowWidth;
-    so.renderer.height = options_.windowHeight;
-    so.renderer.fullscreen = options_.fullscreen;
-    if (!options_.headless) so.renderer.iconPng = WindowIconPng();
+    so.renderer.headless = _options.headless;
+    so.renderer.width = _options.windowWidth;
+    so.renderer.height = _options.windowHeight;
+    so.renderer.fullscreen = _options.fullscreen;
+    if (!_options.headless) so.renderer.iconPng = WindowIconPng();
     // Nobody watches a headless run: draw only what is captured (screenshots render on demand).
-    so.renderer.drawEveryFrame = !options_.headless;
-    session_->renderer = &engine::MakeEngineSystems(rt, so).renderer;
+    so.renderer.drawEveryFrame = !_options.headless;
+    _session->renderer = &engine::MakeEngineSystems(rt, so).renderer;
     rt.AddSystem(&quitOnSignal);
     if (std::string error; !engine::Fonts::Init(&error)) {
         std::cerr << "upswing: " << error << '\n';
         return 1;  // a system without fonts
     }
-    if (!session_->renderer->Ok()) {
-        std::cerr << "upswing: " << session_->renderer->Problem() << '\n';
+    if (!_session->renderer->Ok()) {
+        std::cerr << "upswing: " << _session->renderer->Problem() << '\n';
         return 1;
     }
-    if (!options_.tracePath.empty() && !engine::Trace::Open(options_.tracePath)) return 1;
+    if (!_options.tracePath.empty() && !engine::Trace::Open(_options.tracePath)) return 1;
 
-    std::string dataDir = options_.dataDir;
+    std::string dataDir = _options.dataDir;
     if (dataDir.empty()) {
         std::string note;
         dataDir = engine::CommandLine::DefaultDataDir(&note);
@@ -115,61 +115,61 @@ std::optional<int> App::Start() {
     engine::Settings::Open(dataDir);
     // Each run as it finishes, so a session that is killed still leaves its last one; with a
     // leaderboard server the run goes there too (the server plays it again before it counts).
-    session_->archive = std::make_unique<engine::RunArchive>(dataDir);
+    _session->archive = std::make_unique<engine::RunArchive>(dataDir);
     recorder.SetOnFinished([this](const engine::Replay& run) {
-        session_->archive->Keep(run);
+        _session->archive->Keep(run);
         engine::GameServicesPlatform::Instance().SubmitRun(run.Write(), run.seed);
-        if (options_.recordPath.empty()) return;
+        if (_options.recordPath.empty()) return;
         std::string error;  // a warning only when the write succeeded
-        const bool written = run.WriteFile(options_.recordPath, &error);
-        if (!error.empty()) std::cerr << "upswing: --record " << options_.recordPath << ": " << error << '\n';
-        if (!written) session_->recordFailed = true;
+        const bool written = run.WriteFile(_options.recordPath, &error);
+        if (!error.empty()) std::cerr << "upswing: --record " << _options.recordPath << ": " << error << '\n';
+        if (!written) _session->recordFailed = true;
     });
     // The leaderboard server, when given; its files (token, waiting runs) live beside the settings.
-    engine::GameServicesPlatform::SetServerUrl(options_.servicesUrl);
+    engine::GameServicesPlatform::SetServerUrl(_options.servicesUrl);
 
-    engine::AudioManager::Create(!options_.headless);
+    engine::AudioManager::Create(!_options.headless);
     content::RegisterScenes(rt.Scenes());
     rt.Scenes().LoadScene(names::scene::kStart);
-    session_->last = std::chrono::steady_clock::now();
+    _session->last = std::chrono::steady_clock::now();
     return std::nullopt;
 }
 
 bool App::Frame() {
-    engine::Runtime& rt = session_->rt;
+    engine::Runtime& rt = _session->rt;
     if (rt.HasQuit()) return false;
     // A trace that can no longer be written (its reader has gone) is no record: the run ends.
     if (engine::Trace::Failed() && !rt.QuitRequested()) rt.Quit();
-    if (options_.maxFrames > 0 && rt.FrameCount() + 1 >= options_.maxFrames) rt.Quit();
+    if (_options.maxFrames > 0 && rt.FrameCount() + 1 >= _options.maxFrames) rt.Quit();
     double dt = engine::Runtime::kFixedDelta;
-    if (!options_.headless) {
+    if (!_options.headless) {
         const auto now = std::chrono::steady_clock::now();
-        dt = std::chrono::duration<double>(now - session_->last).count();
-        session_->last = now;
+        dt = std::chrono::duration<double>(now - _session->last).count();
+        _session->last = now;
     } else if (engine::HttpTransport::InFlight() > 0) {
         // A server's answer takes real time: while one is awaited, headless frames keep a device's pace.
-        std::this_thread::sleep_until(session_->last + std::chrono::microseconds(16667));
-        session_->last = std::chrono::steady_clock::now();
+        std::this_thread::sleep_until(_session->last + std::chrono::microseconds(16667));
+        _session->last = std::chrono::steady_clock::now();
     }
     rt.RunFrame(dt);
     return !rt.HasQuit();
 }
 
 int App::Finish() {
-    int status = session_->script ? session_->script->ExitStatus() : 0;
-    if (!options_.recordPath.empty()) {
+    int status = _session->script ? _session->script->ExitStatus() : 0;
+    if (!_options.recordPath.empty()) {
         const engine::ReplayRecorder* recorder = engine::ReplayRecorder::Current();
         if (!recorder || !recorder->LastRun()) {
-            std::cerr << "upswing: --record " << options_.recordPath
+            std::cerr << "upswing: --record " << _options.recordPath
                       << ": no run finished; nothing recorded\n";
         }
-        if (session_->recordFailed) status = status ? status : 1;
+        if (_session->recordFailed) status = status ? status : 1;
     }
-    if (!options_.screenshotPath.empty()) {
-        session_->renderer->RenderScene(0.0f);
-        if (!session_->renderer->SaveScreenshot(options_.screenshotPath)) status = status ? status : 1;
+    if (!_options.screenshotPath.empty()) {
+        _session->renderer->RenderScene(0.0f);
+        if (!_session->renderer->SaveScreenshot(_options.screenshotPath)) status = status ? status : 1;
     }
-    session_->rt.Scenes().UnloadAll();
+    _session->rt.Scenes().UnloadAll();
     // Its thread posts to the runtime, which goes with the session.
     engine::GameServicesPlatform::Instance().Disconnect();
     engine::Fonts::Shutdown();
@@ -179,7 +179,7 @@ int App::Finish() {
         std::cerr << "upswing: " << error << '\n';
         status = status ? status : 1;
     }
-    session_.reset();
+    _session.reset();
     return status;
 }
 

@@ -22,8 +22,8 @@ public:
 
 private:
     struct Session;
-    engine::CommandLine options_;
-    std::unique_ptr<Session> session_;
+    engine::CommandLine _options;
+    std::unique_ptr<Session> _session;
 };
 
 }  // namespace app

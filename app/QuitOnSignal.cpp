@@ -17,15 +17,15 @@ QuitOnSignal::QuitOnSignal() {
     struct sigaction on {};
     on.sa_handler = Raise;
     sigemptyset(&on.sa_mask);
-    sigaction(SIGTERM, &on, &oldTerm_);
-    sigaction(SIGINT, &on, &oldInt_);
-    sigaction(SIGHUP, &on, &oldHup_);
+    sigaction(SIGTERM, &on, &_oldTerm);
+    sigaction(SIGINT, &on, &_oldInt);
+    sigaction(SIGHUP, &on, &_oldHup);
 }
 
 QuitOnSignal::~QuitOnSignal() {
-    sigaction(SIGTERM, &oldTerm_, nullptr);
-    sigaction(SIGINT, &oldInt_, nullptr);
-    sigaction(SIGHUP, &oldHup_, nullptr);
+    sigaction(SIGTERM, &_oldTerm, nullptr);
+    sigaction(SIGINT, &_oldInt, nullptr);
+    sigaction(SIGHUP, &_oldHup, nullptr);
 }
 
 void QuitOnSignal::BeginFrame() {

@@ -19,9 +19,9 @@ public:
     void BeginFrame() override;
 
 private:
-    struct sigaction oldTerm_ {};
-    struct sigaction oldInt_ {};
-    struct sigaction oldHup_ {};
+    struct sigaction _oldTerm {};
+    struct sigaction _oldInt {};
+    struct sigaction _oldHup {};
 };
 
 }  // namespace app

@@ -24,53 +24,53 @@ using Tarvel::Replays::ReplayResult;
 // display's pace in a window or a browser tab.
 class ReplayApp : public engine::platform::FrameLoop {
 public:
-    explicit ReplayApp(engine::CommandLine options) : options_(std::move(options)) {}
+    explicit ReplayApp(engine::CommandLine options) : _options(std::move(options)) {}
 
     std::optional<int> Start() {
-        if (std::string error; !engine::CommandLine::CheckOutputs(options_, &error)) {
+        if (std::string error; !engine::CommandLine::CheckOutputs(_options, &error)) {
             std::cerr << "upswing: " << error << '\n';
             return 2;
         }
-        if (options_.maxFrames > 0) limits_.maxFrames = options_.maxFrames;
-        if (std::string error; !engine::Replay::ReadFile(options_.replayPath, &replay_, &error) ||
-                               !Tarvel::Replays::CheckReplay(replay_, limits_, &error)) {
+        if (_options.maxFrames > 0) _limits.maxFrames = _options.maxFrames;
+        if (std::string error; !engine::Replay::ReadFile(_options.replayPath, &_replay, &error) ||
+                               !Tarvel::Replays::CheckReplay(_replay, _limits, &error)) {
             std::cerr << "upswing: " << error << '\n';
             return 2;
         }
-        engine::Fonts::SetOverride(options_.fontPath);
-        if (!options_.tracePath.empty() && !engine::Trace::Open(options_.tracePath)) return 1;
+        engine::Fonts::SetOverride(_options.fontPath);
+        if (!_options.tracePath.empty() && !engine::Trace::Open(_options.tracePath)) return 1;
         Tarvel::Replays::ReplayGameOptions gameOptions;
-        gameOptions.window = !options_.headless;
-        game_ = std::make_unique<Tarvel::Replays::ReplayGame>(replay_, gameOptions);
+        gameOptions.window = !_options.headless;
+        _game = std::make_unique<Tarvel::Replays::ReplayGame>(_replay, gameOptions);
         return std::nullopt;
     }
 
     bool Frame() override {
-        if (!game_->Ok()) return false;
-        if (game_->Frame()) return true;
-        if (!result_) result_ = game_->Result();
-        engine::Runtime& rt = game_->Runtime();
-        if (options_.headless || rt.HasQuit() || linger_ >= kLingerFrames) return false;
-        ++linger_;
+        if (!_game->Ok()) return false;
+        if (_game->Frame()) return true;
+        if (!_result) _result = _game->Result();
+        engine::Runtime& rt = _game->Runtime();
+        if (_options.headless || rt.HasQuit() || _linger >= kLingerFrames) return false;
+        ++_linger;
         rt.RunFrame(engine::Runtime::kFixedDelta);
         return true;
     }
 
     int Finish() override {
         ReplayResult result;
-        if (game_ && game_->Ok()) {
-            result = result_ ? *result_ : game_->Result();
-        } else if (game_) {
-            result.error = game_->Error();
+        if (_game && _game->Ok()) {
+            result = _result ? *_result : _game->Result();
+        } else if (_game) {
+            result.error = _game->Error();
         }
-        game_.reset();
+        _game.reset();
         // The last line, after the game's own, stamped with its last frame.
-        if (result.status == ReplayResult::Status::Played) Tarvel::Replays::EmitReplayTrace(result, replay_);
+        if (result.status == ReplayResult::Status::Played) Tarvel::Replays::EmitReplayTrace(result, _replay);
         int status = 0;
         if (result.status != ReplayResult::Status::Played) {
             std::cerr << "upswing: " << result.error << '\n';
             status = 1;
-        } else if (result.stopped && !options_.headless) {
+        } else if (result.stopped && !_options.headless) {
             // The watcher closed the window: nothing went wrong.
         } else if (!result.matches) {
             std::cerr << "upswing: " << result.error << '\n';
@@ -84,12 +84,12 @@ public:
     }
 
 private:
-    engine::CommandLine options_;
-    Tarvel::Replays::ReplayLimits limits_;
-    engine::Replay replay_;
-    std::unique_ptr<Tarvel::Replays::ReplayGame> game_;
-    std::optional<ReplayResult> result_;
-    int linger_ = 0;
+    engine::CommandLine _options;
+    Tarvel::Replays::ReplayLimits _limits;
+    engine::Replay _replay;
+    std::unique_ptr<Tarvel::Replays::ReplayGame> _game;
+    std::optional<ReplayResult> _result;
+    int _linger = 0;
 };
 }  // namespace
 

@@ -34,8 +34,8 @@ constexpr int kHoldLimit = 30;
 enum FingerEvent { kDown, kMove };
 }  // namespace
 
-Autoplayer::Autoplayer(AutoplayerOptions options) : options_(options), planner_(options.tuning) {
-    view_.blocks.reserve(FlingPlanner::kMaxBlocks);
+Autoplayer::Autoplayer(AutoplayerOptions options) : _options(options), _planner(options.tuning) {
+    _view.blocks.reserve(FlingPlanner::kMaxBlocks);
 }
 
 Autoplayer::~Autoplayer() {
@@ -45,10 +45,10 @@ Autoplayer::~Autoplayer() {
 void Autoplayer::BeginFrame() {
     engine::Input* input = engine::Input::Current();
     if (!input || !engine::Runtime::Exists()) return;
-    ++frames_;
-    if (buttonHeld_) {
-        input->InjectUp(0, buttonAt_);
-        buttonHeld_ = false;
+    ++_frames;
+    if (_buttonHeld) {
+        input->InjectUp(0, _buttonAt);
+        _buttonHeld = false;
         return;
     }
     // A full-screen overlay (an advertisement) takes every touch until it is closed.
@@ -56,19 +56,19 @@ void Autoplayer::BeginFrame() {
         PlayMenus();
         return;
     }
-    engine::SceneObject* ball = ball_.Get();
+    engine::SceneObject* ball = _ball.Get();
     if (!ball || !ball->ActiveInHierarchy() || ball->PendingDestroy()) {
-        if (fingerDown_) input->InjectUp(0);
-        fingerDown_ = false;
-        ball_.Reset();
+        if (_fingerDown) input->InjectUp(0);
+        _fingerDown = false;
+        _ball.Reset();
         ball = engine::Runtime::Current().FindWithTag(kPlayerTag);
         if (!ball) {
-            phase_ = Phase::Watching;
+            _phase = Phase::Watching;
             PlayMenus();
             return;
         }
-        ball_ = ball;
-        phase_ = Phase::Watching;
+        _ball = ball;
+        _phase = Phase::Watching;
     }
     PlayBall(*ball);
 }
@@ -76,148 +76,148 @@ void Autoplayer::BeginFrame() {
 void Autoplayer::PlayBall(engine::SceneObject& ball) {
     engine::Input& input = *engine::Input::Current();
     const engine::Vec2 pos = ball.GetTransform().Position().XY();
-    ++phaseFrames_;
-    switch (phase_) {
+    ++_phaseFrames;
+    switch (_phase) {
         case Phase::Watching:
-            phase_ = Phase::Settling;
-            phaseFrames_ = 0;
-            stillFrames_ = 0;
-            lastBall_ = pos;
+            _phase = Phase::Settling;
+            _phaseFrames = 0;
+            _stillFrames = 0;
+            _lastBall = pos;
             break;
         case Phase::Settling: {
             const float dt = engine::Runtime::Current().DeltaTime();
             if (dt <= 0.0f) break;  // time stands still: nothing moves, nothing to judge
-            const float speed = (pos - lastBall_).Length() / dt;
-            lastBall_ = pos;
+            const float speed = (pos - _lastBall).Length() / dt;
+            _lastBall = pos;
             // While touches are switched off the ball is on its way; wait for the catch.
             if (!engine::TouchGestures::Get().Enabled()) {
-                stillFrames_ = 0;
+                _stillFrames = 0;
                 break;
             }
-            stillFrames_ = speed < options_.settleSpeed ? stillFrames_ + 1 : 0;
-            const bool settled = stillFrames_ >= options_.settleFrames && phaseFrames_ >= kFirstLookFrames;
-            if (!settled && phaseFrames_ < options_.settleLimit) break;
+            _stillFrames = speed < _options.settleSpeed ? _stillFrames + 1 : 0;
+            const bool settled = _stillFrames >= _options.settleFrames && _phaseFrames >= kFirstLookFrames;
+            if (!settled && _phaseFrames < _options.settleLimit) break;
             if (!Aim(ball)) {
-                phaseFrames_ = 0;
+                _phaseFrames = 0;
                 break;
             }
             if (!FingerTo(kDown, pos)) break;
-            dragFrom_ = pos;
-            phase_ = Phase::Pressing;
-            phaseFrames_ = 0;
+            _dragFrom = pos;
+            _phase = Phase::Pressing;
+            _phaseFrames = 0;
             break;
         }
         case Phase::Pressing:
         case Phase::Dragging:
             if (!BallFollowsFinger(ball)) {
                 // The press missed the ball (or the drag was lost): lift the finger and look again.
-                if (phase_ == Phase::Dragging || phaseFrames_ > 2) {
+                if (_phase == Phase::Dragging || _phaseFrames > 2) {
                     input.InjectUp(0);
-                    fingerDown_ = false;
-                    phase_ = Phase::Settling;
-                    phaseFrames_ = 0;
-                    stillFrames_ = 0;
+                    _fingerDown = false;
+                    _phase = Phase::Settling;
+                    _phaseFrames = 0;
+                    _stillFrames = 0;
                 }
                 break;
             }
-            if (phase_ == Phase::Pressing) {
-                phase_ = Phase::Dragging;
-                phaseFrames_ = 0;
+            if (_phase == Phase::Pressing) {
+                _phase = Phase::Dragging;
+                _phaseFrames = 0;
             }
             {
-                const float t = std::min(1.0f, static_cast<float>(phaseFrames_ + 1) /
-                                                   static_cast<float>(std::max(1, options_.dragFrames)));
-                FingerTo(kMove, dragFrom_ + (plan_.release - dragFrom_) * t);
+                const float t = std::min(1.0f, static_cast<float>(_phaseFrames + 1) /
+                                                   static_cast<float>(std::max(1, _options.dragFrames)));
+                FingerTo(kMove, _dragFrom + (_plan.release - _dragFrom) * t);
                 if (t >= 1.0f) {
-                    phase_ = Phase::Holding;
-                    phaseFrames_ = 0;
+                    _phase = Phase::Holding;
+                    _phaseFrames = 0;
                 }
             }
             break;
         case Phase::Holding:
             // The ball stands where the last update put it; let go once that is the release point.
-            if ((pos - plan_.release).Length() < kAtRelease || phaseFrames_ > kHoldLimit) {
-                input.InjectUp(0, fingerPx_);
-                fingerDown_ = false;
-                ++flings_;
-                if (options_.traceAims)
+            if ((pos - _plan.release).Length() < kAtRelease || _phaseFrames > kHoldLimit) {
+                input.InjectUp(0, _fingerPx);
+                _fingerDown = false;
+                ++_flings;
+                if (_options.traceAims)
                     engine::Trace::Emit("autoplay", {{"what", "fling"}, {"x", pos.x}, {"y", pos.y}});
-                phase_ = Phase::Flying;
-                phaseFrames_ = 0;
+                _phase = Phase::Flying;
+                _phaseFrames = 0;
             } else {
-                FingerTo(kMove, plan_.release);
+                FingerTo(kMove, _plan.release);
             }
             break;
         case Phase::Flying:
             // Touches come back on when a point catches the ball.
-            if (phaseFrames_ > 2 && engine::TouchGestures::Get().Enabled()) {
-                phase_ = Phase::Settling;
-                phaseFrames_ = 0;
-                stillFrames_ = 0;
-                lastBall_ = pos;
+            if (_phaseFrames > 2 && engine::TouchGestures::Get().Enabled()) {
+                _phase = Phase::Settling;
+                _phaseFrames = 0;
+                _stillFrames = 0;
+                _lastBall = pos;
             }
             break;
     }
 }
 
 bool Autoplayer::Aim(engine::SceneObject& ball) {
-    if (!LookAtStage(ball, view_)) return false;
-    plan_ = planner_.Plan(view_);
-    if (options_.traceAims) {
-        const engine::Vec2 offset = plan_.release - view_.anchor;
+    if (!LookAtStage(ball, _view)) return false;
+    _plan = _planner.Plan(_view);
+    if (_options.traceAims) {
+        const engine::Vec2 offset = _plan.release - _view.anchor;
         engine::Trace::Emit("autoplay", {{"what", "aim"},
                                          {"dx", offset.x},
                                          {"dy", offset.y},
-                                         {"catches", plan_.catches},
-                                         {"margin", plan_.margin},
-                                         {"blocks", view_.blocks.size()}});
+                                         {"catches", _plan.catches},
+                                         {"margin", _plan.margin},
+                                         {"blocks", _view.blocks.size()}});
     }
     return true;
 }
 
 void Autoplayer::PlayMenus() {
-    if (buttonCooldown_ > 0) {
-        --buttonCooldown_;
+    if (_buttonCooldown > 0) {
+        --_buttonCooldown;
         return;
     }
     // Closing a rewarded video before it pays out forfeits the reward: sit through it.
-    const bool videoPlaying = videoStarted_ >= 0 && frames_ - videoStarted_ < options_.rewardFrames;
+    const bool videoPlaying = _videoStarted >= 0 && _frames - _videoStarted < _options.rewardFrames;
     if (videoPlaying && engine::Input::Current()->ModalActive()) return;
     for (const std::string& name : kButtons) {
-        if (name == kReviveCircle && !options_.takeRevive) continue;
+        if (name == kReviveCircle && !_options.takeRevive) continue;
         engine::SceneObject* button = FindVisibleUi(name);
         if (!button) continue;
-        if (seenButton_ != name) {
-            seenButton_ = name;
-            buttonShownFrames_ = 0;
+        if (_seenButton != name) {
+            _seenButton = name;
+            _buttonShownFrames = 0;
         }
         // A player reads the panel before pressing.
-        if (++buttonShownFrames_ < options_.buttonDelay) return;
+        if (++_buttonShownFrames < _options.buttonDelay) return;
         engine::Vec2 at;
         if (!UiCentre(*button, &at)) return;
         engine::Input::Current()->InjectDown(0, at);
-        buttonHeld_ = true;
-        buttonAt_ = at;
-        buttonCooldown_ = options_.buttonDelay;
-        if (name == kReviveCircle) videoStarted_ = frames_;
-        seenButton_.clear();
-        ++buttonPresses_;
+        _buttonHeld = true;
+        _buttonAt = at;
+        _buttonCooldown = _options.buttonDelay;
+        if (name == kReviveCircle) _videoStarted = _frames;
+        _seenButton.clear();
+        ++_buttonPresses;
         return;
     }
-    seenButton_.clear();
+    _seenButton.clear();
 }
 
 bool Autoplayer::FingerTo(int eventKind, engine::Vec2 world) {
     const engine::Camera* camera = engine::Camera::Main();
     if (!camera) return false;
     const engine::Vec3 s = camera->WorldToScreenPoint({world.x, world.y, 0.0f});
-    fingerPx_ = engine::Screen::FlipY(s.XY());
+    _fingerPx = engine::Screen::FlipY(s.XY());
     engine::Input& input = *engine::Input::Current();
     if (eventKind == kDown) {
-        input.InjectDown(0, fingerPx_);
-        fingerDown_ = true;
+        input.InjectDown(0, _fingerPx);
+        _fingerDown = true;
     } else {
-        input.InjectMove(0, fingerPx_);
+        input.InjectMove(0, _fingerPx);
     }
     return true;
 }

@@ -51,11 +51,11 @@ public:
 
     void BeginFrame() override;
 
-    Phase CurrentPhase() const { return phase_; }
-    long long Flings() const { return flings_; }
-    long long Presses() const { return buttonPresses_; }
-    const FlingPlan& LastPlan() const { return plan_; }
-    const PlayView& LastView() const { return view_; }
+    Phase CurrentPhase() const { return _phase; }
+    long long Flings() const { return _flings; }
+    long long Presses() const { return _buttonPresses; }
+    const FlingPlan& LastPlan() const { return _plan; }
+    const PlayView& LastView() const { return _view; }
 
 private:
     void PlayBall(engine::SceneObject& ball);
@@ -65,27 +65,27 @@ private:
     bool FingerTo(int eventKind, engine::Vec2 world);
     static bool BallFollowsFinger(const engine::SceneObject& ball);
 
-    AutoplayerOptions options_;
-    FlingPlanner planner_;
-    PlayView view_;
-    FlingPlan plan_;
-    engine::Ref<engine::SceneObject> ball_;
-    Phase phase_ = Phase::Watching;
-    int phaseFrames_ = 0;
-    int stillFrames_ = 0;
-    engine::Vec2 lastBall_;
-    engine::Vec2 dragFrom_;
-    engine::Vec2 fingerPx_;
-    bool fingerDown_ = false;
-    bool buttonHeld_ = false;
-    engine::Vec2 buttonAt_;
-    std::string seenButton_;
-    int buttonShownFrames_ = 0;
-    int buttonCooldown_ = 0;
-    long long frames_ = 0;
-    long long videoStarted_ = -1;  // frame the revive's video was asked for
-    long long flings_ = 0;
-    long long buttonPresses_ = 0;
+    AutoplayerOptions _options;
+    FlingPlanner _planner;
+    PlayView _view;
+    FlingPlan _plan;
+    engine::Ref<engine::SceneObject> _ball;
+    Phase _phase = Phase::Watching;
+    int _phaseFrames = 0;
+    int _stillFrames = 0;
+    engine::Vec2 _lastBall;
+    engine::Vec2 _dragFrom;
+    engine::Vec2 _fingerPx;
+    bool _fingerDown = false;
+    bool _buttonHeld = false;
+    engine::Vec2 _buttonAt;
+    std::string _seenButton;
+    int _buttonShownFrames = 0;
+    int _buttonCooldown = 0;
+    long long _frames = 0;
+    long long _videoStarted = -1;  // frame the revive's video was asked for
+    long long _flings = 0;
+    long long _buttonPresses = 0;
 };
 
 }  // namespace Tarvel::Autoplay

@@ -13,7 +13,7 @@ using Outcome = FlingPrediction::Outcome;
 }  // namespace
 
 FlingPlanner::FlingPlanner(const FlingTuning& tuning)
-    : model_(tuning), grid_(static_cast<size_t>(kAngles) * kRadii) {}
+    : _model(tuning), _grid(static_cast<size_t>(kAngles) * kRadii) {}
 
 engine::Vec2 FlingPlanner::GridOffset(int angle, int radius, float maxDistance) {
     return GridOffset(static_cast<float>(angle), static_cast<float>(radius), maxDistance);
@@ -34,8 +34,8 @@ float FlingPlanner::Margin(const FlingPrediction& p, float reach) const {
 
 FlingPrediction FlingPlanner::Predict(const PlayView& view, engine::Vec2 release) const {
     FlingPrediction out;
-    const int springSteps = model_.SpringSteps();
-    const int lastStep = springSteps + model_.FlightSteps();
+    const int springSteps = _model.SpringSteps();
+    const int lastStep = springSteps + _model.FlightSteps();
     const float reach = view.ball.radius + view.target.radius;
     const size_t blockCount = std::min(view.blocks.size(), static_cast<size_t>(kMaxBlocks));
     // Bounding radius of each block, for a cheap test before the exact one.
@@ -52,9 +52,9 @@ FlingPrediction FlingPlanner::Predict(const PlayView& view, engine::Vec2 release
     // spring still holds the ball counts for nothing, and a contact only begins once.
     for (int k = 1; k <= lastStep; ++k) {
         if (k <= springSteps) {
-            model_.StepOnSpring(ball, view.anchor);
+            _model.StepOnSpring(ball, view.anchor);
         } else {
-            model_.StepFree(ball);
+            _model.StepFree(ball);
         }
         shape.centre = ball.position;
         const bool free = k >= springSteps;
@@ -95,7 +95,7 @@ FlingPrediction FlingPlanner::Predict(const PlayView& view, engine::Vec2 release
 }
 
 FlingPlan FlingPlanner::Plan(const PlayView& view) {
-    const float maxDistance = model_.Tuning().maxDistance;
+    const float maxDistance = _model.Tuning().maxDistance;
     const float reach = std::max(view.ball.radius + view.target.radius, 1e-3f);
     FlingPlan plan;
     bool haveMiss = false;
@@ -134,7 +134,7 @@ FlingPlan FlingPlanner::Plan(const PlayView& view) {
     for (int a = 0; a < kAngles; ++a) {
         for (int r = 0; r < kRadii; ++r) {
             const engine::Vec2 release = view.anchor + GridOffset(a, r, maxDistance);
-            FlingPrediction& p = grid_[static_cast<size_t>(a) * kRadii + r];
+            FlingPrediction& p = _grid[static_cast<size_t>(a) * kRadii + r];
             p = Predict(view, release);
             consider(release, p);
         }
@@ -142,7 +142,7 @@ FlingPlan FlingPlanner::Plan(const PlayView& view) {
     // The catching band is narrow (a few degrees): look closer wherever a coarse fling came near
     // (bursts included: a finer aim may slip past the block), and beside it.
     auto near = [&](int a, int r) {
-        const FlingPrediction& p = grid_[static_cast<size_t>((a + kAngles) % kAngles) * kRadii + r];
+        const FlingPrediction& p = _grid[static_cast<size_t>((a + kAngles) % kAngles) * kRadii + r];
         return p.closest <= reach + kNear;
     };
     for (int a = 0; a < kAngles; ++a) {

@@ -50,7 +50,7 @@ public:
 
     explicit FlingPlanner(const FlingTuning& tuning);
 
-    const FlingModel& Model() const { return model_; }
+    const FlingModel& Model() const { return _model; }
 
     // Flies one release (from rest at `release`) through the view.
     FlingPrediction Predict(const PlayView& view, engine::Vec2 release) const;
@@ -65,8 +65,8 @@ public:
 private:
     float Margin(const FlingPrediction& p, float reach) const;
 
-    FlingModel model_;
-    std::vector<FlingPrediction> grid_;  // kAngles * kRadii, reused between plans
+    FlingModel _model;
+    std::vector<FlingPrediction> _grid;  // kAngles * kRadii, reused between plans
 };
 
 }  // namespace Tarvel::Autoplay

@@ -11,65 +11,65 @@
 
 namespace Tarvel::Autoplay {
 
-HeadlessGame::HeadlessGame(HeadlessGameOptions options) : options_(std::move(options)) {
-    if (options_.dataDir.empty()) {
-        error_ = "a data directory is needed";
+HeadlessGame::HeadlessGame(HeadlessGameOptions options) : _options(std::move(options)) {
+    if (_options.dataDir.empty()) {
+        _error = "a data directory is needed";
         return;
     }
-    runtime_ = std::make_unique<engine::Runtime>();
-    engine::Settings::Open(options_.dataDir);
-    engine::Random::Seed(options_.seed);
+    _runtime = std::make_unique<engine::Runtime>();
+    engine::Settings::Open(_options.dataDir);
+    engine::Random::Seed(_options.seed);
 
     // The application's order: autoplayer (where the script would be), input, UI, touch, physics,
     // drawing (added only while drawing is on).
-    if (options_.autoplay) player_ = &runtime_->Adopt(std::make_unique<Autoplayer>(options_.player));
-    if (options_.driver) runtime_->AddSystem(options_.driver);
+    if (_options.autoplay) _player = &_runtime->Adopt(std::make_unique<Autoplayer>(_options.player));
+    if (_options.driver) _runtime->AddSystem(_options.driver);
     engine::EngineSystemsOptions so;
-    so.renderer.headless = !options_.window;
+    so.renderer.headless = !_options.window;
     so.renderer.vsync = false;
-    so.renderer.width = options_.width;
-    so.renderer.height = options_.height;
+    so.renderer.width = _options.width;
+    so.renderer.height = _options.height;
     so.pollSdl = false;
     so.drawing = false;
-    const engine::EngineSystems systems = engine::MakeEngineSystems(*runtime_, so);
-    physics_ = &systems.physics;
-    renderer_ = &systems.renderer;
-    if (!renderer_->Ok()) {
-        error_ = "cannot create the headless renderer";
+    const engine::EngineSystems systems = engine::MakeEngineSystems(*_runtime, so);
+    _physics = &systems.physics;
+    _renderer = &systems.renderer;
+    if (!_renderer->Ok()) {
+        _error = "cannot create the headless renderer";
         return;
     }
-    if (!engine::Fonts::Init(&error_)) return;
-    SetDrawing(options_.drawing);
+    if (!engine::Fonts::Init(&_error)) return;
+    SetDrawing(_options.drawing);
     engine::AudioManager::Create(false);
 
-    content::RegisterScenes(runtime_->Scenes());
-    runtime_->Scenes().LoadScene(names::scene::kStart);
-    ok_ = true;
+    content::RegisterScenes(_runtime->Scenes());
+    _runtime->Scenes().LoadScene(names::scene::kStart);
+    _ok = true;
 }
 
 HeadlessGame::~HeadlessGame() {
-    if (!runtime_) return;
-    runtime_->Scenes().UnloadAll();
-    if (ok_) {
+    if (!_runtime) return;
+    _runtime->Scenes().UnloadAll();
+    if (_ok) {
         engine::Fonts::Shutdown();
         engine::AudioManager::Destroy();
     }
     // The caller's driver is not the runtime's to destroy; the runtime takes its own systems along.
-    if (options_.driver) runtime_->RemoveSystem(options_.driver);
-    runtime_.reset();
+    if (_options.driver) _runtime->RemoveSystem(_options.driver);
+    _runtime.reset();
 }
 
 void HeadlessGame::RunFrame() {
-    runtime_->RunFrame(engine::Runtime::kFixedDelta);
+    _runtime->RunFrame(engine::Runtime::kFixedDelta);
 }
 
 void HeadlessGame::SetDrawing(bool on) {
-    if (!runtime_ || !renderer_ || on == drawing_) return;
-    drawing_ = on;
+    if (!_runtime || !_renderer || on == _drawing) return;
+    _drawing = on;
     if (on) {
-        runtime_->AddSystem(renderer_);
+        _runtime->AddSystem(_renderer);
     } else {
-        runtime_->RemoveSystem(renderer_);
+        _runtime->RemoveSystem(_renderer);
     }
 }
 

@@ -41,27 +41,27 @@ public:
     HeadlessGame& operator=(const HeadlessGame&) = delete;
 
     // False (with `Error()`) when the renderer or the fonts could not be set up.
-    bool Ok() const { return ok_; }
-    const std::string& Error() const { return error_; }
+    bool Ok() const { return _ok; }
+    const std::string& Error() const { return _error; }
 
     // One frame of 1/60 s.
     void RunFrame();
     void SetDrawing(bool on);
 
-    engine::Runtime& Runtime() { return *runtime_; }
-    engine::PhysicsWorld& Physics() { return *physics_; }
-    engine::Renderer& Renderer() { return *renderer_; }
-    Autoplayer* Player() { return player_; }
+    engine::Runtime& Runtime() { return *_runtime; }
+    engine::PhysicsWorld& Physics() { return *_physics; }
+    engine::Renderer& Renderer() { return *_renderer; }
+    Autoplayer* Player() { return _player; }
 
 private:
-    HeadlessGameOptions options_;
-    bool ok_ = false;
-    bool drawing_ = false;
-    std::string error_;
-    std::unique_ptr<engine::Runtime> runtime_;  // owns the systems below
-    Autoplayer* player_ = nullptr;
-    engine::Renderer* renderer_ = nullptr;
-    engine::PhysicsWorld* physics_ = nullptr;
+    HeadlessGameOptions _options;
+    bool _ok = false;
+    bool _drawing = false;
+    std::string _error;
+    std::unique_ptr<engine::Runtime> _runtime;  // owns the systems below
+    Autoplayer* _player = nullptr;
+    engine::Renderer* _renderer = nullptr;
+    engine::PhysicsWorld* _physics = nullptr;
 };
 
 }  // namespace Tarvel::Autoplay

@@ -17,22 +17,22 @@ engine::Color Mix(engine::Color a, engine::Color b, float t) {
 void BackgroundEase::EaseTo(engine::Color target) {
     auto* cam = Object().GetComponent<engine::Camera>();
     if (!cam) return;
-    from_ = cam->backgroundColor;
-    to_ = target;
-    left_ = seconds;
+    _from = cam->backgroundColor;
+    _to = target;
+    _left = seconds;
     SetResting(false);
-    if (left_ <= 0.0f) cam->backgroundColor = target;
+    if (_left <= 0.0f) cam->backgroundColor = target;
 }
 
 void BackgroundEase::Update() {
     // Done easing: nothing to do until the next EaseTo.
-    if (left_ <= 0.0f) return SetResting(true);
+    if (_left <= 0.0f) return SetResting(true);
     auto* cam = Object().GetComponent<engine::Camera>();
     if (!cam) return;
-    left_ = std::max(0.0f, left_ - engine::Time::Delta());
-    const float t = 1.0f - left_ / seconds;
+    _left = std::max(0.0f, _left - engine::Time::Delta());
+    const float t = 1.0f - _left / seconds;
     // Smoothstep: no jolt at either end.
-    cam->backgroundColor = Mix(from_, to_, t * t * (3.0f - 2.0f * t));
+    cam->backgroundColor = Mix(_from, _to, t * t * (3.0f - 2.0f * t));
 }
 
 }  // namespace Tarvel

@@ -12,14 +12,14 @@ public:
 
     // Starts from the colour showing now; a new ease replaces a running one.
     void EaseTo(engine::Color target);
-    engine::Color Target() const { return to_; }
-    bool Easing() const { return left_ > 0.0f; }
+    engine::Color Target() const { return _to; }
+    bool Easing() const { return _left > 0.0f; }
 
     void Update() override;
 
 private:
-    engine::Color from_{}, to_{};
-    float left_ = 0.0f;  // seconds
+    engine::Color _from{}, _to{};
+    float _left = 0.0f;  // seconds
 };
 
 }  // namespace Tarvel

@@ -22,12 +22,12 @@ void CameraShaker::Awake() {
     for (int i = 0; i < kShakesKept; ++i) warm.push_back(Shake());
 }
 
-void CameraShaker::ShakeCamera(float amount, float duration, bool smooth_) {
+void CameraShaker::ShakeCamera(float amount, float duration, bool smooth) {
     shakeAmount += amount;
     shakeDuration += duration;
     startAmount = shakeAmount;
     startDuration = shakeDuration;
-    smooth = smooth_;
+    this->smooth = smooth;
     StartTask(Shake());
 }
 

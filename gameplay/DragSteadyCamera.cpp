@@ -8,15 +8,15 @@ namespace Tarvel {
 
 void DragSteadyCamera::Update() {
     // Looked up again only when what they came from changed: this runs every frame.
-    if (!camera_) camera_ = Object().GetComponent<engine::VirtualCamera>();
-    engine::VirtualCamera* follow = camera_.Get();
+    if (!_camera) _camera = Object().GetComponent<engine::VirtualCamera>();
+    engine::VirtualCamera* follow = _camera.Get();
     if (!follow) return;
     engine::Transform* target = follow->Follow();
-    if (target != target_ || (target && !move_)) {
-        target_ = target;
-        move_ = target ? target->Object().GetComponent<PlayerMove>() : nullptr;
+    if (target != _target || (target && !_move)) {
+        _target = target;
+        _move = target ? target->Object().GetComponent<PlayerMove>() : nullptr;
     }
-    const PlayerMove* move = move_.Get();
+    const PlayerMove* move = _move.Get();
     const bool hold = move && move->IsMove;
     if (follow->Enabled() == hold) follow->SetEnabled(!hold);
 }

@@ -19,9 +19,9 @@ public:
     void Update() override;
 
 private:
-    engine::Ref<engine::VirtualCamera> camera_;
-    engine::Transform* target_ = nullptr;  // what move_ was looked up on
-    engine::Ref<PlayerMove> move_;
+    engine::Ref<engine::VirtualCamera> _camera;
+    engine::Transform* _target = nullptr;  // what _move was looked up on
+    engine::Ref<PlayerMove> _move;
 };
 
 }  // namespace Tarvel

@@ -42,7 +42,7 @@ void FlightPreview::Dots(std::vector<engine::Vec2>& out, int* firstHit, engine::
     const int every = std::max(1, stepsPerDot);
     SeenCircle shape;
     const bool watch = firstHit && SeeCircle(Object(), &shape);
-    if (watch) LookAtStage(Object(), view_);
+    if (watch) LookAtStage(Object(), _view);
     bool hit = false;
     for (int k = 1; k <= steps; ++k) {
         if (k <= model.SpringSteps()) {
@@ -51,7 +51,7 @@ void FlightPreview::Dots(std::vector<engine::Vec2>& out, int* firstHit, engine::
             model.StepFree(ball);
             if (watch && !hit) {
                 shape.centre = ball.position;
-                for (const SeenBox& b : view_.blocks) {
+                for (const SeenBox& b : _view.blocks) {
                     if (!Touches(shape, b)) continue;
                     hit = true;
                     *firstHit = static_cast<int>((k - 1) / every);  // the next dot from here
@@ -75,17 +75,17 @@ engine::Color FlightPreview::DotColour(engine::Color base, size_t i, size_t n) {
 void FlightPreview::DrawWorld(engine::Renderer& renderer, const engine::Camera& camera, float) {
     int firstHit = -1;
     engine::Vec2 hitAt;
-    Dots(dots_, &firstHit, &hitAt);
+    Dots(_dots, &firstHit, &hitAt);
     const float ppu = camera.PixelsPerUnit();
     // Each dot's alpha follows its place in a line whose length changes: one white dot, tinted.
     renderer.SetShapeUse(engine::ShapeUse::kFading);
-    for (size_t i = 0; i < dots_.size(); ++i) {
-        const engine::Vec2 px = camera.WorldToPixel({dots_[i].x, dots_[i].y, 0.0f});
+    for (size_t i = 0; i < _dots.size(); ++i) {
+        const engine::Vec2 px = camera.WorldToPixel({_dots[i].x, _dots[i].y, 0.0f});
         const bool warned = firstHit >= 0 && static_cast<int>(i) >= firstHit;
         if (rimColor.a > 0.0f)
-            renderer.FillCircle(px, (dotRadius + rimWidth) * ppu, DotColour(rimColor, i, dots_.size()));
+            renderer.FillCircle(px, (dotRadius + rimWidth) * ppu, DotColour(rimColor, i, _dots.size()));
         // A warned dot keeps its strength: the hit is what the player must see.
-        const engine::Color c = warned ? warnColor : DotColour(color, i, dots_.size());
+        const engine::Color c = warned ? warnColor : DotColour(color, i, _dots.size());
         renderer.FillCircle(px, (warned ? dotRadius * 1.25f : dotRadius) * ppu, c);
     }
     if (firstHit >= 0) {

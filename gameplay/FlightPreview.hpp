@@ -15,7 +15,7 @@ namespace Tarvel {
 class FlightPreview : public engine::WorldDrawable {
 public:
     // Room for more blocks than are ever out at once, so looking at them allocates nothing in play.
-    FlightPreview() { view_.blocks.reserve(128); }
+    FlightPreview() { _view.blocks.reserve(128); }
 
     float seconds = 0.45f;                        // of flight shown, from the release
     int stepsPerDot = 3;                          // physics steps between two dots
@@ -39,8 +39,8 @@ public:
     void DrawWorld(engine::Renderer& renderer, const engine::Camera& camera, float alpha) override;
 
 private:
-    std::vector<engine::Vec2> dots_;  // kept between frames
-    mutable Tarvel::PlayView view_;   // the blocks, looked at while dragging
+    std::vector<engine::Vec2> _dots;           // kept between frames
+    mutable Tarvel::PlayView _view;            // the blocks, looked at while dragging
 };
 
 }  // namespace Tarvel

@@ -27,27 +27,27 @@ int FramesToWait(double seconds, float step) {
 }
 }  // namespace
 
-FlingModel::FlingModel(const FlingTuning& tuning) : tuning_(tuning) {
-    tuning_.springFrequency = std::max(tuning_.springFrequency, 1e-3f);
-    tuning_.mass = std::max(tuning_.mass, 1e-6f);
-    tuning_.step = std::max(tuning_.step, 1e-4f);
-    const float omega = 2.0f * kPi * tuning_.springFrequency;
-    stiffness_ = tuning_.mass * omega * omega;
-    damping_ = 2.0f * tuning_.mass * tuning_.springDamping * omega;
-    const float releaseTime = 1.0f / (tuning_.springFrequency * 4.0f);
-    springSteps_ = FramesToWait(releaseTime, tuning_.step) + 1;
-    flightSteps_ = std::max(1, FramesToWait(tuning_.deathTime, tuning_.step) - 1);
+FlingModel::FlingModel(const FlingTuning& tuning) : _tuning(tuning) {
+    _tuning.springFrequency = std::max(_tuning.springFrequency, 1e-3f);
+    _tuning.mass = std::max(_tuning.mass, 1e-6f);
+    _tuning.step = std::max(_tuning.step, 1e-4f);
+    const float omega = 2.0f * kPi * _tuning.springFrequency;
+    _stiffness = _tuning.mass * omega * omega;
+    _damping = 2.0f * _tuning.mass * _tuning.springDamping * omega;
+    const float releaseTime = 1.0f / (_tuning.springFrequency * 4.0f);
+    _springSteps = FramesToWait(releaseTime, _tuning.step) + 1;
+    _flightSteps = std::max(1, FramesToWait(_tuning.deathTime, _tuning.step) - 1);
 }
 
 void FlingModel::Integrate(BallState& ball) const {
-    const float h = tuning_.step;
-    const engine::Vec2 g = tuning_.gravity * (tuning_.gravityScale * tuning_.mass);
-    ball.velocity = ball.velocity + g * (h * (1.0f / tuning_.mass));
-    ball.velocity = ball.velocity * (1.0f / (1.0f + h * tuning_.linearDrag));
+    const float h = _tuning.step;
+    const engine::Vec2 g = _tuning.gravity * (_tuning.gravityScale * _tuning.mass);
+    ball.velocity = ball.velocity + g * (h * (1.0f / _tuning.mass));
+    ball.velocity = ball.velocity * (1.0f / (1.0f + h * _tuning.linearDrag));
 }
 
 void FlingModel::Move(BallState& ball) const {
-    const float h = tuning_.step;
+    const float h = _tuning.step;
     const engine::Vec2 translation = ball.velocity * h;
     if (Dot(translation, translation) > kMaxTranslation * kMaxTranslation)
         ball.velocity = ball.velocity * (kMaxTranslation / translation.Length());
@@ -56,17 +56,17 @@ void FlingModel::Move(BallState& ball) const {
 
 void FlingModel::StepOnSpring(BallState& ball, engine::Vec2 anchor) const {
     Integrate(ball);
-    const float h = tuning_.step;
+    const float h = _tuning.step;
     engine::Vec2 u = anchor - ball.position;
     const float length = u.Length();
     if (length > kLinearSlop) {
         u = u * (1.0f / length);
-        const float invMass = 1.0f / tuning_.mass;
+        const float invMass = 1.0f / _tuning.mass;
         const float mass = 1.0f / invMass;
         // Soft constraint towards the rest length; one body against a fixed one converges in one pass.
-        float gamma = h * (damping_ + h * stiffness_);
+        float gamma = h * (_damping + h * _stiffness);
         gamma = gamma != 0.0f ? 1.0f / gamma : 0.0f;
-        const float bias = (length - tuning_.springDistance) * h * stiffness_ * gamma;
+        const float bias = (length - _tuning.springDistance) * h * _stiffness * gamma;
         const float softMass = 1.0f / (invMass + gamma);
         const float cdot = Dot(u, ball.velocity * -1.0f);
         const float impulse = -softMass * (cdot + bias);

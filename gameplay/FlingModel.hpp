@@ -31,12 +31,12 @@ class FlingModel {
 public:
     explicit FlingModel(const FlingTuning& tuning);
 
-    const FlingTuning& Tuning() const { return tuning_; }
+    const FlingTuning& Tuning() const { return _tuning; }
     // Steps with the spring still on after a release from rest: the release frame's step plus one per
     // frame until the release time (a quarter period) has passed, the frame that cuts it included.
-    int SpringSteps() const { return springSteps_; }
+    int SpringSteps() const { return _springSteps; }
     // Steps of free flight before the game-over check, less one for the contact arriving a step late.
-    int FlightSteps() const { return flightSteps_; }
+    int FlightSteps() const { return _flightSteps; }
 
     void StepOnSpring(BallState& ball, engine::Vec2 anchor) const;
     void StepFree(BallState& ball) const;
@@ -45,11 +45,11 @@ private:
     void Integrate(BallState& ball) const;
     void Move(BallState& ball) const;
 
-    FlingTuning tuning_;
-    float stiffness_;  // N/m
-    float damping_;    // N*s/m
-    int springSteps_;
-    int flightSteps_;
+    FlingTuning _tuning;
+    float _stiffness;  // N/m
+    float _damping;    // N*s/m
+    int _springSteps;
+    int _flightSteps;
 };
 
 }  // namespace Tarvel

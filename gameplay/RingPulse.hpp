@@ -22,7 +22,7 @@ public:
     float waveAlpha = 0.7f;
 
     void Pulse();
-    bool Pulsing() const { return age_ < seconds; }
+    bool Pulsing() const { return _age < seconds; }
 
     void Update() override;
     void OnDisable() override;
@@ -31,9 +31,9 @@ private:
     void Apply(float t);
     void Capture();
 
-    engine::Vec2 ringSize_{}, rimSize_{}, waveSize_{};
-    float age_ = 1e9f;       // seconds since the last pulse
-    bool captured_ = false;  // the shapes' resting sizes are known
+    engine::Vec2 _ringSize{}, _rimSize{}, _waveSize{};
+    float _age = 1e9f;       // seconds since the last pulse
+    bool _captured = false;  // the shapes' resting sizes are known
 };
 
 }  // namespace Tarvel

@@ -46,7 +46,7 @@ bool StretchFraming::Frame(const engine::Transform* target, engine::Vec2& want) 
     const PointController* anchor = doc._prePoint.Get();
     const PointController* ring = doc._nxtPoint.Get();
     const engine::Camera* cam = engine::Camera::Main();
-    const PlayerMove* move = target ? move_.Of(target->Object()) : nullptr;
+    const PlayerMove* move = target ? _move.Of(target->Object()) : nullptr;
     if (!anchor || !ring || !cam) {
         // No stretch yet (or any more): plain following.
         if (!target) return false;
@@ -56,13 +56,13 @@ bool StretchFraming::Frame(const engine::Transform* target, engine::Vec2& want) 
     Stretch s;
     s.anchor = anchor->GetTransform().Position().XY();
     s.ring = ring->GetTransform().Position().XY();
-    s.ringRadius = RadiusOf(ringCircle_.Of(ring->Object()));
+    s.ringRadius = RadiusOf(_ringCircle.Of(ring->Object()));
     if (move) {
-        ballRadius_ = RadiusOf(ballCircle_.Of(target->Object()));
-        dragReach_ = move->MaxDistance();
+        _ballRadius = RadiusOf(_ballCircle.Of(target->Object()));
+        _dragReach = move->MaxDistance();
     }
-    s.ballRadius = ballRadius_;
-    s.dragReach = dragReach_;
+    s.ballRadius = _ballRadius;
+    s.dragReach = _dragReach;
     View v;
     v.halfHeight = cam->orthographicSize;
     v.halfWidth = cam->HalfWidth();
@@ -72,7 +72,7 @@ bool StretchFraming::Frame(const engine::Transform* target, engine::Vec2& want) 
     // In free flight: rise with the ball, unless it has fallen out of the bottom on its way down;
     // nothing below it can bring it back.
     const engine::Vec2 ball = target->Position().XY();
-    const auto* body = body_.Of(target->Object());
+    const auto* body = _body.Of(target->Object());
     const bool falling = body && body->Velocity().y <= 0.0f;
     if (falling && ball.y + s.ballRadius < want.y - v.halfHeight) return true;
     want.y = std::max(want.y, ball.y - flightLead);

@@ -50,12 +50,12 @@ private:
     bool Frame(const engine::Transform* target, engine::Vec2& want);
 
     // The last ball's, so the view stays put once it is gone.
-    float ballRadius_ = 0.0f;
-    float dragReach_ = 0.0f;
+    float _ballRadius = 0.0f;
+    float _dragReach = 0.0f;
     // Asked of the ball and the ring every frame.
-    engine::ComponentCache<const PlayerMove> move_;
-    engine::ComponentCache<const engine::Rigidbody2D> body_;
-    engine::ComponentCache<const engine::CircleCollider2D> ballCircle_, ringCircle_;
+    engine::ComponentCache<const PlayerMove> _move;
+    engine::ComponentCache<const engine::Rigidbody2D> _body;
+    engine::ComponentCache<const engine::CircleCollider2D> _ballCircle, _ringCircle;
 };
 
 }  // namespace Tarvel

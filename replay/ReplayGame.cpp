@@ -61,13 +61,13 @@ bool CheckReplay(const engine::Replay& replay, const ReplayLimits& limits, std::
     return true;
 }
 
-ReplayGame::ReplayGame(const engine::Replay& replay, ReplayGameOptions options) : replay_(replay) {
+ReplayGame::ReplayGame(const engine::Replay& replay, ReplayGameOptions options) : _replay(replay) {
     // The game's state (its document, the player data, the pools, the owed record) is the new
     // runtime's, as the engine's services are: nothing of an earlier replay reaches this one.
-    runtime_ = std::make_unique<engine::Runtime>();
-    engine::Runtime& rt = *runtime_;
+    _runtime = std::make_unique<engine::Runtime>();
+    engine::Runtime& rt = *_runtime;
     // Where a script would run: before input reads the frame's events.
-    player_ = &rt.Adopt(std::make_unique<engine::ReplayPlayer>(replay));
+    _player = &rt.Adopt(std::make_unique<engine::ReplayPlayer>(replay));
     engine::EngineSystemsOptions so;
     so.renderer.headless = !options.window;
     so.renderer.width = replay.width;
@@ -80,10 +80,10 @@ ReplayGame::ReplayGame(const engine::Replay& replay, ReplayGameOptions options) 
     systems.input.SetSdlPointer(false);
     engine::Renderer& renderer = systems.renderer;
     if (!renderer.Ok()) {
-        error_ = renderer.Problem();
+        _error = renderer.Problem();
         return;
     }
-    if (!engine::Fonts::Init(&error_)) return;
+    if (!engine::Fonts::Init(&_error)) return;
     // Heard only when watched.
     engine::AudioManager::Create(options.window);
 
@@ -93,54 +93,54 @@ ReplayGame::ReplayGame(const engine::Replay& replay, ReplayGameOptions options) 
     for (int i = 0; i < kMaxReadyFrames && !AdsReady(); ++i) rt.RunFrame(engine::Runtime::kFixedDelta);
 
     // The run's first frame activates the play scene, as the loading scene's held load did.
-    player_->Restore();
+    _player->Restore();
     rt.Scenes().LoadSceneNextFrame(names::scene::kStage);
-    ok_ = true;
+    _ok = true;
 }
 
 ReplayGame::~ReplayGame() {
-    if (!runtime_) return;
-    runtime_->Scenes().UnloadAll();
-    if (ok_) engine::AudioManager::Destroy();
+    if (!_runtime) return;
+    _runtime->Scenes().UnloadAll();
+    if (_ok) engine::AudioManager::Destroy();
     engine::Fonts::Shutdown();
-    runtime_.reset();
+    _runtime.reset();
 }
 
 bool ReplayGame::Done() const {
-    return !ok_ || player_->Ended() || !player_->NextDelta() || runtime_->HasQuit();
+    return !_ok || _player->Ended() || !_player->NextDelta() || _runtime->HasQuit();
 }
 
 bool ReplayGame::Frame() {
     if (Done()) return false;
-    runtime_->RunFrame(*player_->NextDelta());
+    _runtime->RunFrame(*_player->NextDelta());
     return !Done();
 }
 
 ReplayResult ReplayGame::Result() const {
     ReplayResult r;
-    if (!ok_) {
-        r.error = error_;
+    if (!_ok) {
+        r.error = _error;
         return r;
     }
     r.status = ReplayResult::Status::Played;
-    r.frames = player_->FramesPlayed();
-    r.ended = player_->Ended();
-    r.stages = r.ended ? player_->Stages() : GameDocument::Instance().StageCount.Value();
-    r.matches = r.ended && !player_->Diverged() && r.frames == replay_.Frames() && r.stages == replay_.stages;
-    r.stopped = !r.ended && runtime_->HasQuit() && r.frames < replay_.Frames();
+    r.frames = _player->FramesPlayed();
+    r.ended = _player->Ended();
+    r.stages = r.ended ? _player->Stages() : GameDocument::Instance().StageCount.Value();
+    r.matches = r.ended && !_player->Diverged() && r.frames == _replay.Frames() && r.stages == _replay.stages;
+    r.stopped = !r.ended && _runtime->HasQuit() && r.frames < _replay.Frames();
     if (r.stopped) {
         r.error = "replay: stopped after " + std::to_string(r.frames) + " of its " +
-                  std::to_string(replay_.Frames()) + " frames";
-    } else if (player_->Diverged()) {
-        r.error = "replay: the run went another way: " + player_->Divergence();
+                  std::to_string(_replay.Frames()) + " frames";
+    } else if (_player->Diverged()) {
+        r.error = "replay: the run went another way: " + _player->Divergence();
     } else if (!r.ended) {
         r.error = "replay: the run had not ended after its " + std::to_string(r.frames) + " frames";
-    } else if (r.frames != replay_.Frames()) {
+    } else if (r.frames != _replay.Frames()) {
         r.error = "replay: the run ended after " + std::to_string(r.frames) + " of its " +
-                  std::to_string(replay_.Frames()) + " frames";
-    } else if (r.stages != replay_.stages) {
+                  std::to_string(_replay.Frames()) + " frames";
+    } else if (r.stages != _replay.stages) {
         r.error = "replay: the run reached stage " + std::to_string(r.stages) + ", recorded as " +
-                  std::to_string(replay_.stages);
+                  std::to_string(_replay.stages);
     }
     return r;
 }

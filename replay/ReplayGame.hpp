@@ -64,8 +64,8 @@ public:
     ReplayGame& operator=(const ReplayGame&) = delete;
 
     // False, with Error(), when the game could not be set up.
-    bool Ok() const { return ok_; }
-    const std::string& Error() const { return error_; }
+    bool Ok() const { return _ok; }
+    const std::string& Error() const { return _error; }
 
     // One recorded frame; false once every frame has been played or the run has ended.
     bool Frame();
@@ -73,14 +73,14 @@ public:
     // Where the replay stands (Status Played once Done).
     ReplayResult Result() const;
 
-    engine::Runtime& Runtime() { return *runtime_; }
+    engine::Runtime& Runtime() { return *_runtime; }
 
 private:
-    const engine::Replay& replay_;
-    bool ok_ = false;
-    std::string error_;
-    std::unique_ptr<engine::Runtime> runtime_;
-    engine::ReplayPlayer* player_ = nullptr;
+    const engine::Replay& _replay;
+    bool _ok = false;
+    std::string _error;
+    std::unique_ptr<engine::Runtime> _runtime;
+    engine::ReplayPlayer* _player = nullptr;
 };
 
 }  // namespace Tarvel::Replays

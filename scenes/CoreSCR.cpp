@@ -7,12 +7,12 @@ namespace Tarvel {
 
 void CoreSCR::Start() {
     engine::Runtime::Current().DontDestroyOnLoad(&Object());
-    handlerId_ = engine::UIManager::AddBackButtonHandler([this] { BackButtonController(); });
+    _handlerId = engine::UIManager::AddBackButtonHandler([this] { BackButtonController(); });
 }
 
 void CoreSCR::OnDestroy() {
-    if (handlerId_) engine::UIManager::RemoveBackButtonHandler(handlerId_);
-    handlerId_ = 0;
+    if (_handlerId) engine::UIManager::RemoveBackButtonHandler(_handlerId);
+    _handlerId = 0;
 }
 
 void CoreSCR::BackButtonController() {

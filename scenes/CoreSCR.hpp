@@ -13,7 +13,7 @@ public:
 private:
     void BackButtonController();
 
-    int handlerId_ = 0;
+    int _handlerId = 0;
 };
 
 }  // namespace Tarvel

@@ -21,14 +21,14 @@ void CountdownRing::Update() {
     const double now = engine::Runtime::Current().Time();
     const bool running = owner->RunningTaskCount() > 0;
     // A fresh countdown starts its first second now, even when the label already read its number.
-    if (number != shown_ || (running && !running_)) {
-        shown_ = number;
-        changedAt_ = now;
+    if (number != _shown || (running && !_running)) {
+        _shown = number;
+        _changedAt = now;
     }
-    running_ = running;
+    _running = running;
     if (!running) return;
     const float total = static_cast<float>(owner->Count() + 1);
-    const float elapsed = std::clamp(static_cast<float>(now - changedAt_), 0.0f, 1.0f);
+    const float elapsed = std::clamp(static_cast<float>(now - _changedAt), 0.0f, 1.0f);
     image->fillAmount = std::clamp((static_cast<float>(number) - elapsed) / total, 0.0f, 1.0f);
 }
 

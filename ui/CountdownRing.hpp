@@ -22,9 +22,9 @@ public:
     void Update() override;
 
 private:
-    int shown_ = -1;
-    double changedAt_ = 0.0;
-    bool running_ = false;
+    int _shown = -1;
+    double _changedAt = 0.0;
+    bool _running = false;
 };
 
 }  // namespace Tarvel

@@ -34,9 +34,9 @@ void SceneLoadedHandler::OnSceneLoaded(engine::Scene& scene, engine::LoadMode mo
     GameDocument& doc = GameDocument::Instance();
     if (scene.Name() == names::scene::kMain) {
         doc.StageCount = 0;
-        if (!rewardAds) {
-            rewardAds = RewardAds::Find();
-            if (RewardAds* ads = rewardAds.Get()) ads->ShowBanner();
+        if (!_rewardAds) {
+            _rewardAds = RewardAds::Find();
+            if (RewardAds* ads = _rewardAds.Get()) ads->ShowBanner();
         }
         return;
     }

@@ -24,7 +24,7 @@ protected:
 private:
     void OnSceneLoaded(engine::Scene& scene, engine::LoadMode mode);
 
-    engine::Ref<RewardAds> rewardAds;
+    engine::Ref<RewardAds> _rewardAds;
     int _sceneLoadedHandler = 0;  // the scene manager's id for the hook, 0 until hooked
 };
 

@@ -54,7 +54,7 @@ void TutorialHint::Update() {
     // Nothing to move while the panel is hidden (its canvas is off, the hand's with it).
     const engine::Canvas* fade = handFade.Get();
     if (!fade || !fade->Visible()) return;
-    clock_ = std::fmod(clock_ + engine::Time::Delta(), loopSeconds);
+    _clock = std::fmod(_clock + engine::Time::Delta(), loopSeconds);
     const engine::Camera* cam = engine::Camera::Main();
     const engine::SceneObject* ball = engine::Runtime::Current().FindWithTag(names::tag::kPlayer);
     const PointController* ring = GameDocument::Instance()._nxtPoint.Get();
@@ -67,7 +67,7 @@ void TutorialHint::Update() {
     away = away * (1.0f / length);
     const engine::Vec2 pulled = from + away * pull;
 
-    const Pose pose = PoseAt(clock_);
+    const Pose pose = PoseAt(_clock);
     // Out along the pull, then back past the ball towards the ring.
     const engine::Vec2 at = pose.way <= 1.0f ? from + (pulled - from) * pose.way
                                              : pulled + (to - pulled) * ((pose.way - 1.0f) * 0.7f);

@@ -45,7 +45,7 @@ public:
     static Pose PoseAt(float t);
 
 private:
-    float clock_ = 0;  // seconds into the loop
+    float _clock = 0;  // seconds into the loop
 };
 
 }  // namespace Tarvel

@@ -24,10 +24,8 @@ protected:
     }
     engine::Runtime rt;
     engine::SceneObject* parent;
-    engine::Template point{"Point",
-                           [](engine::SceneObject& o) { o.AddComponent<Tarvel::PointController>(); }};
-    engine::Template block{"Block",
-                           [](engine::SceneObject& o) { o.AddComponent<Tarvel::BlockController>(); }};
+    engine::Template point{"Point", [](engine::SceneObject& o) { o.AddComponent<Tarvel::PointController>(); }};
+    engine::Template block{"Block", [](engine::SceneObject& o) { o.AddComponent<Tarvel::BlockController>(); }};
 };
 
 TEST_F(ObjectPoolsTest, ARentedPointIsActiveAtTheOriginWhereverItWasReturned) {

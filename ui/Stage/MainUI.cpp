@@ -40,8 +40,8 @@ bool MainUI::HasSting(long long count) {
 
 void MainUI::Init() {
     UIBase::Init();
-    best_ = DataManager::Instance().USER->score.Value();
-    if (engine::RectTransform* r = card.Get()) cardWidth_ = r->sizeDelta.x;
+    _best = DataManager::Instance().USER->score.Value();
+    if (engine::RectTransform* r = card.Get()) _cardWidth = r->sizeDelta.x;
     if (engine::Text* label = scoreLabel.Get()) label->SetText("");
     ShowBest(0);
     FitCard();
@@ -52,21 +52,21 @@ void MainUI::Init() {
 void MainUI::Show(long long count) {
     // The value held as the scene loads is the last run's (or the menu's 0), then the run resets
     // it to 0: the count shows from the run's first stretch on.
-    if (!started_) {
-        started_ = true;
+    if (!_started) {
+        _started = true;
         return;
     }
     if (count <= 0) return;
-    const bool climbed = count == last_ + 1;
-    last_ = count;
+    const bool climbed = count == _last + 1;
+    _last = count;
     if (engine::RichText* label = scoreLabel.Get()) {
         engine::Tween::FadeText(*label, 1.0f, 0.0f);
         label->SetText(CountText(count));
         engine::Tween::FadeText(*label, kRestOpacity, kFadeSeconds);
     }
-    if (best_ > 0 && count > best_ && !newBest_) {
-        newBest_ = true;
-        newBestClock_ = 0;
+    if (_best > 0 && count > _best && !_newBest) {
+        _newBest = true;
+        _newBestClock = 0;
     }
     ShowBest(count);
     FitCard();
@@ -76,7 +76,7 @@ void MainUI::Show(long long count) {
             audio->Play(names::sound::kSting, 1.0f);
     }
     if (IsMilestone(count)) {
-        milestoneClock_ = 0;
+        _milestoneClock = 0;
         if (engine::Text* label = milestoneLabel.Get()) label->SetText(CountText(count) + " STAGES!");
     }
 }
@@ -84,14 +84,14 @@ void MainUI::Show(long long count) {
 void MainUI::ShowBest(long long count) {
     engine::Text* label = bestLabel.Get();
     if (!label) return;
-    if (newBestClock_ >= 0) {
+    if (_newBestClock >= 0) {
         label->SetText("NEW BEST!");
         label->color = kNewBestColour;
         return;
     }
     label->color = kBestColour;
     // A first run has no best to show, nor to pass.
-    label->SetText(best_ > 0 ? "BEST " + CountText(std::max(best_, count)) : "");
+    label->SetText(_best > 0 ? "BEST " + CountText(std::max(_best, count)) : "");
 }
 
 void MainUI::FitCard() {
@@ -101,30 +101,30 @@ void MainUI::FitCard() {
     float widest = 0;
     for (engine::Text* t : {static_cast<engine::Text*>(scoreLabel.Get()), bestLabel.Get()})
         if (t) widest = std::max(widest, t->MeasurePixels().x / engine::Canvas::ScaleFactor());
-    r->sizeDelta.x = std::max(cardWidth_, widest + kPadding);
+    r->sizeDelta.x = std::max(_cardWidth, widest + kPadding);
 }
 
 // The two moments run on their own clocks: the new best's word, the milestone's rise and fade.
 void MainUI::Update() {
     const float dt = engine::Time::Delta();
-    if (newBestClock_ >= 0) {
-        newBestClock_ += dt;
-        if (newBestClock_ >= kNewBestSeconds) {
-            newBestClock_ = -1;
-            ShowBest(last_);
+    if (_newBestClock >= 0) {
+        _newBestClock += dt;
+        if (_newBestClock >= kNewBestSeconds) {
+            _newBestClock = -1;
+            ShowBest(_last);
             FitCard();
         }
     }
     engine::Canvas* group = milestone.Get();
     if (!group) return;
-    if (milestoneClock_ < 0) {
+    if (_milestoneClock < 0) {
         if (group->Enabled()) group->SetEnabled(false);
         return;
     }
-    milestoneClock_ += dt;
-    const float t = milestoneClock_ / kMilestoneSeconds;
+    _milestoneClock += dt;
+    const float t = _milestoneClock / kMilestoneSeconds;
     if (t >= 1.0f) {
-        milestoneClock_ = -1;
+        _milestoneClock = -1;
         group->SetEnabled(false);
         return;
     }

@@ -48,13 +48,13 @@ private:
     void ShowBest(long long count);
     void FitCard();
 
-    bool started_ = false;     // past the value delivered at Init
-    long long best_ = 0;       // the recorded best as the scene began
-    bool newBest_ = false;     // passed during this run
-    float newBestClock_ = -1;  // seconds into the "NEW BEST!" moment, or < 0
-    float milestoneClock_ = -1;
-    long long last_ = 0;
-    float cardWidth_ = 0;  // as built
+    bool _started = false;     // past the value delivered at Init
+    long long _best = 0;       // the recorded best as the scene began
+    bool _newBest = false;     // passed during this run
+    float _newBestClock = -1;  // seconds into the "NEW BEST!" moment, or < 0
+    float _milestoneClock = -1;
+    long long _last = 0;
+    float _cardWidth = 0;  // as built
 };
 
 }  // namespace Tarvel::UI::Stage
