@@ -128,6 +128,14 @@ function(upswing_web_executable target)
     add_test(NAME web.replay COMMAND bash ${CMAKE_SOURCE_DIR}/tests/web/replay_test.sh
       ${UPSWING_SITE_DIR} ${UPSWING_DESKTOP_GAME} ${node_dir}/upswing-node ${CMAKE_BINARY_DIR}/replay-test)
     set_tests_properties(web.replay PROPERTIES LABELS browser ENVIRONMENT "${env}")
+    # A run shared from the desktop game's result, played by the page at its link; the server is
+    # the one built beside that game.
+    get_filename_component(desktop_dir ${UPSWING_DESKTOP_GAME} DIRECTORY)
+    if(EXISTS ${desktop_dir}/upswing-server)
+      add_test(NAME web.shared_run COMMAND bash ${CMAKE_SOURCE_DIR}/tests/web/shared_run_test.sh
+        ${UPSWING_SITE_DIR} ${UPSWING_DESKTOP_GAME} ${desktop_dir}/upswing-server ${CMAKE_BINARY_DIR}/shared-run-test)
+      set_tests_properties(web.shared_run PROPERTIES LABELS browser ENVIRONMENT "${env}")
+    endif()
   endif()
   # The floating-point conversions the web toolchain lacks and the compat header supplies.
   add_executable(charconv_check ${CMAKE_SOURCE_DIR}/tests/web/charconv_check.cpp)

@@ -104,6 +104,32 @@ if wanted catch; then
     "$game" --headless --autoplay --window "$size" --seed 4 --data-dir "$tmp/data-catch2" \
         --max-frames $((at + 7)) --screenshot "$here/catch.png" >/dev/null
 fi
+# The ball's give, close up: pulled back (it leans along the spring), in flight (longer along its
+# way), flattened by the autoplayer's third catch, and lit by it two frames on. The boxes are where
+# the ball is in these frames of seed 4 at 540x960; a change to play may move it.
+if wanted give; then
+    printf '%s\n' "$stage
+press-on Player
+drag 1.2 -3 0.5
+wait 0.3
+screenshot $tmp/give-drag.png
+release" >"$tmp/give-drag.script"
+    "$game" --headless --window 540x960 --seed 4 --data-dir "$tmp/data-give-drag" --script "$tmp/give-drag.script" >/dev/null
+    "$game" --headless --autoplay --window 540x960 --seed 4 --data-dir "$tmp/data-give" --max-frames 4000 \
+        --trace "$tmp/give.jsonl" >/dev/null
+    at=$(grep '"name":"StageCount"' "$tmp/give.jsonl" | sed -n 4p | sed 's/.*"frame":\([0-9]*\).*/\1/')
+    for moment in -6 1 3; do
+        "$game" --headless --autoplay --window 540x960 --seed 4 --data-dir "$tmp/data-give$moment" \
+            --max-frames $((at + moment)) --screenshot "$tmp/give$moment.png" >/dev/null
+    done
+    close() { convert "$tmp/$1.png" -crop "160x160+$2+$3" +repage -scale 150% "$tmp/close-$1.png"; }
+    close give-drag 344 662
+    close give-6 203 265
+    close give1 178 217
+    close give3 170 217
+    convert "$tmp/close-give-drag.png" "$tmp/close-give-6.png" "$tmp/close-give1.png" "$tmp/close-give3.png" \
+        +append "$here/ball-give.png"
+fi
 shoot revive "$stage
 $lose
 wait 2.4

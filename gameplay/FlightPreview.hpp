@@ -39,8 +39,8 @@ public:
     void DrawWorld(engine::Renderer& renderer, const engine::Camera& camera, float alpha) override;
 
 private:
-    std::vector<engine::Vec2> _dots;           // kept between frames
-    mutable Tarvel::PlayView _view;            // the blocks, looked at while dragging
+    std::vector<engine::Vec2> _dots;  // kept between frames
+    mutable Tarvel::PlayView _view;   // the blocks, looked at while dragging
 };
 
 }  // namespace Tarvel

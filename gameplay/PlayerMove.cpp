@@ -64,7 +64,7 @@ bool PlayerMove::OutOfView() const {
     if (!cam) return false;
     const engine::Vec3 at = GetTransform().Position();
     const engine::Vec3 c = cam->GetTransform().Position();
-    const auto* circle = Object().GetComponent<engine::CircleCollider2D>();
+    const auto* circle = _circle.Of(Object());
     const float r = circle ? circle->WorldRadius() : 0.0f;
     return std::abs(at.x - c.x) > cam->HalfWidth() + r || std::abs(at.y - c.y) > cam->orthographicSize + r;
 }

@@ -4,12 +4,14 @@
 // spring is cut a quarter period later, and a ball still uncaught _deathTime after that ends the run.
 // Once a missed ball has left the view, a tap anywhere ends that wait at once.
 #include "engine/core/Component.hpp"
+#include "engine/core/ComponentCache.hpp"
 #include "engine/core/Disposable.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/core/Task.hpp"
 
 namespace engine {
+class CircleCollider2D;
 class Rigidbody2D;
 class SpringJoint2D;
 struct TouchInfo;
@@ -53,6 +55,8 @@ private:
 
     engine::Ref<engine::Rigidbody2D> _body2D;
     engine::Ref<engine::SpringJoint2D> _sj2D;
+    // The ball's circle, asked for every frame in flight (OutOfView).
+    mutable engine::ComponentCache<const engine::CircleCollider2D> _circle;
     float _releaseTime = 0.0f;  // seconds
     float _maxDistance;         // world units
     float _deathTime;           // seconds

@@ -40,6 +40,7 @@ void Component::SetResting(bool on) {
 
 std::uint64_t Component::StartTask(Task task) {
     if (!owner_ || !owner_->ActiveInHierarchy() || pendingDestroy_) return 0;
+    tasked_ = true;
     return Runtime::Current().Tasks().Start(*this, std::move(task));
 }
 
@@ -48,7 +49,8 @@ void Component::StopTask(std::uint64_t id) {
 }
 
 void Component::StopAllTasks() {
-    if (Runtime::Exists()) Runtime::Current().Tasks().StopAll(*this);
+    // Every object switched off stops its components' tasks; most never started one.
+    if (tasked_ && Runtime::Exists()) Runtime::Current().Tasks().StopAll(*this);
 }
 
 int Component::RunningTaskCount() const {

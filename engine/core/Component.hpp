@@ -88,6 +88,7 @@ private:
     bool updates_ = true;   // false once the base Update ran: the class does not override it
     bool resting_ = false;  // out of the update walk until woken (SetResting)
     bool walked_ = false;   // in the runtime's update walk
+    bool tasked_ = false;   // has started a task: only then has StopAllTasks anything to stop
     std::uint8_t kindBits_ = 0;
     std::uint64_t order_ = 0;  // registration number; 0 until the runtime knows it
     std::vector<Disposable> kept_;

@@ -6,14 +6,18 @@
 
 #include "engine/automation/Trace.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/core/RuntimeState.hpp"
 
 namespace engine {
 
 namespace {
 constexpr double kStepSlack = 1e-9;
+using Entry = RuntimeState::Entry;
+using Slot = RuntimeState::Slot;
+using Walked = RuntimeState::Walked;
 }  // namespace
 
-Runtime::Runtime() : scenes_(*this) {
+Runtime::Runtime() : scenes_(*this), state_(std::make_unique<RuntimeState>()) {
     // A second runtime would take every system and object from the first: never safe.
     if (!ENGINE_CHECK(!current_, "only one Runtime at a time")) std::abort();
     current_ = this;
@@ -24,21 +28,21 @@ Runtime::~Runtime() {
     scenes_.UnloadAll();
     FlushDestroyed();
     tasks_.Clear();
-    components_.clear();
-    toStart_.clear();
-    updating_.clear();
+    state_->components_.clear();
+    state_->toStart_.clear();
+    state_->updating_.clear();
     // The systems last, newest first: the objects may have used them to the end.
-    while (!owned_.empty()) {
-        std::unique_ptr<System> system = std::move(owned_.back());
-        owned_.pop_back();
+    while (!state_->owned_.empty()) {
+        std::unique_ptr<System> system = std::move(state_->owned_.back());
+        state_->owned_.pop_back();
         RemoveSystem(system.get());
         system.reset();
     }
     // What the frame still holds may reach the services as it goes (a frame job's guard).
-    frameJobs_.clear();
-    cameraSteps_.clear();
-    memoryHooks_.clear();
-    queue_.clear();
+    state_->frameJobs_.clear();
+    state_->cameraSteps_.clear();
+    state_->memoryHooks_.clear();
+    state_->queue_.clear();
     // The services' state after everything that used it; one asked for while another goes is
     // made again and goes in turn.
     while (!serviceOrder_.empty()) {
@@ -73,39 +77,61 @@ Runtime::AnyService& Runtime::MakeService(size_t id, std::unique_ptr<AnyService>
     return kept;
 }
 
+void Runtime::KeepSystem(std::unique_ptr<System> system) {
+    state_->owned_.push_back(std::move(system));
+}
+
+void Runtime::VisitLiveComponents(void (*visit)(Component*, void*), void* context) const {
+    for (const Entry& e : state_->components_) {
+        if (!e.token->alive || e.component->pendingDestroy_) continue;
+        if (!e.component->IsActiveAndEnabled()) continue;
+        visit(e.component, context);
+    }
+}
+
 void Runtime::Missing() {
     ENGINE_CHECK(current_, "the Runtime was asked for before one was made or after it went");
     std::abort();
 }
 
 void Runtime::SetTimePaused(const std::string& reason, bool paused) {
-    auto it = std::find(pauseReasons_.begin(), pauseReasons_.end(), reason);
-    if (paused && it == pauseReasons_.end()) pauseReasons_.push_back(reason);
-    if (!paused && it != pauseReasons_.end()) pauseReasons_.erase(it);
+    auto& reasons = state_->pauseReasons_;
+    auto it = std::find(reasons.begin(), reasons.end(), reason);
+    if (paused && it == reasons.end()) reasons.push_back(reason);
+    if (!paused && it != reasons.end()) reasons.erase(it);
+}
+
+bool Runtime::TimePaused() const {
+    return !state_->pauseReasons_.empty();
 }
 
 bool Runtime::TimePausedFor(const std::string& reason) const {
-    return std::find(pauseReasons_.begin(), pauseReasons_.end(), reason) != pauseReasons_.end();
+    auto& reasons = state_->pauseReasons_;
+    return std::find(reasons.begin(), reasons.end(), reason) != reasons.end();
 }
 
 void Runtime::Post(std::function<void()> fn) {
-    std::lock_guard lock(queueMutex_);
-    queue_.push_back(std::move(fn));
+    std::lock_guard lock(state_->queueMutex_);
+    state_->queue_.push_back(std::move(fn));
+    state_->posted_.store(true, std::memory_order_release);
 }
 
 void Runtime::DrainQueue() {
+    // Most frames nothing was posted: no lock then. A post that lands after the flag is read
+    // waits for the next frame, as one landing during the drain does.
+    if (!state_->posted_.exchange(false, std::memory_order_acq_rel)) return;
     std::vector<std::function<void()>> work;
     {
-        std::lock_guard lock(queueMutex_);
-        work.swap(queue_);
+        std::lock_guard lock(state_->queueMutex_);
+        work.swap(state_->queue_);
     }
     // Work posted while draining waits for the next frame.
     for (auto& fn : work) fn();
     // The emptied list goes back to the queue when nothing new came meanwhile, so posting
     // allocates nothing once the queue has had its working size.
     work.clear();
-    std::lock_guard lock(queueMutex_);
-    if (queue_.empty()) queue_.swap(work);
+    std::lock_guard lock(state_->queueMutex_);
+    if (state_->queue_.empty()) state_->queue_.swap(work);
 }
 
 void Runtime::SetNetworkReachable(bool on) {
@@ -114,84 +140,88 @@ void Runtime::SetNetworkReachable(bool on) {
 
 void Runtime::CollectMemory() {
     ++collections_;
-    for (auto& hook : memoryHooks_) hook();
+    for (auto& hook : state_->memoryHooks_) hook();
 }
 
 int Runtime::AddMemoryHook(std::function<void()> hook) {
-    memoryHooks_.push_back(std::move(hook));
-    return static_cast<int>(memoryHooks_.size());
+    state_->memoryHooks_.push_back(std::move(hook));
+    return static_cast<int>(state_->memoryHooks_.size());
 }
 
 int Runtime::AddCameraStep(std::function<void(float)> step) {
-    const int id = nextCameraStep_++;
-    cameraSteps_.emplace_back(id, std::move(step));
+    const int id = state_->nextCameraStep_++;
+    state_->cameraSteps_.emplace_back(id, std::move(step));
     return id;
 }
 
 void Runtime::RemoveCameraStep(int id) {
-    if (id == runningCamera_) runningCameraRemoved_ = true;
-    for (auto& [sid, fn] : cameraSteps_) {
+    if (id == state_->runningCamera_) state_->runningCameraRemoved_ = true;
+    for (auto& [sid, fn] : state_->cameraSteps_) {
         if (sid == id) fn = nullptr;
     }
 }
 
 void Runtime::StepCameras() {
+    auto& steps = state_->cameraSteps_;
     // Moved out while it runs, as frame jobs are: a step may add steps (moving the list) or remove itself.
     bool removed = false;
-    for (size_t i = 0; i < cameraSteps_.size(); ++i) {
-        if (cameraSteps_[i].second) {
-            std::function<void(float)> fn = std::move(cameraSteps_[i].second);
-            cameraSteps_[i].second = nullptr;
-            runningCamera_ = cameraSteps_[i].first;
-            runningCameraRemoved_ = false;
+    for (size_t i = 0; i < steps.size(); ++i) {
+        if (steps[i].second) {
+            std::function<void(float)> fn = std::move(steps[i].second);
+            steps[i].second = nullptr;
+            state_->runningCamera_ = steps[i].first;
+            state_->runningCameraRemoved_ = false;
             fn(delta_);
-            runningCamera_ = 0;
-            if (!runningCameraRemoved_) cameraSteps_[i].second = std::move(fn);
+            state_->runningCamera_ = 0;
+            if (!state_->runningCameraRemoved_) steps[i].second = std::move(fn);
         }
-        removed = removed || !cameraSteps_[i].second;
+        removed = removed || !steps[i].second;
     }
-    if (removed) std::erase_if(cameraSteps_, [](const auto& s) { return !s.second; });
+    if (removed) std::erase_if(steps, [](const auto& s) { return !s.second; });
 }
 
 int Runtime::AddFrameJob(std::function<bool()> job) {
-    const int id = nextFrameJob_++;
-    frameJobs_.emplace_back(id, std::move(job));
+    const int id = state_->nextFrameJob_++;
+    state_->frameJobs_.emplace_back(id, std::move(job));
     return id;
 }
 
 void Runtime::RemoveFrameJob(int id) {
-    if (id == runningJob_) runningJobRemoved_ = true;
-    for (auto& [jid, fn] : frameJobs_) {
+    if (id == state_->runningJob_) state_->runningJobRemoved_ = true;
+    for (auto& [jid, fn] : state_->frameJobs_) {
         if (jid == id) fn = nullptr;
     }
 }
 
 void Runtime::RunFrameJobs() {
-    const size_t n = frameJobs_.size();
+    auto& jobs = state_->frameJobs_;
+    const size_t n = jobs.size();
     for (size_t i = 0; i < n; ++i) {
-        if (!frameJobs_[i].second) continue;
+        if (!jobs[i].second) continue;
         // Moved out while it runs, not copied (a copy may allocate every frame): the job may add
         // jobs, which can move the list, or remove itself.
-        std::function<bool()> fn = std::move(frameJobs_[i].second);
-        frameJobs_[i].second = nullptr;
-        runningJob_ = frameJobs_[i].first;
-        runningJobRemoved_ = false;
+        std::function<bool()> fn = std::move(jobs[i].second);
+        jobs[i].second = nullptr;
+        state_->runningJob_ = jobs[i].first;
+        state_->runningJobRemoved_ = false;
         const bool again = fn();
-        runningJob_ = 0;
-        if (again && !runningJobRemoved_) frameJobs_[i].second = std::move(fn);
+        state_->runningJob_ = 0;
+        if (again && !state_->runningJobRemoved_) jobs[i].second = std::move(fn);
     }
-    std::erase_if(frameJobs_, [](const auto& j) { return !j.second; });
+    std::erase_if(jobs, [](const auto& j) { return !j.second; });
 }
 
 void Runtime::AddSystem(System* system) {
+    auto& systems = state_->systems_;
     if (!ENGINE_CHECK(!inFrame_, "a system was added during a frame; add systems between frames")) return;
-    const bool known = std::find(systems_.begin(), systems_.end(), system) != systems_.end();
+    const bool known = std::find(systems.begin(), systems.end(), system) != systems.end();
     if (!ENGINE_CHECK(!known, "a system was added twice")) return;
-    systems_.push_back(system);
+    systems.push_back(system);
 }
 
 void Runtime::RemoveSystem(System* system) {
-    systems_.erase(std::remove(systems_.begin(), systems_.end(), system), systems_.end());
+    auto& systems = state_->systems_;
+    systems.erase(std::remove(systems.begin(), systems.end(), system), systems.end());
 }
 
 void Runtime::RestoreClock(long long frame, double time, double accumulator) {
@@ -207,6 +237,7 @@ void Runtime::Quit() {
 }
 
 void Runtime::RunFrame(double realDelta) {
+    auto& systems = state_->systems_;
     if (quitDone_) return;
     ++frame_;
     realDelta_ = std::clamp(realDelta, 0.0, static_cast<double>(kMaxDelta));
@@ -219,23 +250,23 @@ void Runtime::RunFrame(double realDelta) {
     // The frame, top to bottom; work enters it only here.
     DrainQueue();       // 1. work posted from anywhere since the last frame
     scenes_.Advance();  // 2. scene loads that are due activate
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->BeginFrame();    // 3. scripts
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->ProcessInput();  // 4. input, UI, touch
+    for (size_t i = 0; i < systems.size(); ++i) systems[i]->BeginFrame();      // 3. scripts
+    for (size_t i = 0; i < systems.size(); ++i) systems[i]->ProcessInput();    // 4. input, UI, touch
     accumulator_ += dt;                                                        // 5. fixed steps: physics
     while (accumulator_ + kStepSlack >= kFixedDelta) {
         accumulator_ -= kFixedDelta;
-        for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->FixedStep(kFixedDelta);
+        for (size_t i = 0; i < systems.size(); ++i) systems[i]->FixedStep(kFixedDelta);
     }
     if (accumulator_ < 0) accumulator_ = 0;
     // 6. Start, then 7. Update. Components made during these start next frame, and neither they
     // nor those made by a Start update this frame.
-    const std::uint64_t updating = nextOrder_;
-    StartComponents(toStart_.size());
+    const std::uint64_t updating = state_->nextOrder_;
+    StartComponents(state_->toStart_.size());
     UpdateComponents(updating);
     tasks_.Tick();   // 8. coroutines resume
     StepCameras();   // 9. the camera follows what 6-8 moved
     RunFrameJobs();  // 10. frame jobs (pool preloads, the ad network)
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->LateUpdate();  // 11. UI layout
+    for (size_t i = 0; i < systems.size(); ++i) systems[i]->LateUpdate();  // 11. UI layout
     FlushDestroyed();  // 12. what was destroyed this frame goes
     if (frame_ % kObjectsTracePeriod == 0 && Trace::Writing()) {
         Trace::Emit("objects", {{"count", ObjectCount()}, {"active", ActiveObjectCount()}});
@@ -246,18 +277,19 @@ void Runtime::RunFrame(double realDelta) {
         return;
     }
     const float alpha = static_cast<float>(accumulator_ / kFixedDelta);
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Draw(alpha);  // 13. drawing
+    for (size_t i = 0; i < systems.size(); ++i) systems[i]->Draw(alpha);  // 13. drawing
     inFrame_ = false;
 }
 
 void Runtime::StartComponents(size_t count) {
+    auto& toStart = state_->toStart_;
     // Without a change since the last walk began, every component that walk passed over is still
     // not ready, and those registered since set the flag.
-    if (!startWanted_) return;
-    startWanted_ = false;
+    if (!state_->startWanted_) return;
+    state_->startWanted_ = false;
     bool any = false;
-    for (size_t i = 0; i < count && i < toStart_.size(); ++i) {
-        const Slot s = toStart_[i];
+    for (size_t i = 0; i < count && i < toStart.size(); ++i) {
+        const Slot s = toStart[i];
         Component* c = s.component;
         if (!s.token->alive || c->pendingDestroy_ || c->started_) continue;
         if (!c->awoken_ || !c->enabled_ || !c->owner_->activeInHierarchy_) continue;
@@ -265,18 +297,19 @@ void Runtime::StartComponents(size_t count) {
         any = true;
         c->Start();
     }
-    if (any) std::erase_if(toStart_, [](const Slot& s) { return s.token->alive && s.component->started_; });
+    if (any) std::erase_if(toStart, [](const Slot& s) { return s.token->alive && s.component->started_; });
 }
 
 void Runtime::UpdateComponents(std::uint64_t before) {
+    auto& updating = state_->updating_;
     // The walk holds exactly the components that are alive, enabled, on an active object and not
     // resting, in registration order, so only Start and Destroy are left to check. After an Update
     // that changed the walk (a component switched on or off, one registered or gone), it goes on
     // from the first component registered after the one it just updated, as a walk over every
     // component would.
-    std::uint64_t seen = walkChanges_;
-    for (size_t i = 0; i < updating_.size();) {
-        const Walked w = updating_[i];
+    std::uint64_t seen = state_->walkChanges_;
+    for (size_t i = 0; i < updating.size();) {
+        const Walked w = updating[i];
         if (w.order >= before) break;
         Component* c = w.component;
         if (c->pendingDestroy_ || !c->started_) {
@@ -284,17 +317,17 @@ void Runtime::UpdateComponents(std::uint64_t before) {
             continue;
         }
         c->Update();
-        if (walkChanges_ != seen) {
-            seen = walkChanges_;
+        if (state_->walkChanges_ != seen) {
+            seen = state_->walkChanges_;
             i = static_cast<size_t>(
-                std::upper_bound(updating_.begin(), updating_.end(), w.order,
+                std::upper_bound(updating.begin(), updating.end(), w.order,
                                  [](std::uint64_t o, const Walked& x) { return o < x.order; }) -
-                updating_.begin());
+                updating.begin());
         } else if (!c->updates_) {
             // The class does not override Update: never walked again.
             c->walked_ = false;
-            updating_.erase(updating_.begin() + static_cast<std::ptrdiff_t>(i));
-            seen = ++walkChanges_;
+            updating.erase(updating.begin() + static_cast<std::ptrdiff_t>(i));
+            seen = ++state_->walkChanges_;
         } else {
             ++i;
         }
@@ -302,34 +335,36 @@ void Runtime::UpdateComponents(std::uint64_t before) {
 }
 
 void Runtime::RefreshWalk(Component* c) {
-    startWanted_ = true;
+    auto& updating = state_->updating_;
+    state_->startWanted_ = true;
+    ++componentChanges_;
     if (c->order_ == 0) return;
     const bool wanted =
         c->Alive() && c->updates_ && !c->resting_ && c->enabled_ && c->owner_->activeInHierarchy_;
     if (wanted == c->walked_) return;
     const std::uint64_t order = c->order_;
-    auto at = std::lower_bound(updating_.begin(), updating_.end(), order,
+    auto at = std::lower_bound(updating.begin(), updating.end(), order,
                                [](const Walked& x, std::uint64_t o) { return x.order < o; });
     if (wanted) {
-        updating_.insert(at, Walked{c, order});
-    } else if (at != updating_.end() && at->order == order) {
-        updating_.erase(at);
+        updating.insert(at, Walked{c, order});
+    } else if (at != updating.end() && at->order == order) {
+        updating.erase(at);
     }
     c->walked_ = wanted;
-    ++walkChanges_;
+    ++state_->walkChanges_;
 }
 
 void Runtime::NotifyApplicationPause(bool paused) {
     if (quitDone_) return;
-    for (size_t i = 0; i < components_.size(); ++i) {
-        Entry e = components_[i];
+    for (size_t i = 0; i < state_->components_.size(); ++i) {
+        Entry e = state_->components_[i];
         if (e.token->alive && e.component->awoken_) e.component->OnApplicationPause(paused);
     }
 }
 
 void Runtime::DeliverQuit() {
-    for (size_t i = 0; i < components_.size(); ++i) {
-        Entry e = components_[i];
+    for (size_t i = 0; i < state_->components_.size(); ++i) {
+        Entry e = state_->components_[i];
         if (e.token->alive && e.component->awoken_) e.component->OnApplicationQuit();
     }
     Trace::Emit("quit");
@@ -337,19 +372,20 @@ void Runtime::DeliverQuit() {
 }
 
 void Runtime::RegisterComponent(Component* c) {
-    c->order_ = nextOrder_++;
-    components_.push_back({c, c->Token()});
-    toStart_.push_back({c, components_.back().token.get()});
+    c->order_ = state_->nextOrder_++;
+    state_->components_.push_back({c, c->Token()});
+    state_->toStart_.push_back({c, state_->components_.back().token.get()});
     // Room for every component in the walk, made here with the component: switching one on in a
     // frame of play then never allocates.
-    if (updating_.capacity() < components_.size()) updating_.reserve(2 * components_.size());
+    if (state_->updating_.capacity() < state_->components_.size())
+        state_->updating_.reserve(2 * state_->components_.size());
     RefreshWalk(c);
 }
 
 void Runtime::SweepDead() {
     // The lists first: their tokens are kept alive by the entries.
-    std::erase_if(toStart_, [](const Slot& s) { return !s.token->alive; });
-    std::erase_if(components_, [](const Entry& e) { return !e.token->alive; });
+    std::erase_if(state_->toStart_, [](const Slot& s) { return !s.token->alive; });
+    std::erase_if(state_->components_, [](const Entry& e) { return !e.token->alive; });
 }
 
 Scene* Runtime::TargetScene(Scene* requested) const {
@@ -364,7 +400,7 @@ SceneObject* Runtime::CreateObject(const std::string& name, Scene* scene) {
     target->objects_.push_back(std::make_unique<SceneObject>(name, target));
     SceneObject* obj = target->objects_.back().get();
     if (constructionDepth_ > 0) {
-        toWake_.emplace_back(obj);
+        state_->toWake_.emplace_back(obj);
     } else {
         Wake(*obj);
     }
@@ -389,8 +425,8 @@ void Runtime::BeginConstruction() {
 
 void Runtime::EndConstruction() {
     if (--constructionDepth_ > 0) return;
-    auto list = std::move(toWake_);
-    toWake_.clear();
+    auto list = std::move(state_->toWake_);
+    state_->toWake_.clear();
     for (auto& ref : list) {
         if (SceneObject* o = ref.Get()) {
             // Activity may have changed while building; recompute without callbacks first.
@@ -407,7 +443,7 @@ void Runtime::EndConstruction() {
 void Runtime::Wake(SceneObject& o) {
     if (o.awoken_ || !o.activeInHierarchy_ || o.pendingDestroy_) return;
     o.awoken_ = true;
-    startWanted_ = true;
+    state_->startWanted_ = true;
     for (size_t i = 0; i < o.components_.size(); ++i) {
         Component* c = o.components_[i].get();
         if (!c->awoken_) {
@@ -424,13 +460,14 @@ void Runtime::Wake(SceneObject& o) {
 void Runtime::Destroy(SceneObject* object) {
     if (!object || object->pendingDestroy_) return;
     object->pendingDestroy_ = true;
-    toDestroyObjects_.emplace_back(object);
+    state_->toDestroyObjects_.emplace_back(object);
 }
 
 void Runtime::Destroy(Component* component) {
     if (!component || component->pendingDestroy_) return;
     component->pendingDestroy_ = true;
-    toDestroyComponents_.emplace_back(component);
+    ++componentChanges_;
+    state_->toDestroyComponents_.emplace_back(component);
 }
 
 void Runtime::DontDestroyOnLoad(SceneObject* object) {
@@ -476,10 +513,10 @@ void Runtime::DestroySceneObjects(Scene& scene) {
 }
 
 void Runtime::FlushDestroyed() {
-    if (toDestroyObjects_.empty() && toDestroyComponents_.empty()) return;
-    while (!toDestroyObjects_.empty() || !toDestroyComponents_.empty()) {
-        auto comps = std::move(toDestroyComponents_);
-        toDestroyComponents_.clear();
+    if (state_->toDestroyObjects_.empty() && state_->toDestroyComponents_.empty()) return;
+    while (!state_->toDestroyObjects_.empty() || !state_->toDestroyComponents_.empty()) {
+        auto comps = std::move(state_->toDestroyComponents_);
+        state_->toDestroyComponents_.clear();
         for (auto& ref : comps) {
             Component* c = ref.Get();
             if (!c) continue;
@@ -487,8 +524,8 @@ void Runtime::FlushDestroyed() {
             auto& list = c->owner_->components_;
             std::erase_if(list, [c](const auto& p) { return p.get() == c; });
         }
-        auto objs = std::move(toDestroyObjects_);
-        toDestroyObjects_.clear();
+        auto objs = std::move(state_->toDestroyObjects_);
+        state_->toDestroyObjects_.clear();
         for (auto& ref : objs) {
             if (SceneObject* o = ref.Get()) DestroyNow(*o);
         }

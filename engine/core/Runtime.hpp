@@ -25,6 +25,8 @@
 
 namespace engine {
 
+struct RuntimeState;
+
 class Runtime {
 public:
     static constexpr float kFixedDelta = 1.0f / 60.0f;  // seconds per physics step
@@ -60,7 +62,7 @@ public:
     void RestoreClock(long long frame, double time, double accumulator);
     // While paused (a full-screen ad, an unfocused window) game time stands still.
     void SetTimePaused(const std::string& reason, bool paused);
-    bool TimePaused() const { return !pauseReasons_.empty(); }
+    bool TimePaused() const;
     bool TimePausedFor(const std::string& reason) const;
 
     // One frame, in the order listed in RunFrame's body. `realDelta` is clamped to kMaxDelta.
@@ -111,7 +113,7 @@ public:
         static_assert(std::is_base_of_v<System, T>, "the runtime owns systems only");
         if (!ENGINE_CHECK(system, "a null system was handed to the runtime")) std::abort();
         T& kept = *system;
-        owned_.push_back(std::move(system));
+        KeepSystem(std::move(system));
         return kept;
     }
 
@@ -174,6 +176,11 @@ public:
         return static_cast<InstanceList<T>*>(instances_[id].get())->items;
     }
 
+    // Grows with every change that can change what a lookup over components answers: one
+    // registered, switched on or off, its object (de)activated, destroyed or going. A reader that
+    // cached such an answer (the main camera) keeps it while this stays the same.
+    std::uint64_t ComponentChanges() const { return componentChanges_; }
+
     // Objects. New objects go to the scene being built, else the active scene.
     SceneObject* CreateObject(const std::string& name, Scene* scene = nullptr);
     SceneObject* Instantiate(const Template& tpl, Vec3 position, Quat rotation = Quat::Identity(),
@@ -196,11 +203,11 @@ public:
     template <class T>
     void FindObjectsOfType(std::vector<T*>& out) const {
         out.clear();
-        for (const auto& e : components_) {
-            if (!e.token->alive || e.component->pendingDestroy_) continue;
-            if (!e.component->IsActiveAndEnabled()) continue;
-            if (auto* t = dynamic_cast<T*>(e.component)) out.push_back(t);
-        }
+        VisitLiveComponents(
+            [](Component* c, void* into) {
+                if (auto* t = dynamic_cast<T*>(c)) static_cast<std::vector<T*>*>(into)->push_back(t);
+            },
+            &out);
     }
     // Every object, idle pooled ones included; and those active in the hierarchy.
     int ObjectCount() const;
@@ -234,23 +241,11 @@ private:
     friend class SceneObject;
     friend class Component;
     friend class SceneManager;
-    struct Entry {
-        Component* component;
-        std::shared_ptr<LifeToken> token;
-    };
-    // A component in a per-frame list. The token is the one its Entry holds: every list drops a
-    // component in the same sweep that drops its Entry, so the raw pointer never outlives it.
-    struct Slot {
-        Component* component;
-        const LifeToken* token;
-    };
-    // A component in the update walk. It leaves the walk the moment it ends, so the walk never
-    // meets a component that is gone.
-    struct Walked {
-        Component* component;
-        std::uint64_t order;  // its registration number
-    };
 
+    void KeepSystem(std::unique_ptr<System> system);
+    // Calls `visit` with every live, active and enabled component, in registration order; the
+    // template above stays free of the lists.
+    void VisitLiveComponents(void (*visit)(Component*, void*), void* context) const;
     void RegisterComponent(Component* c);
     // Puts `c` into the update walk or takes it out as its enabled state, its object's activity or
     // its life changed; called right after every such change.
@@ -274,9 +269,7 @@ private:
 
     SceneManager scenes_;
     TaskScheduler tasks_;
-    std::vector<System*> systems_;
-    std::vector<std::unique_ptr<System>> owned_;  // in the order handed over
-    std::vector<void*> provided_;                 // by KindId
+    std::vector<void*> provided_;  // by KindId
     struct AnyInstanceList {
         virtual ~AnyInstanceList() = default;
     };
@@ -306,20 +299,9 @@ private:
     std::vector<std::unique_ptr<AnyService>> serviceOrder_;              // in the order made
     std::recursive_mutex servicesMutex_;
     bool inFrame_ = false;
-    std::vector<Entry> components_;
-    std::vector<Slot> toStart_;  // not started yet, in registration order
-    // Set by every change that can make a component ready to start (registered, woken, enabled,
-    // its object activated); the start walk runs only after one. Idle pooled objects sit in
-    // toStart_ for ever, and walking them every frame costs cache misses for nothing.
-    bool startWanted_ = true;
-    // Enabled, on an active object and may override Update, in registration order. Only these are
-    // walked: idle pooled objects stay off the per-frame walk.
-    std::vector<Walked> updating_;
-    std::uint64_t nextOrder_ = 1;
-    std::uint64_t walkChanges_ = 0;  // counts changes to updating_, so the walk knows to find its place
-    std::vector<Ref<SceneObject>> toDestroyObjects_;
-    std::vector<Ref<Component>> toDestroyComponents_;
-    std::vector<Ref<SceneObject>> toWake_;
+    // The frame's lists and queues (engine/core/RuntimeState.hpp).
+    std::unique_ptr<RuntimeState> state_;
+    std::uint64_t componentChanges_ = 0;  // see ComponentChanges
     int constructionDepth_ = 0;
     Scene* buildingScene_ = nullptr;
 
@@ -328,26 +310,11 @@ private:
     double realDelta_ = 0.0;
     long long frame_ = 0;
     double accumulator_ = 0.0;
-    std::vector<std::string> pauseReasons_;
 
     bool quitRequested_ = false;
     bool quitDone_ = false;
     bool networkReachable_ = true;
     int collections_ = 0;
-    std::vector<std::function<void()>> memoryHooks_;
-
-    std::vector<std::pair<int, std::function<void(float)>>> cameraSteps_;
-    int nextCameraStep_ = 1;
-    int runningCamera_ = 0;  // the camera step being called, 0 between them
-    bool runningCameraRemoved_ = false;
-    std::vector<std::pair<int, std::function<bool()>>> frameJobs_;
-
-    int nextFrameJob_ = 1;
-    int runningJob_ = 0;  // the frame job being called, 0 between them
-    bool runningJobRemoved_ = false;
-
-    std::mutex queueMutex_;
-    std::vector<std::function<void()>> queue_;
 };
 
 // Game time, for code that reads it often.

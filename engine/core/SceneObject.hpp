@@ -1,5 +1,6 @@
 #pragma once
 // A named, tagged object in a scene: owns its transform and components.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -21,7 +22,13 @@ public:
     const std::string& Name() const { return name_; }
     void SetName(std::string n) { name_ = std::move(n); }
     const std::string& Tag() const { return tag_; }
-    void SetTag(std::string t) { tag_ = std::move(t); }
+    void SetTag(std::string t) {
+        tag_ = std::move(t);
+        ++tagChanges_;
+    }
+    // Grows with every SetTag on any object, so a reader that cached an answer found by tag (the
+    // main camera) can tell that no tag has changed since.
+    static std::uint64_t TagChanges() { return tagChanges_; }
     bool CompareTag(const std::string& t) const { return tag_ == t; }
 
     bool ActiveSelf() const { return activeSelf_; }
@@ -54,7 +61,8 @@ public:
         for (auto& c : components_) {
             if (auto* t = dynamic_cast<T*>(c.get()); t && !c->pendingDestroy_) out.push_back(t);
         }
-        for (Transform* child : transform_.Children()) child->Object().CollectInChildren(out, includeInactive);
+        for (Transform* child : transform_.Children())
+            child->Object().CollectInChildren(out, includeInactive);
     }
     // This object and its subtree, depth first, in child order.
     template <class T>
@@ -81,6 +89,7 @@ private:
 
     std::string name_;
     std::string tag_ = "Untagged";
+    inline static std::uint64_t tagChanges_ = 0;  // process-wide, so counts never repeat
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool pendingDestroy_ = false;

@@ -58,19 +58,20 @@ void TaskScheduler::Resume(Slot& slot) {
         }
         slot.stopped = true;
     }
+    if (slot.stopped) stale_ = true;
     if (slot.stopped && ticking_ == 0) Compact();
 }
 
 void TaskScheduler::Stop(std::uint64_t id) {
     for (auto& s : slots_) {
-        if (s->id == id) s->stopped = true;
+        if (s->id == id) s->stopped = stale_ = true;
     }
     if (ticking_ == 0) Compact();
 }
 
 void TaskScheduler::StopAll(const Component& owner) {
     for (auto& s : slots_) {
-        if (s->owner == &owner) s->stopped = true;
+        if (s->owner == &owner) s->stopped = stale_ = true;
     }
     if (ticking_ == 0) Compact();
 }
@@ -94,7 +95,7 @@ void TaskScheduler::Tick() {
         Slot& s = *slots_[i];
         if (s.stopped || s.running) continue;
         if (!s.ownerToken->alive) {
-            s.stopped = true;
+            s.stopped = stale_ = true;
             continue;
         }
         if (s.handle.promise().Ready()) Resume(s);
@@ -104,7 +105,9 @@ void TaskScheduler::Tick() {
 }
 
 void TaskScheduler::Compact() {
-    if (ticking_ > 0) return;
+    // Nothing stopped since the last compaction: most frames, no search.
+    if (ticking_ > 0 || !stale_) return;
+    stale_ = false;
     // A stopped task that is still on the stack (it stopped itself) is destroyed later.
     const auto dead = [](const auto& s) { return (s->stopped || !s->ownerToken->alive) && !s->running; };
     // One at a time, out of the list before its frame goes: destroying a frame may start or stop
@@ -119,6 +122,9 @@ void TaskScheduler::Compact() {
         slot->owner = nullptr;
         if (spare_.size() < kSpareSlots) spare_.push_back(std::move(slot));
     }
+    // Those still on the stack wait for a later compaction.
+    stale_ =
+        std::any_of(slots_.begin(), slots_.end(), [](const auto& s) { return s->stopped && s->running; });
 }
 
 void TaskScheduler::Clear() {

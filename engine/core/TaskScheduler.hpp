@@ -45,6 +45,7 @@ private:
     std::vector<std::unique_ptr<Slot>> spare_;  // slots of ended tasks, for the next ones
     std::uint64_t nextId_ = 1;
     int ticking_ = 0;
+    bool stale_ = false;  // a slot was stopped since the last compaction
 };
 
 }  // namespace engine

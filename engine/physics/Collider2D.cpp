@@ -50,10 +50,10 @@ void Collider2D::OnDisable() {
     if (world_ && fixture_ && ownBody_) {
         // Switching the body off drops its proxies and contacts just as destroying it would.
         ownBody_->SetEnabled(false);
+        // Unregistered, it has no sync entry left to reset: the next Register makes a fresh one.
         world_->Unregister(this);
         world_->Park(this);
         parked_ = true;
-        Unsync();
         return;
     }
     DestroyFixture();

@@ -36,6 +36,8 @@ void Vibrate(int ms);
 
 // Passes a line of text on: the share sheet where the host has one, else the clipboard.
 void Share(const std::string& text);
+// The origin ("https://host:port") of the page the game runs in, in a browser tab; empty elsewhere.
+std::string PageOrigin();
 
 // The TrueType files for the game's text, regular and bold; empty when the host has none.
 void FontFiles(std::string* regular, std::string* bold);

@@ -1,5 +1,6 @@
 #include "engine/render/Camera.hpp"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,24 +18,45 @@ Quat Conjugate(Quat q) {
 
 // A view, not a string: compared without a guarded static or a call (Main is asked every frame).
 constexpr std::string_view kMainTag = kMainCameraTag;
+
+// Main's last answer, one per runtime. Kept only for a tagged camera: a tagged camera wins whatever
+// the cameras' isMain flags say, and nothing else that decides the answer (a camera made, gone,
+// switched, (de)activated or destroyed, a tag set) can change without one of the counts moving.
+struct MainCache {
+    Camera* camera = nullptr;
+    std::uint64_t components = 0;
+    std::uint64_t tags = 0;
+};
 }  // namespace
 
 // Every live camera is listed with the runtime in creation order, which is the runtime's
 // component order for them. A component is only made on an object, so a runtime is there.
 Camera::Camera() {
-    if (Runtime::Exists()) Runtime::Current().Instances<Camera>().push_back(this);
+    if (!Runtime::Exists()) return;
+    Runtime::Current().Instances<Camera>().push_back(this);
+    Runtime::Current().Service<MainCache>().camera = nullptr;
 }
 
 Camera::~Camera() {
-    if (Runtime::Exists()) std::erase(Runtime::Current().Instances<Camera>(), this);
+    if (!Runtime::Exists()) return;
+    std::erase(Runtime::Current().Instances<Camera>(), this);
+    Runtime::Current().Service<MainCache>().camera = nullptr;
 }
 
 Camera* Camera::Main() {
     if (!Runtime::Exists()) return nullptr;
+    Runtime& rt = Runtime::Current();
+    MainCache& cache = rt.Service<MainCache>();
+    if (cache.camera && cache.components == rt.ComponentChanges() && cache.tags == SceneObject::TagChanges())
+        return cache.camera;
+    cache.camera = nullptr;
     Camera* flagged = nullptr;
-    for (Camera* c : Runtime::Current().Instances<Camera>()) {
+    for (Camera* c : rt.Instances<Camera>()) {
         if (!c->Alive() || c->PendingDestroy() || !c->IsActiveAndEnabled()) continue;
-        if (std::string_view(c->Object().Tag()) == kMainTag) return c;
+        if (std::string_view(c->Object().Tag()) == kMainTag) {
+            cache = {c, rt.ComponentChanges(), SceneObject::TagChanges()};
+            return c;
+        }
         if (!flagged && c->isMain) flagged = c;
     }
     return flagged;

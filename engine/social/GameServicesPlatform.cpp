@@ -68,7 +68,13 @@ void GameServicesPlatform::SubmitRun(const std::string& replay, std::uint64_t se
     OnlineClient* c = Client();
     if (!c) return;
     lastRunBoard_ = dailySeed_ != 0 && seed == dailySeed_ ? "daily" : "all";
-    c->Submit(replay, lastRunBoard_);
+    lastSubmitted_ = c->Submit(replay, lastRunBoard_);
+    ++submitted_;
+}
+
+std::string GameServicesPlatform::RunLink(std::uint64_t run) const {
+    if (run == 0 || run != submitted_ || !client_) return "";
+    return client_->RunLink(client_->RunId(lastSubmitted_));
 }
 
 void GameServicesPlatform::RequestDailySeed(std::function<void(std::uint64_t seed)> done) {
@@ -192,6 +198,7 @@ void GameServicesPlatform::Reset() {
     lastRows_.clear();
     dailySeed_ = 0;
     lastRunBoard_ = "all";
+    lastSubmitted_.clear();
     authenticated_ = false;
     userName_.clear();
     waiting_.clear();

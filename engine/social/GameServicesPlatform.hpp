@@ -49,6 +49,11 @@ public:
     // has answered for it); a run on the day's seed goes to the daily board. Nothing happens
     // without a server.
     void SubmitRun(const std::string& replay, std::uint64_t seed);
+    // Runs handed to the server's client so far in this process.
+    std::uint64_t SubmittedRuns() const { return submitted_; }
+    // Where the server's page plays the `run`-th of them ("<server>/?run=ID"), once the server has
+    // verified and kept it; empty before that, for any run but the last handed on, and offline.
+    std::string RunLink(std::uint64_t run) const;
     // The day's seed as the server last gave it (0 before it has).
     std::uint64_t DailySeed() const { return dailySeed_; }
     // Asks the server for the day's seed; `done` gets it through the main-thread queue, 0 without
@@ -105,6 +110,8 @@ private:
     std::uint64_t dailySeed_ = 0;
     // The board the last run went to ("all" or "daily"): the leaderboard screen shows that one.
     std::string lastRunBoard_ = "all";
+    std::uint64_t submitted_ = 0;
+    std::string lastSubmitted_;  // the last run's name in the client's outbox
     // The server's board as last read, shown at once while a fresh one is asked for.
     std::vector<LeaderboardScreen::Row> lastRows_;
     SignInDialog dialog_;

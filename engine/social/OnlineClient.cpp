@@ -10,6 +10,7 @@
 
 #include "engine/automation/Trace.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/platform/Platform.hpp"
 #include "engine/settings/SettingsFile.hpp"
 
 namespace engine {
@@ -134,7 +135,7 @@ std::vector<std::string> OnlineClient::Waiting() const {
     return out;
 }
 
-void OnlineClient::Submit(const std::string& replay, const std::string& board) {
+std::string OnlineClient::Submit(const std::string& replay, const std::string& board) {
     const std::string b = board == "daily" ? "daily" : "all";
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
                         std::chrono::system_clock::now().time_since_epoch())
@@ -156,6 +157,21 @@ void OnlineClient::Submit(const std::string& replay, const std::string& board) {
         }
     }
     Flush(nullptr);
+    return name;
+}
+
+std::int64_t OnlineClient::RunId(const std::string& name) const {
+    for (const auto& [kept, id] : kept_)
+        if (kept == name) return id;
+    return 0;
+}
+
+std::string OnlineClient::RunLink(std::int64_t id) const {
+    if (id <= 0) return "";
+    std::string base = serverUrl_.empty() ? platform::PageOrigin() : serverUrl_;
+    while (!base.empty() && base.back() == '/') base.pop_back();
+    if (base.empty()) return "";
+    return base + "/?run=" + std::to_string(id);
 }
 
 void OnlineClient::Flush(std::function<void(bool ok)> done) {
@@ -201,6 +217,7 @@ void OnlineClient::SendNext() {
             Trace::Emit("social", {{"what", "submit"}, {"ok", a.status == 200}, {"status", a.status}});
             if (a.status == 200 || a.status == 422) {
                 if (a.status == 422 && debug) debug("a run was refused: " + Reason(a));
+                if (a.status == 200) Kept(name, a.body);
                 if (inMemory) {
                     memoryOutbox_.erase(memoryOutbox_.begin());
                 } else {
@@ -217,6 +234,18 @@ void OnlineClient::SendNext() {
             if (debug) debug("runs wait to be sent: " + Reason(a));
             finish(false);
         });
+}
+
+void OnlineClient::Kept(const std::string& name, const std::string& answer) {
+    auto doc = json::parse(answer, nullptr, false);
+    if (!doc.is_object() || doc.value("verified", false) != true || !doc.contains("run") ||
+        !doc["run"].is_number_integer())
+        return;
+    const std::int64_t id = doc["run"].get<std::int64_t>();
+    if (id <= 0) return;
+    constexpr std::size_t kKeep = 8;
+    if (kept_.size() >= kKeep) kept_.erase(kept_.begin());
+    kept_.emplace_back(name, id);
 }
 
 void OnlineClient::FetchBoard(const std::string& board, int limit, std::function<void(bool ok, Board)> done) {

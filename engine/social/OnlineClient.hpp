@@ -39,8 +39,15 @@ public:
     // Asks the server for a player named `name` and keeps the token; false when the server cannot
     // be reached or refuses (the reason goes to the debug stream).
     void SignIn(const std::string& name, std::function<void(bool ok)> done);
-    // Keeps `replay` in the outbox, then sends what waits. `board` is "all" or "daily".
-    void Submit(const std::string& replay, const std::string& board);
+    // Keeps `replay` in the outbox, then sends what waits. `board` is "all" or "daily". Returns the
+    // run's name in the outbox, by which RunId finds it once the server has answered.
+    std::string Submit(const std::string& replay, const std::string& board);
+    // The server's id for the run Submit named `name`, once the server has verified and kept it in
+    // this session; 0 before that, or when it was refused or not sent from here.
+    std::int64_t RunId(const std::string& name) const;
+    // Where the page of the server plays the run `id`: "<server>/?run=ID" (the page's own origin
+    // when the server is the page's); empty when there is no address to give.
+    std::string RunLink(std::int64_t id) const;
     // Sends every waiting run, one after the other; `done` (may be empty) gets whether the server
     // answered for all of them.
     void Flush(std::function<void(bool ok)> done);
@@ -59,6 +66,8 @@ private:
     void LoadCredentials();
     bool SaveCredentials();
     void SendNext();
+    // Notes the server's id of the run `name` from its answer, when the answer says it was verified.
+    void Kept(const std::string& name, const std::string& answer);
     std::string OutboxPath() const;
 
     std::string serverUrl_;
@@ -72,6 +81,9 @@ private:
     bool sending_ = false;
     std::vector<std::function<void(bool)>> flushed_;
     std::uint64_t counter_ = 0;
+    // The server's ids of the runs it kept lately, by their names in the outbox (a few only: a
+    // link is asked for the run that just ended).
+    std::vector<std::pair<std::string, std::int64_t>> kept_;
     // Answers already in the main-thread queue when the client goes find this expired.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -9,6 +9,7 @@
 #include "engine/automation/Runs.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/share/ShareSheet.hpp"
+#include "engine/social/GameServicesPlatform.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Text.hpp"
 #include "scenes/SceneController.hpp"
@@ -36,7 +37,10 @@ void ResultUI::Init() {
     if (engine::Button* button = _shareBtn.Get()) {
         Keep(button->OnClick().Subscribe([this](const engine::Unit&) {
             if (_leaving) return;
-            engine::ShareSheet::Share(ShareText(GameDocument::Instance().StageCount.Value(), _bestBefore));
+            // The link once the server has verified this run; until then (or offline) the score alone.
+            const std::string link = engine::GameServicesPlatform::Instance().RunLink(_submitted);
+            engine::ShareSheet::Share(
+                ShareText(GameDocument::Instance().StageCount.Value(), _bestBefore, link));
         }));
     }
     if (engine::Button* button = _backBtn.Get()) {
@@ -51,8 +55,11 @@ void ResultUI::Init() {
 void ResultUI::BeforeShow() {
     UIBase::BeforeShow();
     const long long stage = GameDocument::Instance().StageCount.Value();
-    // The result is the run's end: what it reached is final.
+    // The result is the run's end: what it reached is final. With a server the run goes there now.
+    engine::GameServicesPlatform& services = engine::GameServicesPlatform::Instance();
+    const std::uint64_t sentBefore = services.SubmittedRuns();
     engine::Runs::End(stage);
+    _submitted = services.SubmittedRuns() != sentBefore ? services.SubmittedRuns() : 0;
     const long long best = DataManager::Instance().USER->score.Value();
     _bestBefore = best;
     if (engine::Text* label = _scoreText.Get()) label->SetText(std::to_string(stage));
@@ -61,10 +68,13 @@ void ResultUI::BeforeShow() {
     ScoreRecord::Record();
 }
 
-std::string ResultUI::ShareText(long long stage, long long best) {
+std::string ResultUI::ShareText(long long stage, long long best, const std::string& link) {
     std::string text = "I swung up to stage " + std::to_string(stage) + " in Upswing";
-    if (stage > best) return text + ", a new best! Your turn.";
-    return text + " (my best: " + std::to_string(best) + "). Your turn.";
+    text +=
+        stage > best ? ", a new best! Your turn." : " (my best: " + std::to_string(best) + "). Your turn.";
+    // Last, so nothing after it is read as part of the address.
+    if (!link.empty()) text += " Watch the run: " + link;
+    return text;
 }
 
 std::string ResultUI::BestText(long long stage, long long best) {

@@ -1,6 +1,7 @@
 #pragma once
 // Panel "Result": shows the run's stage count beside the best score and records the run as it
 // shows (the best is kept), then restarts the play scene or returns to the main menu.
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -28,8 +29,9 @@ public:
 
     // What the best-score line says for a run of `stage` against the recorded `best`.
     static std::string BestText(long long stage, long long best);
-    // What a share says of a run of `stage` against the recorded `best`.
-    static std::string ShareText(long long stage, long long best);
+    // What a share says of a run of `stage` against the recorded `best`, with the `link` to watch
+    // the run when there is one.
+    static std::string ShareText(long long stage, long long best, const std::string& link = "");
 
 private:
     // Records the stage count if the showing did not (kept only when it beats the best), then calls
@@ -42,6 +44,8 @@ private:
     bool _leaving = false;
     // The best before this run was recorded, so a share still says when the run beat it.
     long long _bestBefore = 0;
+    // This run as the game services counted it when it went to the server; 0 when it did not go.
+    std::uint64_t _submitted = 0;
 };
 
 }  // namespace Tarvel::UI::SceneStage

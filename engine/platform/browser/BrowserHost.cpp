@@ -73,6 +73,19 @@ void Share(const std::string& text) {
     EM_ASM({ Module.share(UTF8ToString($0)); }, text.c_str());
 }
 
+std::string PageOrigin() {
+    // An origin is a scheme, a host name (at most 253) and a port: this holds any.
+    char origin[512] = {};
+    // A page opened from a file has the origin "null": no address to give.
+    EM_ASM(
+        {
+            var o = String(location.origin || "");
+            stringToUTF8(o == "null" ? "" : o, $0, $1);
+        },
+        origin, sizeof origin);
+    return origin;
+}
+
 std::string DefaultDataDir(std::string*) {
     return "/data";  // filled from IndexedDB before main runs
 }

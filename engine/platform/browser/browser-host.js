@@ -385,6 +385,29 @@ Module['preRun'].push(function () {
   });
 });
 
+// A shared run (the page's ?run=ID): its replay comes from the server that served the page, and
+// the game starts once it is in the file system, to play it. A run the server does not hand out
+// (gone, or no server behind the page) leaves the game to start as it would without one.
+Module['preRun'].push(function () {
+  var id = Module['sharedRun'];
+  if (!id) return;
+  var file = '/tmp/shared-run.json';
+  addRunDependency('upswing-shared-run');
+  function without(why) {
+    console.warn('upswing: the shared run ' + id + ' cannot be played (' + why + ')');
+    var args = Module['arguments'], at = args.indexOf(file);
+    // The list main is given is this very array: taken out in place.
+    if (at > 0) args.splice(at - 1, 2);
+  }
+  fetch('api/v1/runs/' + id + '/replay', { credentials: 'same-origin', cache: 'no-store' })
+    .then(function (response) {
+      if (!response.ok) throw new Error('HTTP ' + response.status);
+      return response.text();
+    })
+    .then(function (text) { FS.writeFile(file, text); }, function (error) { without(String(error.message || error)); })
+    .then(function () { removeRunDependency('upswing-shared-run'); });
+});
+
 // The stand-in ad network and game services see the browser's own connection: off line at start
 // is passed as an option, and later changes as they happen.
 if (typeof navigator !== 'undefined' && navigator.onLine === false) {

@@ -43,6 +43,10 @@ void Share(const std::string& text) {
     if (SDL_WasInit(SDL_INIT_VIDEO) != 0) SDL_SetClipboardText(text.c_str());
 }
 
+std::string PageOrigin() {
+    return "";
+}
+
 std::string DefaultDataDir(std::string* note) {
     // The XDG rule: a relative value is invalid and ignored, or the data would follow the
     // directory the game happens to start in.

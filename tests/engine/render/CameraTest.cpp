@@ -29,8 +29,7 @@ struct ScreenCase {
     int w, h;
 };
 
-class CameraConversion : public ::testing::TestWithParam<ScreenCase> {
-};
+class CameraConversion : public ::testing::TestWithParam<ScreenCase> {};
 
 TEST_P(CameraConversion, FillsTheScreenWithHalfHeightSevenAndRoundTrips) {
     const auto [w, h] = GetParam();
@@ -118,6 +117,38 @@ TEST(CameraMain, FollowsCamerasComingGoingAndChangingTags) {
     EXPECT_EQ(Camera::Main(), nullptr);
     Camera* c = MakeCamera(fresh, {0, 0, -10}, "C");
     EXPECT_EQ(Camera::Main(), c);
+}
+
+// The answer is kept between asks: what changes it without touching a camera itself must still
+// be seen. A parent switched off or on, an earlier tagged camera coming back, a camera built
+// inside a construction scope (switched on and off with no callbacks), one made in another scene.
+TEST(CameraMain, SeesChangesMadeAroundTheCamera) {
+    engine::Runtime rt;
+    auto* rig = rt.CreateObject("Rig");
+    Camera* early = MakeCamera(rt, {0, 0, -10}, "Early");
+    early->Object().SetTag("MainCamera");
+    early->Object().GetTransform().SetParent(&rig->GetTransform());
+    Camera* later = MakeCamera(rt, {0, 0, -10}, "Later");
+    later->Object().SetTag("MainCamera");
+    ASSERT_EQ(Camera::Main(), early);
+    rig->SetActive(false);
+    EXPECT_EQ(Camera::Main(), later) << "a camera under a switched-off parent";
+    rig->SetActive(true);
+    EXPECT_EQ(Camera::Main(), early) << "the earlier tagged camera is back";
+    early->Object().SetActive(false);
+    ASSERT_EQ(Camera::Main(), later);
+    rt.BeginConstruction();
+    Camera* built = MakeCamera(rt, {0, 0, -10}, "Built");
+    built->Object().SetTag("MainCamera");
+    EXPECT_EQ(Camera::Main(), later) << "made after it, so it does not come first";
+    later->SetEnabled(false);
+    EXPECT_EQ(Camera::Main(), built) << "active though not awake yet";
+    built->Object().SetActive(false);
+    EXPECT_EQ(Camera::Main(), nullptr);
+    rt.EndConstruction();
+    EXPECT_EQ(Camera::Main(), nullptr);
+    built->Object().SetActive(true);
+    EXPECT_EQ(Camera::Main(), built);
 }
 
 // Without a renderer the camera, input and UI read one size: a non-positive one goes back to the reference.

@@ -169,4 +169,15 @@ TEST_F(ResultPanelTest, ShareSaysTheRunAndStaysOnTheResult) {
     }
 }
 
+// A verified run's link goes last, so no words of the text run into the address.
+TEST(ResultShareText, TheLinkToTheRunComesLastWhenThereIsOne) {
+    using Tarvel::UI::SceneStage::ResultUI;
+    const std::string link = "http://127.0.0.1:8080/?run=42";
+    EXPECT_EQ(ResultUI::ShareText(7, 12, link),
+              "I swung up to stage 7 in Upswing (my best: 12). Your turn. Watch the run: " + link);
+    EXPECT_EQ(ResultUI::ShareText(13, 12, link),
+              "I swung up to stage 13 in Upswing, a new best! Your turn. Watch the run: " + link);
+    EXPECT_EQ(ResultUI::ShareText(7, 12, ""), "I swung up to stage 7 in Upswing (my best: 12). Your turn.");
+}
+
 }  // namespace
