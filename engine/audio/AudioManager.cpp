@@ -114,28 +114,45 @@ AudioManager::AudioManager(bool openDevice) {
     // Every name counted from the start: a sound's first play in a frame of play allocates nothing.
     for (const std::string& name : bank_.Names()) playCounts_.emplace(name, 0);
     if (!openDevice) return;
+    if (platform::HasThreads() || !Runtime::Exists()) {
+        OpenDevice();
+        // Sounds are made on first play; making them all now, on a thread beside the start-up, keeps
+        // that off the first frames of play (a play that comes first waits for its own sound only).
+        if (device_ && platform::HasThreads()) {
+            synthesis_ = std::thread([this] {
+                for (const std::string& name : bank_.Names()) bank_.Samples(name);
+            });
+        }
+        return;
+    }
+    // Without threads (a browser tab) the device is opened in the second frame, once the first has
+    // been shown: opening it (the page's audio context) takes a good part of the start-up, and
+    // nothing can be heard before the player's first touch anyway. Then the sounds are made one a
+    // frame, so no single frame holds the page up for all of them.
+    std::shared_ptr<bool> alive = alive_;
+    auto names = std::make_shared<std::vector<std::string>>(bank_.Names());
+    Runtime::Current().AddFrameJob([this, alive, names, shown = false, next = std::size_t{0}]() mutable {
+        if (!*alive) return false;
+        if (!shown) {
+            shown = true;
+            return true;
+        }
+        if (!device_) {
+            OpenDevice();
+            return device_ != nullptr;  // no device: no sounds to make
+        }
+        if (next >= names->size()) return false;
+        bank_.Samples((*names)[next++]);
+        return next < names->size();
+    });
+}
+
+void AudioManager::OpenDevice() {
     std::string error;
     device_ = Device::Open(bank_, error);
     if (!error.empty()) Log::Warn(error);
+    if (device_) device_->away.store(away_, std::memory_order_relaxed);
     ApplyVolumes();
-    // Sounds are made on first play; making them all now, on a thread beside the start-up, keeps
-    // that off the first frames of play (a play that comes first waits for its own sound only).
-    // Without threads they are made one a frame, so no single frame (nor the start-up) holds the
-    // page up for all of them.
-    if (!device_) return;
-    if (platform::HasThreads()) {
-        synthesis_ = std::thread([this] {
-            for (const std::string& name : bank_.Names()) bank_.Samples(name);
-        });
-    } else if (Runtime::Exists()) {
-        std::shared_ptr<bool> alive = alive_;
-        auto names = std::make_shared<std::vector<std::string>>(bank_.Names());
-        Runtime::Current().AddFrameJob([this, alive, names, next = std::size_t{0}]() mutable {
-            if (!*alive || next >= names->size()) return false;
-            bank_.Samples((*names)[next++]);
-            return next < names->size();
-        });
-    }
 }
 
 AudioManager::~AudioManager() {

@@ -56,6 +56,7 @@ private:
     struct Device;
 
     explicit AudioManager(bool openDevice);
+    void OpenDevice();
     void ApplyVolumes();
 
     SoundBank bank_;

@@ -14,10 +14,14 @@ case $what in
   *) echo "usage: $0 [browser|node|all] [CMAKE_OPTION...]" >&2; exit 2 ;;
 esac
 scripts/web/deps.sh
-scripts/web/libs.sh
+prefix=$(scripts/web/libs.sh)
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
-prefix=$PWD/build/web-libs/prefix
 dir=build/wasm
+# A build configured against another prefix found its libraries there, and CMake keeps what it
+# found: its cache starts afresh (the objects stay; only what changed is built again).
+if [[ -f $dir/CMakeCache.txt ]] && ! grep -qx "CMAKE_PREFIX_PATH:[A-Z]*=$prefix" "$dir/CMakeCache.txt"; then
+  rm "$dir/CMakeCache.txt"
+fi
 emcmake cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DUPSWING_SITE_DIR="$PWD/build/web" -DUPSWING_TESTS=OFF -DUPSWING_BENCH=OFF -DUPSWING_PCH=OFF \
   -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" "$@" >/dev/null

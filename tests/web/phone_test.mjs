@@ -118,7 +118,9 @@ function hangingBall(img) {
 // --- Sound: one tap starts it; hidden it stops, and it comes back with the page. ---
 const page = await phonePage('?seed=7&trace');
 check(await until(page, { event: 'scene_loaded', scene: 'SceneStart' }), 'the game starts from a sub-path');
-check(await read(page, audioState) === 'suspended', 'no sound before the first tap');
+// The page's audio context is made once the first frame is shown; untouched, it stays suspended.
+check(await waitFor(page, `(${audioState}) !== 'none'`, 5) && await read(page, audioState) === 'suspended',
+      `no sound before the first tap (${await read(page, audioState)})`);
 await tap(page, PHONE.width / 2, PHONE.height * 0.2);
 const state = await waitFor(page, `(${audioState}) === 'running'`, 3);
 check(state === true, `one tap, by touch alone, starts the sound (${await read(page, audioState)})`);
