@@ -61,6 +61,10 @@ bool RendererCanBeLost() {
     return true;
 }
 
+bool PreferSoftwareWindow() {
+    return false;
+}
+
 bool CanVibrate() {
     return EM_ASM_INT({ return typeof navigator.vibrate == 'function' ? 1 : 0; }) != 0;
 }
