@@ -97,6 +97,9 @@ function(upswing_web_executable target)
   add_test(NAME web.storage COMMAND bash ${CMAKE_SOURCE_DIR}/tests/web/storage_test.sh
     ${UPSWING_SITE_DIR} ${CMAKE_BINARY_DIR}/storage-test)
   set_tests_properties(web.browser web.phone web.touch_targets web.storage PROPERTIES LABELS browser)
+  # The browser tests run side by side, but this one alone: it times the loading screen's first
+  # paint and a catch's vibration, which another Chromium on a two-core machine delays.
+  set_tests_properties(web.phone PROPERTIES RUN_SERIAL ON)
 
   # The headless game under node, for the tests.
   set(node_dir ${CMAKE_BINARY_DIR}/node)
