@@ -17,14 +17,14 @@ void KeepIfBetter(long long stage) {
 }  // namespace
 
 void ScoreRecord::Record() {
-    owed_ = false;
+    _owed = false;
     const long long stage = GameDocument::Instance().StageCount.Value();
     KeepIfBetter(stage);
     DebugX::Log(GameDocument::LeaderBoardID() + " : " + std::to_string(stage));
 }
 
 void ScoreRecord::KeepReached() {
-    if (owed_) KeepIfBetter(GameDocument::Instance().StageCount.Value());
+    if (_owed) KeepIfBetter(GameDocument::Instance().StageCount.Value());
 }
 
 }  // namespace Tarvel

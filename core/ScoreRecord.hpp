@@ -11,24 +11,24 @@ public:
     // Keeps the current StageCount as the score when it is higher, then writes the debug line.
     static void Record();
     // A run (or a revived one) is under way: it is owed its record.
-    static void RunStarted() { owed_ = true, lost_ = false; }
+    static void RunStarted() { _owed = true, _lost = false; }
     // The ball was lost: the run has ended, and a revive may still take it on.
-    static void RunEnded() { lost_ = true; }
+    static void RunEnded() { _lost = true; }
     // No run is under way (a fresh process state).
-    static void Reset() { owed_ = false, lost_ = false; }
+    static void Reset() { _owed = false, _lost = false; }
     // The run ended (not merely cut off by a quit) and is not recorded yet.
-    static bool EndedUnrecorded() { return owed_ && lost_; }
+    static bool EndedUnrecorded() { return _owed && _lost; }
     // The record an owed run gets when the result shows or the game quits.
     static void RecordIfOwed() {
-        if (owed_) Record();
+        if (_owed) Record();
     }
     // The application may be ended without notice (a hidden browser tab): the stages reached so
     // far are kept as the best when higher, while the run stays owed its own record.
     static void KeepReached();
 
 private:
-    static inline bool owed_ = false;
-    static inline bool lost_ = false;
+    static inline bool _owed = false;
+    static inline bool _lost = false;
 };
 
 }  // namespace Tarvel
