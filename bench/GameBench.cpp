@@ -351,19 +351,24 @@ void BM_DrawWindow(benchmark::State& state) {
 
 // Every frame drawn to the software target at 540x960 from the game's first, as a player sees
 // them, over a climb of several runs (the autoplayer goes from the menu to play, and from the
-// result panel to the next run): the whole frame's time (the game's logic and its drawing), by
-// what is on screen: the first frame; the menu (main scene); the result panel; other frames with
-// no ball in play (loading, the second-chance offer); and frames of play, catches included, whose
-// 99.9th percentile counts. The median and the worst of each.
+// result panel to the next run): the whole frame's time (the game's logic and its drawing, the
+// autoplayer's share left out: it is the instrument), by what is on screen: the first frame; the
+// menu (main scene); the result panel; other frames with no ball in play (loading, the
+// second-chance offer); and frames of play, catches included, whose 99.9th percentile counts.
+// The median and the worst of each, and the share of the target drawn again (a frame that
+// changes nothing draws nothing).
 void BM_DrawScreens(benchmark::State& state) {
     const long long catchesWanted = Smoke() ? 2 : 60;
     Isolated(state, [catchesWanted](bench::GameSession& session, Figures& f) -> std::string {
         std::map<std::string, std::vector<double>> ms;
+        std::map<std::string, double> drawn;
         engine::Runtime& rt = engine::Runtime::Current();
+        const engine::Renderer& renderer = session.Game().Renderer();
+        const double target = static_cast<double>(renderer.Width()) * renderer.Height();
         for (long long i = 0; i < kFramesPerStage * catchesWanted && session.Climbed() < catchesWanted; ++i) {
             const bool menu = rt.Scenes().IsLoaded(names::scene::kMain);
             const bench::FrameSample s = session.Frame(true);
-            const double t = (s.gameNs + s.playerNs) / 1e6;
+            const double t = s.gameNs / 1e6;
             const bool result = engine::UIManager::IsVisible(names::panel::kResult, names::scene::kStage);
             const char* what = i == 0     ? "first"
                                : s.inPlay ? "play"
@@ -371,6 +376,7 @@ void BM_DrawScreens(benchmark::State& state) {
                                : result   ? "result"
                                           : "other";
             ms[what].push_back(t);
+            drawn[what] += static_cast<double>(renderer.LastDrawStats().pixelsDrawn) / target;
         }
         if (ms["play"].empty() || ms["menu"].empty()) return "no menu or no play drawn";
         for (auto& [what, v] : ms) {
@@ -378,6 +384,7 @@ void BM_DrawScreens(benchmark::State& state) {
             f[what + "_median_ms"] = v[v.size() / 2];
             f[what + "_max_ms"] = v.back();
             f[what + "_frames"] = static_cast<double>(v.size());
+            f[what + "_drawn_share"] = drawn[what] / static_cast<double>(v.size());
         }
         const std::vector<double>& play = ms["play"];
         f["play_p999_ms"] = play[play.size() * 999 / 1000];

@@ -67,7 +67,7 @@ void BallSquash::Update() {
     } else {
         const float speed = velocity.Length();
         if (speed > 1e-3f) axis = velocity * (1.0f / speed);
-        target = flightStretch * Smooth((speed - stillSpeed) / (fullSpeed - stillSpeed));
+        target = flightStretch * Smooth((speed - stillSpeed) / std::max(fullSpeed - stillSpeed, 1e-3f));
         // Just caught, the squash has the ball to itself; the flight's stretch comes back after it.
         target *= Smooth(_sinceCatch / std::max(squashSeconds, 1e-3f));
     }

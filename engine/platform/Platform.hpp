@@ -30,6 +30,12 @@ bool HasThreads();
 // renderer then keeps each texture's pixels, to make it again.
 bool RendererCanBeLost();
 
+// Whether a window is better drawn by SDL's own software renderer, straight into the window, than
+// through the GPU's API: where no GPU can be reached, that API would draw on the processor anyway
+// (Mesa's llvmpipe: an LLVM compiler and a thread per core, about 95 MB resident) to make the same
+// 2D picture the software renderer makes alone. SDL_RENDER_DRIVER, when set, decides instead.
+bool PreferSoftwareWindow();
+
 // Whether the host has a vibration motor to drive, and a short vibration of `ms` milliseconds on it.
 bool CanVibrate();
 void Vibrate(int ms);

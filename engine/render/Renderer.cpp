@@ -93,6 +93,10 @@ std::uint32_t ToArgb(Color c) {
     return static_cast<std::uint32_t>(ToByte(c.a)) << 24 | static_cast<std::uint32_t>(ToByte(c.r)) << 16 |
            static_cast<std::uint32_t>(ToByte(c.g)) << 8 | ToByte(c.b);
 }
+std::uint32_t ToRgba(Color c) {
+    return static_cast<std::uint32_t>(ToByte(c.r)) << 24 | static_cast<std::uint32_t>(ToByte(c.g)) << 16 |
+           static_cast<std::uint32_t>(ToByte(c.b)) << 8 | ToByte(c.a);
+}
 }  // namespace
 
 Renderer::Renderer(RendererOptions options)
@@ -149,6 +153,7 @@ Renderer::Renderer(RendererOptions options)
         }
     }
     if (renderer_) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    keepsPixels_ = renderer_ && (surface_ || DriverName() == "software");
     RefreshSize();
 }
 
@@ -210,6 +215,7 @@ void Renderer::SetWindowIcon(const std::vector<unsigned char>& png) {
 }
 
 Renderer::~Renderer() {
+    for (SDL_Texture* t : doomed_) SDL_DestroyTexture(t);
     DropLargeShapes(true);
     if (atlasTexture_) SDL_DestroyTexture(atlasTexture_);
     for (auto& [id, tex] : textures_) SDL_DestroyTexture(tex.texture);
@@ -232,6 +238,7 @@ void Renderer::RefreshSize() {
     } else if (renderer_) {
         SDL_GetRendererOutputSize(renderer_, &width_, &height_);
     }
+    if (!recording_) immediate_.Begin(width_, height_);
 }
 
 Vec2 Renderer::WindowToPixelScale() const {
@@ -243,11 +250,25 @@ Vec2 Renderer::WindowToPixelScale() const {
 }
 
 void Renderer::MakeWindowRenderer() {
-    renderer_ = SDL_CreateRenderer(window_, -1, rendererFlags_);
+    renderer_ = nullptr;
+    const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    const bool named = asked && *asked;
+    if (named ? SDL_strcasecmp(asked, "software") == 0 : platform::PreferSoftwareWindow()) {
+        // Into the window's own pixels (shared memory on X11): left to itself SDL would put them
+        // on the screen through an OpenGL texture, loading the GL driver all the same.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, rendererFlags_);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     SDL_RendererInfo info;
     if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0) {
-        vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+        // SDL's software renderer says it waits for the display, but its presents wait for
+        // nothing: on a display the loop holds itself to 60 frames a second instead. (The dummy
+        // driver shows nothing to wait for, and its frames run as fast as they can, as before.)
+        const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+        const bool software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+        vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 && (!software || driver == "dummy");
     }
 }
 
@@ -270,6 +291,8 @@ bool Renderer::RemakeRenderer() {
     }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     for (auto& [id, tex] : textures_) tex.texture = MakeTexture(renderer_, tex.w, tex.h, tex.rgba.data());
+    keepsPixels_ = DriverName() == "software";
+    Forget();
     RefreshSize();
     ++remade_;
     return true;
@@ -286,6 +309,8 @@ void Renderer::HandleEvent(const SDL_Event& e) {
         return;
     }
     if (e.type != SDL_WINDOWEVENT || e.window.windowID != SDL_GetWindowID(window_)) return;
+    // Whatever happened to the window, its pixels may have gone with it: the next frame is drawn whole.
+    Forget();
     switch (e.window.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESIZED:
@@ -367,6 +392,7 @@ bool Renderer::Resize(int width, int height) {
     renderer_ = renderer;
     surface_ = surface;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    Forget();
     RefreshSize();
     return true;
 }
@@ -404,6 +430,7 @@ void Renderer::RenderEmpty() {
     const Color bg = cam ? cam->backgroundColor : Color{0, 0, 0, 1};
     SDL_SetRenderDrawColor(renderer_, ToByte(bg.r), ToByte(bg.g), ToByte(bg.b), 255);
     SDL_RenderClear(renderer_);
+    Forget();
 }
 
 void Renderer::Present() {
@@ -419,14 +446,28 @@ std::string Renderer::DriverName() const {
 void Renderer::RenderScene(float alpha) {
     if (!renderer_) return;
     lastAlpha_ = alpha;
-    if (renderDepth_ == 0) {
+    const bool outer = renderDepth_ == 0;
+    DrawList* outerList = recording_;
+    if (outer) {
         stats_ = {};
         ++drawFrame_;
         atlas_.NextFrame();
         DropLargeShapes(false);
     }
+    recording_ = nullptr;
     RefreshSize();
-    ClearClipRect();
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    if (outer) {
+        lists_[current_].Begin(width_, height_);
+        recording_ = &lists_[current_];
+        made_ = 0;
+        whole_ = false;
+    } else {
+        // A frame inside a frame (a screenshot taken while drawing) is made as it goes, over what
+        // the outer frame made so far; the outer one is then made whole, from its start.
+        whole_ = true;
+        made_ = 0;
+    }
     ++renderDepth_;
     DrawWorld(alpha);
     std::vector<std::pair<int, int>> nestedOrder;
@@ -451,6 +492,62 @@ void Renderer::RenderScene(float alpha) {
         ClearClipRect();  // an overlay's clip ends with it
     }
     --renderDepth_;
+    if (outer) {
+        FinishFrame();
+    } else {
+        recording_ = outerList;
+    }
+}
+
+void Renderer::FinishFrame() {
+    DrawList& list = lists_[current_];
+    recording_ = nullptr;
+    // What was made already left the clip where the rest expects it.
+    if (made_ == 0) SDL_RenderSetClipRect(renderer_, nullptr);
+    stats_.whole = true;
+    if (whole_) {
+        list.Draw(renderer_, made_);
+    } else if (keepsPixels_ && shows_ && list.Differences(lists_[1 - current_], areas_)) {
+        list.DrawWithin(renderer_, areas_);
+        stats_.whole = false;
+        for (const PixelRect& r : areas_) stats_.pixelsDrawn += static_cast<long long>(r.w) * r.h;
+    } else {
+        list.Draw(renderer_);
+    }
+    if (stats_.whole) stats_.pixelsDrawn = static_cast<long long>(width_) * height_;
+    shows_ = keepsPixels_;
+    current_ = 1 - current_;
+    for (SDL_Texture* t : doomed_) SDL_DestroyTexture(t);
+    doomed_.clear();
+    immediate_.Begin(width_, height_);
+}
+
+void Renderer::Emitted() {
+    if (recording_) return;
+    immediate_.Draw(renderer_);
+    immediate_.Begin(width_, height_);
+    Forget();
+}
+
+void Renderer::MakePending() {
+    if (!recording_) return;
+    if (made_ == 0) SDL_RenderSetClipRect(renderer_, nullptr);
+    recording_->Draw(renderer_, made_);
+    made_ = recording_->Size();
+    whole_ = true;
+}
+
+void Renderer::DestroyLater(SDL_Texture* texture) {
+    if (!texture) return;
+    if (recording_) {
+        doomed_.push_back(texture);
+    } else {
+        SDL_DestroyTexture(texture);
+    }
+}
+
+void Renderer::Forget() {
+    shows_ = false;
 }
 
 void Renderer::SetClipRect(float x, float y, float w, float h) {
@@ -459,19 +556,22 @@ void Renderer::SetClipRect(float x, float y, float w, float h) {
     const int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
     const int x1 = static_cast<int>(std::ceil(x + std::max(0.0f, w)));
     const int y1 = static_cast<int>(std::ceil(y + std::max(0.0f, h)));
-    const SDL_Rect r{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
-    SDL_RenderSetClipRect(renderer_, &r);
+    const PixelRect r{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    List().Clip(&r);
+    Emitted();
 }
 
 void Renderer::ClearClipRect() {
-    if (renderer_) SDL_RenderSetClipRect(renderer_, nullptr);
+    if (!renderer_) return;
+    List().Clip(nullptr);
+    Emitted();
 }
 
 void Renderer::DrawWorld(float alpha) {
     Camera* cam = Camera::Main();
     const Color bg = cam ? cam->backgroundColor : Color{0, 0, 0, 1};
-    SDL_SetRenderDrawColor(renderer_, ToByte(bg.r), ToByte(bg.g), ToByte(bg.b), 255);
-    SDL_RenderClear(renderer_);
+    List().Clear(ToRgba({bg.r, bg.g, bg.b, 1}));
+    Emitted();
     if (!cam || !Runtime::Exists()) return;
     std::vector<WorldDrawable*> nestedFound;
     std::vector<Ranked> nestedRanked;
@@ -517,12 +617,9 @@ void Renderer::Submit(const ShapeMesh& mesh) {
     }
     // Textured with the atlas's white block when it can be: the same picture, blended in place.
     SDL_Texture* white = UploadAtlas() ? atlasTexture_ : nullptr;
-    if (white) {
-        SDL_SetTextureColorMod(white, 255, 255, 255);
-        SDL_SetTextureAlphaMod(white, 255);
-    }
-    SDL_RenderGeometry(renderer_, white, vertices_.data(), static_cast<int>(vertices_.size()),
-                       mesh.indices.data(), static_cast<int>(mesh.indices.size()));
+    List().Geometry(white, white ? atlasSerial_ : 0, vertices_.data(), static_cast<int>(vertices_.size()),
+                    mesh.indices.data(), static_cast<int>(mesh.indices.size()));
+    Emitted();
 }
 
 bool Renderer::UploadAtlas() {
@@ -536,9 +633,16 @@ bool Renderer::UploadAtlas() {
         // A new texture (a new renderer, or the first draw) takes every row baked so far.
         atlas_.TakeDirty(dirty);
         dirty = {0, 0, ShapeAtlas::kWidth, std::min(atlas_.UsedRows(), ShapeAtlas::kHeight)};
+        atlasSerial_ = nextSerial_++;
     } else if (!atlas_.TakeDirty(dirty)) {
         return true;
+    } else if (atlas_.Resets() != atlasResets_) {
+        // The reset moved shapes that this frame has copied already: those copies are made first.
+        // New shapes alone go where nothing was, and leave every copy made before as it was.
+        MakePending();
+        atlasSerial_ = nextSerial_++;
     }
+    atlasResets_ = atlas_.Resets();
     const SDL_Rect r{dirty.x, dirty.y, dirty.w, dirty.h};
     ++uploads_.uploads;
     uploads_.pixels += static_cast<long long>(dirty.w) * dirty.h;
@@ -548,13 +652,13 @@ bool Renderer::UploadAtlas() {
 
 bool Renderer::DrawSprite(const ShapeAtlas::Sprite* sprite, Vec2 centre, Color color) {
     if (!sprite || !UploadAtlas()) return false;
-    const SDL_Rect src{sprite->x, sprite->y, sprite->w, sprite->h};
-    const SDL_Rect dst{static_cast<int>(std::lround(centre.x)) - sprite->w / 2,
-                       static_cast<int>(std::lround(centre.y)) - sprite->h / 2, sprite->w, sprite->h};
+    const int src[4] = {sprite->x, sprite->y, sprite->w, sprite->h};
+    const float dst[4] = {static_cast<float>(std::lround(centre.x) - sprite->w / 2),
+                          static_cast<float>(std::lround(centre.y) - sprite->h / 2),
+                          static_cast<float>(sprite->w), static_cast<float>(sprite->h)};
     const Color tint = sprite->tint ? color : Color{1, 1, 1, 1};
-    SDL_SetTextureColorMod(atlasTexture_, ToByte(tint.r), ToByte(tint.g), ToByte(tint.b));
-    SDL_SetTextureAlphaMod(atlasTexture_, ToByte(tint.a));
-    SDL_RenderCopy(renderer_, atlasTexture_, &src, &dst);
+    List().Copy(atlasTexture_, atlasSerial_, src, dst, ToRgba(tint));
+    Emitted();
     ++stats_.sprites;
     return true;
 }
@@ -573,7 +677,7 @@ bool Renderer::DrawLarge(Vec2 centre, float radius, float thickness, Color color
             auto oldest = std::min_element(
                 large_.begin(), large_.end(),
                 [](const LargeShape& a, const LargeShape& b) { return a.lastDrawn < b.lastDrawn; });
-            SDL_DestroyTexture(oldest->texture);
+            DestroyLater(oldest->texture);
             large_.erase(oldest);
         }
         SDL_Texture* tex =
@@ -585,16 +689,17 @@ bool Renderer::DrawLarge(Vec2 centre, float radius, float thickness, Color color
         ++uploads_.uploads;
         uploads_.pixels += static_cast<long long>(w) * h;
         ++uploads_.bakes;
-        large_.push_back({key, argb, w, h, tex, drawFrame_});
+        large_.push_back({key, argb, w, h, tex, drawFrame_, nextSerial_++});
         it = large_.end() - 1;
     }
     it->lastDrawn = drawFrame_;
     const Color tint = argb == ShapeAtlas::kWhite ? color : Color{1, 1, 1, 1};
-    SDL_SetTextureColorMod(it->texture, ToByte(tint.r), ToByte(tint.g), ToByte(tint.b));
-    SDL_SetTextureAlphaMod(it->texture, ToByte(tint.a));
-    const SDL_Rect dst{static_cast<int>(std::lround(centre.x)) - w / 2,
-                       static_cast<int>(std::lround(centre.y)) - h / 2, w, h};
-    SDL_RenderCopy(renderer_, it->texture, nullptr, &dst);
+    const int src[4] = {0, 0, w, h};
+    const float dst[4] = {static_cast<float>(std::lround(centre.x) - w / 2),
+                          static_cast<float>(std::lround(centre.y) - h / 2), static_cast<float>(w),
+                          static_cast<float>(h)};
+    List().Copy(it->texture, it->serial, src, dst, ToRgba(tint));
+    Emitted();
     ++stats_.sprites;
     return true;
 }
@@ -606,6 +711,8 @@ void Renderer::DropLargeShapes(bool all) {
         if (drop && l.texture) SDL_DestroyTexture(l.texture);
         return drop;
     });
+    // The screen that had them has gone: its painting buffer (a megabyte for a menu's disc) with it.
+    if (large_.empty()) std::vector<std::uint32_t>().swap(largePixels_.pixels);
 }
 
 void Renderer::FillCircle(Vec2 centre, float radius, Color color) {
@@ -637,9 +744,12 @@ void Renderer::Arc(Vec2 centre, float radius, float thickness, float startDeg, f
     Submit(mesh_);
 }
 
-// On whole pixels: one baked box, or for a box too large to bake, three flat bands and four
-// corners, the quarters of a baked disc, none of them overlapping (a translucent box blends once
-// everywhere). Boxes under two pixels across keep their triangles, whose soft edges still show them.
+// On whole pixels: one baked box, or for a large box, three flat bands and four corners, the
+// quarters of a baked disc, none of them overlapping (a translucent box blends once everywhere).
+// Large opaque boxes are not baked: a menu's dozen would crowd the atlas into starting afresh
+// every frame, and an opaque band is a plain fill, cheaper to draw than a copy, with the same
+// pixels (a translucent band would blend with another rounding than a baked box's copy, so those
+// stay baked). Boxes under two pixels across keep their triangles, whose soft edges still show them.
 void Renderer::FillRoundedRect(float x, float y, float w, float h, float radius, Color color) {
     if (!renderer_ || !(w > 0) || !(h > 0)) return;
     if (Culled(x - 1, y - 1, x + w + 1, y + h + 1)) return;
@@ -651,13 +761,21 @@ void Renderer::FillRoundedRect(float x, float y, float w, float h, float radius,
     const int x1 = x0 + iw, y1 = y0 + ih;
     const float r = std::clamp(radius, 0.0f, std::min(w, h) * 0.5f);
     const int k = std::min({static_cast<int>(std::lround(r)), iw / 2, ih / 2});
-    if (iw >= 2 && ih >= 2) {
+    constexpr int kMaxBakedOpaqueBox = 64 * 64;  // pixels
+    if (iw >= 2 && ih >= 2 && (iw * ih <= kMaxBakedOpaqueBox || ToByte(color.a) != 255)) {
         const ShapeAtlas::Sprite* box = atlas_.RoundedBox(iw, ih, k, ToArgb(color), shapeUse_);
         if (DrawSprite(box, {static_cast<float>(x0 + iw / 2), static_cast<float>(y0 + ih / 2)}, color))
             return;
     }
+    // The corners of an opaque box that could have been one sprite are baked in its colour, as
+    // that sprite would be, so it looks the same to the pixel (a tinted copy rounds its edge
+    // pixels another way); larger ones keep the white disc they always had.
+    const bool opaque = ToByte(color.a) == 255;
+    const bool couldBake =
+        iw <= ShapeAtlas::kMaxSprite && ih <= ShapeAtlas::kMaxSprite && iw * ih <= ShapeAtlas::kMaxSpriteArea;
+    const std::uint32_t corner = opaque && couldBake ? ToArgb(color) : ShapeAtlas::kWhite;
     const ShapeAtlas::Sprite* disc =
-        k > 0 ? atlas_.Circle(static_cast<float>(k), ShapeAtlas::kWhite, shapeUse_) : nullptr;
+        k > 0 ? atlas_.Circle(static_cast<float>(k), corner, shapeUse_) : nullptr;
     if (iw < 2 || ih < 2 || (k > 0 && (!disc || !UploadAtlas()))) {
         mesh_.Clear();
         mesh_.AddRoundedRect(x, y, w, h, radius, color);
@@ -665,28 +783,29 @@ void Renderer::FillRoundedRect(float x, float y, float w, float h, float radius,
         return;
     }
     ++stats_.sprites;
-    SDL_SetRenderDrawColor(renderer_, ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a));
-    auto band = [this](int bx, int by, int bw, int bh) {
-        if (bw <= 0 || bh <= 0) return;
-        const SDL_Rect b{bx, by, bw, bh};
-        SDL_RenderFillRect(renderer_, &b);
-    };
+    const std::uint32_t rgba = ToRgba(color);
     // An opaque band replaces what is under it: a plain fill, far cheaper than blending in software.
-    const bool opaque = ToByte(color.a) == 255;
-    if (opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    const bool blend = !opaque;
+    auto band = [&](int bx, int by, int bw, int bh) {
+        if (bw > 0 && bh > 0) List().Fill({bx, by, bw, bh}, rgba, blend);
+    };
     band(x0 + k, y0, iw - 2 * k, k);
     band(x0, y0 + k, iw, ih - 2 * k);
     band(x0 + k, y1 - k, iw - 2 * k, k);
-    if (opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    if (k == 0) return;
-    SDL_SetTextureColorMod(atlasTexture_, ToByte(color.r), ToByte(color.g), ToByte(color.b));
-    SDL_SetTextureAlphaMod(atlasTexture_, ToByte(color.a));
-    const int cx = disc->x + disc->w / 2, cy = disc->y + disc->h / 2;
-    const SDL_Rect quarters[4][2] = {{{cx - k, cy - k, k, k}, {x0, y0, k, k}},
-                                     {{cx, cy - k, k, k}, {x1 - k, y0, k, k}},
-                                     {{cx - k, cy, k, k}, {x0, y1 - k, k, k}},
-                                     {{cx, cy, k, k}, {x1 - k, y1 - k, k, k}}};
-    for (const auto& q : quarters) SDL_RenderCopy(renderer_, atlasTexture_, &q[0], &q[1]);
+    if (k > 0) {
+        const int cx = disc->x + disc->w / 2, cy = disc->y + disc->h / 2;
+        const int quarters[4][4] = {{cx - k, cy - k, x0, y0},
+                                    {cx, cy - k, x1 - k, y0},
+                                    {cx - k, cy, x0, y1 - k},
+                                    {cx, cy, x1 - k, y1 - k}};
+        for (const auto& q : quarters) {
+            const int src[4] = {q[0], q[1], k, k};
+            const float dst[4] = {static_cast<float>(q[2]), static_cast<float>(q[3]), static_cast<float>(k),
+                                  static_cast<float>(k)};
+            List().Copy(atlasTexture_, atlasSerial_, src, dst, disc->tint ? rgba : 0xFFFFFFFFu);
+        }
+    }
+    Emitted();
 }
 
 void Renderer::FillConvex(const std::vector<Vec2>& points, Color color) {
@@ -728,7 +847,7 @@ int Renderer::CreateTexture(int w, int h, const std::uint32_t* rgba) {
     }
     SDL_Texture* tex = MakeTexture(renderer_, w, h, rgba);
     if (!tex) return 0;
-    Texture entry{tex, w, h, {}};
+    Texture entry{tex, w, h, nextSerial_++, {}};
     if (surface_ || platform::RendererCanBeLost())
         entry.rgba.assign(rgba, rgba + static_cast<size_t>(w) * static_cast<size_t>(h));
     const int id = nextTexture_++;
@@ -739,18 +858,17 @@ int Renderer::CreateTexture(int w, int h, const std::uint32_t* rgba) {
 void Renderer::DestroyTexture(int id) {
     auto it = textures_.find(id);
     if (it == textures_.end()) return;
-    SDL_DestroyTexture(it->second.texture);
+    DestroyLater(it->second.texture);
     textures_.erase(it);
 }
 
 void Renderer::DrawTexture(int id, float x, float y, float w, float h, Color tint) {
     auto it = textures_.find(id);
     if (it == textures_.end() || !renderer_ || !it->second.texture) return;
-    SDL_Texture* tex = it->second.texture;
-    SDL_SetTextureColorMod(tex, ToByte(tint.r), ToByte(tint.g), ToByte(tint.b));
-    SDL_SetTextureAlphaMod(tex, ToByte(tint.a));
-    const SDL_FRect dst{x, y, w, h};
-    SDL_RenderCopyF(renderer_, tex, nullptr, &dst);
+    const int src[4] = {0, 0, it->second.w, it->second.h};
+    const float dst[4] = {x, y, w, h};
+    List().Copy(it->second.texture, it->second.serial, src, dst, ToRgba(tint));
+    Emitted();
 }
 
 int Renderer::AddOverlay(int order, std::function<void(Renderer&)> draw) {
@@ -785,6 +903,12 @@ bool Renderer::SaveScreenshot(const std::string& path) {
         return false;
     }
     return true;
+}
+
+bool Renderer::ReadTarget(std::vector<std::uint32_t>& out) {
+    out.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), 0);
+    return renderer_ && !out.empty() &&
+           SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, out.data(), width_ * 4) == 0;
 }
 
 Color Renderer::ReadPixel(int x, int y) {

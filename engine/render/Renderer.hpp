@@ -13,6 +13,7 @@
 
 #include "engine/core/Math.hpp"
 #include "engine/core/System.hpp"
+#include "engine/render/DrawList.hpp"
 #include "engine/render/ShapeAtlas.hpp"
 #include "engine/render/ShapeMesh.hpp"
 
@@ -44,12 +45,15 @@ struct RendererOptions {
 };
 
 // What the last frame drew: shapes copied from the atlas, shapes drawn as triangles (with their
-// count), and shapes skipped because they lay wholly off the target.
+// count), and shapes skipped because they lay wholly off the target; and the pixels drawn again (a
+// target that keeps its pixels gets only the areas that changed since the frame before).
 struct DrawStats {
     int sprites = 0;
     int meshes = 0;
     int triangles = 0;
     int culled = 0;
+    long long pixelsDrawn = 0;
+    bool whole = false;  // the whole target was drawn
 };
 
 // Pixels sent to textures since the renderer was made: the shape atlas's updates and new textures
@@ -146,6 +150,12 @@ public:
     int AddOverlay(int order, std::function<void(Renderer&)> draw);
     void RemoveOverlay(int id);
 
+    // The next frame is drawn whole, whatever the target shows.
+    void DrawWholeNextFrame() { Forget(); }
+    // The target's pixels as they are (0xAARRGGBB, rows from the top), without drawing; false when
+    // they cannot be read.
+    bool ReadTarget(std::vector<std::uint32_t>& out);
+
     // PNG of the current frame (re-rendered). False, with a line on stderr, on failure.
     bool SaveScreenshot(const std::string& path);
     // One pixel of the frame last drawn (headless) or of a fresh render (windowed).
@@ -175,11 +185,24 @@ private:
         SDL_Texture* texture = nullptr;
         int w = 0;
         int h = 0;
+        std::uint64_t serial = 0;
         // Headless, and where the context can be lost: the pixels, because a new target needs a
         // new renderer and textures belong to the renderer that made them.
         std::vector<std::uint32_t> rgba;
     };
     void MakeWindowRenderer();
+    // The frame's calls are recorded into a list and made once it is complete (FinishFrame). Calls
+    // outside a frame are made at once (Emitted).
+    DrawList& List() { return recording_ ? *recording_ : immediate_; }
+    void Emitted();
+    void FinishFrame();
+    // Makes what the frame recorded so far, before something it used changes (the atlas's pixels
+    // moved by a reset); the frame is then drawn whole.
+    void MakePending();
+    // Destroyed once the frame that may still copy from it has been made.
+    void DestroyLater(SDL_Texture* texture);
+    // The target shows the last list's picture no longer (cleared, resized, made anew).
+    void Forget();
     SDL_Texture* MakeTexture(SDL_Renderer* renderer, int w, int h, const std::uint32_t* rgba);
     void Submit(const ShapeMesh& mesh);
     // False when the atlas texture cannot be made or updated (the caller then draws triangles).
@@ -238,10 +261,25 @@ private:
         int w = 0, h = 0;
         SDL_Texture* texture = nullptr;
         long long lastDrawn = 0;
+        std::uint64_t serial = 0;
     };
     std::vector<LargeShape> large_;
-    ShapeAtlas::Large largePixels_;  // kept: painting the next one reuses its buffer
+    ShapeAtlas::Large largePixels_;  // kept while such shapes are drawn: the next one reuses it
     long long drawFrame_ = 0;
+    std::uint64_t nextSerial_ = 1;   // names textures' pixels for the lists' comparison
+    std::uint64_t atlasSerial_ = 0;  // the atlas texture's pixels: a new one at each update
+    int atlasResets_ = 0;            // the atlas's resets when it was last uploaded
+    // The frame being recorded and the one made before it, which the target shows when keepsPixels_.
+    DrawList lists_[2];
+    int current_ = 0;
+    DrawList* recording_ = nullptr;
+    DrawList immediate_;
+    std::size_t made_ = 0;      // ops of the frame's list made already
+    bool whole_ = false;        // the frame is drawn whole, not by its differences
+    bool keepsPixels_ = false;  // the target keeps its pixels from one frame to the next (software)
+    bool shows_ = false;        // ... and shows the last list's picture
+    std::vector<PixelRect> areas_;
+    std::vector<SDL_Texture*> doomed_;
 };
 
 }  // namespace engine

@@ -138,7 +138,7 @@ void ShapeAtlas::PaintLarge(float radius, float thickness, std::uint32_t argb, L
     out.argb = argb;
     out.w = s.Width();
     out.h = s.Height();
-    out.pixels.assign(static_cast<size_t>(out.w) * static_cast<size_t>(out.h), 0);
+    out.pixels.resize(static_cast<size_t>(out.w) * static_cast<size_t>(out.h));  // every pixel is painted
     Paint(s, argb, out.w, out.h, out.pixels.data(), out.w);
 }
 
@@ -214,37 +214,69 @@ void ShapeAtlas::Paint(const Shape& shape, std::uint32_t argb, int w, int h, std
     const float cw = static_cast<float>(w) * 0.5f, ch = static_cast<float>(h) * 0.5f;
     const float beyond = profile.Extent() + 1.0f, within = profile.r[0] - 1.0f;
     const float outside = beyond * beyond, inside = within > 0 ? within * within : -1.0f;
+    auto pixel = [alpha, rgb](float a) {
+        a = std::clamp(a, 0.0f, 1.0f) * alpha;
+        // Rounds half away from zero as lround does (a is never negative), without its call.
+        return static_cast<std::uint32_t>(static_cast<double>(a * 255.0f) + 0.5) << 24 | rgb;
+    };
+    // The flat parts of the profile, worked out once: most of a large shape's pixels are one of them.
+    const std::uint32_t clear = pixel(0.0f), full = pixel(1.0f), core = pixel(profile.a[0]);
+    if (shape.kind == Shape::kBox) {
+        for (int y = 0; y < h; ++y) {
+            std::uint32_t* row = to + static_cast<size_t>(y) * static_cast<size_t>(stride);
+            const float py = static_cast<float>(y) + 0.5f;
+            for (int x = 0; x < w; ++x) {
+                const float px = static_cast<float>(x) + 0.5f;
+                // Full inside; each corner a quarter of a disc centred `corner` in from both edges.
+                const float dx = px < k                           ? px - k
+                                 : px > static_cast<float>(w) - k ? px - (static_cast<float>(w) - k)
+                                                                  : 0.0f;
+                const float dy = py < k                           ? py - k
+                                 : py > static_cast<float>(h) - k ? py - (static_cast<float>(h) - k)
+                                                                  : 0.0f;
+                row[x] = shape.corner > 0 && dx != 0 && dy != 0
+                             ? pixel(profile.At(std::sqrt(dx * dx + dy * dy)))
+                             : full;
+            }
+        }
+        return;
+    }
+    // Well outside the rim, or well inside a disc's, the profile is flat: no root to take (the
+    // margins of a pixel keep these the profile's own values whatever the rounding). Along a row
+    // the distance falls to the middle and rises after it, so the flat runs are found by halving
+    // and filled, and only the rim's pixels are worked out one by one.
+    int middle = 0;  // the first pixel whose centre is not left of the shape's
+    while (middle < w && static_cast<float>(middle) + 0.5f < cw) ++middle;
+    auto first = [](int lo, int hi, auto&& holds) {  // the first of [lo, hi) that holds, or hi
+        while (lo < hi) {
+            const int mid = lo + (hi - lo) / 2;
+            if (holds(mid)) {
+                hi = mid;
+            } else {
+                lo = mid + 1;
+            }
+        }
+        return lo;
+    };
     for (int y = 0; y < h; ++y) {
         std::uint32_t* row = to + static_cast<size_t>(y) * static_cast<size_t>(stride);
-        const float py = static_cast<float>(y) + 0.5f;
-        for (int x = 0; x < w; ++x) {
-            const float px = static_cast<float>(x) + 0.5f;
-            float dx = px - cw, dy = py - ch, a = 1.0f;
-            if (shape.kind == Shape::kBox) {
-                // Full inside; each corner a quarter of a disc centred `corner` in from both edges.
-                dx = px < k                           ? px - k
-                     : px > static_cast<float>(w) - k ? px - (static_cast<float>(w) - k)
-                                                      : 0.0f;
-                dy = py < k                           ? py - k
-                     : py > static_cast<float>(h) - k ? py - (static_cast<float>(h) - k)
-                                                      : 0.0f;
-                if (shape.corner > 0 && dx != 0 && dy != 0) a = profile.At(std::sqrt(dx * dx + dy * dy));
-            } else {
-                // Well outside the rim, or well inside a disc's, the profile is flat: no root to take
-                // (the margins of a pixel keep these the profile's own values whatever the rounding).
-                const float d2 = dx * dx + dy * dy;
-                if (d2 > outside) {
-                    a = 0.0f;
-                } else if (d2 < inside) {
-                    a = profile.a[0];
-                } else {
-                    a = profile.At(std::sqrt(d2));
-                }
-            }
-            a = std::clamp(a, 0.0f, 1.0f) * alpha;
-            // Rounds half away from zero as lround does (a is never negative), without its call.
-            row[x] = static_cast<std::uint32_t>(static_cast<double>(a * 255.0f) + 0.5) << 24 | rgb;
-        }
+        const float dy = static_cast<float>(y) + 0.5f - ch;
+        auto d2 = [&](int x) {
+            const float dx = static_cast<float>(x) + 0.5f - cw;
+            return dx * dx + dy * dy;
+        };
+        auto rim = [&](int from, int to_) {
+            for (int x = from; x < to_; ++x) row[x] = pixel(profile.At(std::sqrt(d2(x))));
+        };
+        const int a = first(0, middle, [&](int x) { return !(d2(x) > outside); });
+        const int b = first(a, middle, [&](int x) { return d2(x) < inside; });
+        const int c = first(middle, w, [&](int x) { return !(d2(x) < inside); });
+        const int d = first(c, w, [&](int x) { return d2(x) > outside; });
+        std::fill(row, row + a, clear);
+        rim(a, b);
+        std::fill(row + b, row + c, core);
+        rim(c, d);
+        std::fill(row + d, row + w, clear);
     }
 }
 

@@ -9,7 +9,6 @@
 #include <cerrno>
 #include <cstring>
 #include <future>
-#include <map>
 #include <tuple>
 #include <utility>
 
@@ -27,7 +26,13 @@ struct State {
     bool triedAndFailed = false;
     bool ttfStarted = false;
     std::future<std::pair<std::string, std::string>> lookUp;  // LookUpAhead's regular and bold files
-    std::map<std::pair<int, bool>, TTF_Font*> open;
+    // One face for each of regular and bold, set to the size asked for at each use: a face opened
+    // for every size held its own copy of the font's tables (about 200 KB a size, a dozen sizes).
+    struct Face {
+        TTF_Font* font = nullptr;
+        int px = 0;
+    };
+    Face faces[2];
 };
 
 State& S() {
@@ -66,11 +71,15 @@ TTF_Font* Font(int px, bool bold) {
         if (!Fonts::Init(&ignored)) return nullptr;
     }
     px = std::clamp(px, 1, 1024);
-    auto key = std::make_pair(px, bold);
-    if (auto it = s.open.find(key); it != s.open.end()) return it->second;
-    TTF_Font* f = TTF_OpenFont((bold ? s.bold : s.regular).c_str(), px);
-    if (f) s.open[key] = f;
-    return f;
+    State::Face& face = s.faces[bold ? 1 : 0];
+    if (!face.font) {
+        face.font = TTF_OpenFont((bold ? s.bold : s.regular).c_str(), px);
+        face.px = px;
+    } else if (face.px != px) {
+        if (TTF_SetFontSize(face.font, px) != 0) return nullptr;
+        face.px = px;
+    }
+    return face.font;
 }
 
 }  // namespace
@@ -141,8 +150,10 @@ bool Fonts::Ready() {
 
 void Fonts::Shutdown() {
     State& s = S();
-    for (auto& [key, f] : s.open) TTF_CloseFont(f);
-    s.open.clear();
+    for (State::Face& face : s.faces) {
+        if (face.font) TTF_CloseFont(face.font);
+        face = {};
+    }
     s.ready = false;
     s.triedAndFailed = false;
 }

@@ -42,6 +42,29 @@ prepare_freetype() {
   cp "$freetype_modules" "$1/include/freetype/config/ftmodule.h"
 }
 
+# A library's configure step runs each of its checks as a small emcc build, about a second each:
+# SDL2's 160 took most of its build. Their answers depend only on emcc and the library's source, so
+# they are kept in scripts/web/checks/PKG.cmake, keyed by both, and given to CMake as its initial
+# cache; with another emcc or source version the checks run again. UPSWING_WEB_SAVE_CHECKS=1 writes
+# the files anew from configures that ran them.
+checks_dir=$PWD/scripts/web/checks
+
+# checks_key PKG: emcc's version and the source package's version
+checks_key() { echo "$emcc_version | $(cat "$work/src/$1/version" 2>/dev/null)"; }
+
+# save_checks PKG: the check results of the configure just run, as an initial cache
+save_checks() {
+  local pkg=$1 results
+  results=$(sed -n 's/^\(HAVE_[A-Za-z0-9_]*\):INTERNAL=\(.*\)$/set(\1 "\2" CACHE INTERNAL "")/p' \
+    "$work/build/$pkg/CMakeCache.txt")
+  [[ -n $results ]] || return 0
+  mkdir -p "$checks_dir"
+  { echo "# $(checks_key "$pkg")"
+    echo "# Configure-check results of $pkg for emcc (scripts/web/libs.sh); regenerate, do not edit."
+    echo "$results"
+  } >"$checks_dir/$pkg.cmake"
+}
+
 # build PKG [cmake options] (a modules=... word only marks the stamp)
 build() {
   local pkg=$1; shift
@@ -53,12 +76,18 @@ build() {
   rm -rf "$work/src/$pkg"
   fetch_source "$pkg" "$work/src/$pkg"
   if declare -F "prepare_${pkg//-/_}" >/dev/null; then "prepare_${pkg//-/_}" "$tree"; fi
+  basename "$(ls "$work/src/$pkg"/dl/*.dsc | head -1)" .dsc >"$work/src/$pkg/version"
   echo "== building $pkg for the web" >&2
   rm -rf "$work/build/$pkg"
-  emcmake cmake -S "$tree" -B "$work/build/$pkg" -G Ninja -Wno-dev \
+  local seed=() checks=$checks_dir/$pkg.cmake
+  if [[ ${UPSWING_WEB_SAVE_CHECKS:-0} != 1 && -f $checks && $(sed -n 1p "$checks") == "# $(checks_key "$pkg")" ]]; then
+    seed=(-C "$checks")
+  fi
+  emcmake cmake "${seed[@]}" -S "$tree" -B "$work/build/$pkg" -G Ninja -Wno-dev \
     -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF \
     -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" \
     "${options[@]}" >"$log" 2>&1 || { tail -30 "$log" >&2; exit 1; }
+  [[ ${UPSWING_WEB_SAVE_CHECKS:-0} != 1 ]] || save_checks "$pkg"
   cmake --build "$work/build/$pkg" -j "$jobs" >>"$log" 2>&1 &&
     cmake --install "$work/build/$pkg" >>"$log" 2>&1 || { tail -30 "$log" >&2; exit 1; }
   rm -rf "$work/build/$pkg" "$work/src/$pkg"

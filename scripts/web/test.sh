@@ -11,7 +11,8 @@ status=0
 echo "== build/wasm"
 scripts/web/test-deps.sh
 scripts/web/build.sh all -DUPSWING_DESKTOP_GAME="$desktop"
-# The node tests side by side; the browser test alone, so other work does not slow its timed waits.
+# The node tests side by side, then the browser tests side by side (those whose timed checks need
+# the machine to themselves say so with RUN_SERIAL).
 (cd build/wasm && ctest --output-on-failure -j "$jobs" --timeout 600 -L node) || status=1
-(cd build/wasm && ctest --output-on-failure --timeout 900 -L browser) || status=1
+(cd build/wasm && ctest --output-on-failure -j "$jobs" --timeout 900 -L browser) || status=1
 exit $status

@@ -7,9 +7,10 @@ tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
-# Game time stands still while the window is away, so the absence is counted in frames: 4000 of
-# them take a few seconds of the capture, which runs in real time.
-printf '%s\n' 'until sound name=Background within 60' 'wait 1.5' 'focus off' 'frames 4000' 'focus on' \
+# Game time stands still while the window is away, so the absence is counted in frames: on the
+# dummy driver they are not held to the display's rate, and a frame in which nothing moves draws
+# nothing, so 40000 of them take a few seconds of the capture, which runs in real time.
+printf '%s\n' 'until sound name=Background within 60' 'wait 1.5' 'focus off' 'frames 40000' 'focus on' \
     'wait 1.5' 'quit' >"$tmp/away.script"
 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$tmp/away.raw timeout 120 \
     "$game" --seed 2 --autoplay --window 270x480 --data-dir "$tmp/data" --script "$tmp/away.script" \
@@ -25,7 +26,7 @@ pattern=$(od -An -v -td2 -w4 "$tmp/away.raw" | awk '
     END { for (w = 0; w < last; ++w) printf "%s", (peak[w] > 8 ? "s" : "S") }')
 echo "quarter seconds (s sound, S silence): $pattern"
 music=${pattern#"${pattern%%ssss*}"}
-# Music for the 1.5 s before, silence while away (4000 frames: at least a second here), and music
+# Music for the 1.5 s before, silence while away (40000 frames: at least a second here), and music
 # again for the 1.5 s after; the music itself never falls silent for a quarter second.
 [[ $music =~ ^(s+)(S+)(s+)$ ]] || fail "the capture is not music, silence, then music again"
 before=${#BASH_REMATCH[1]} silent=${#BASH_REMATCH[2]} after=${#BASH_REMATCH[3]}

@@ -57,8 +57,9 @@ awk -v p="$peak" 'BEGIN { exit !(p > -12.0) }' || fail "the mix peaked at only $
 [[ $quiet -ge 300 ]] || fail "the background fell silent (a quarter second peaked at $quiet)"
 
 # Stored sound off: the same play, not a sample above silence, music included. Frames go by as
-# fast as the machine draws them, so the run is waited for by its music, as above.
-capture muted 20000 '{"version":1,"values":{"soundplay":{"type":"int","value":1}}}' \
+# fast as the machine draws them (a still screen's frames draw nothing, so a few hundred
+# thousand can pass in the menu's second), so the run is waited for by its music, as above.
+capture muted 400000 '{"version":1,"values":{"soundplay":{"type":"int","value":1}}}' \
     $'until sound name=Background within 60\nwait 2'
 [[ $(count "$tmp/muted.jsonl" Background) -ge 1 ]] || fail "muted: the run never started"
 read -r peak frames quiet < <(levels "$tmp/muted.raw")

@@ -31,7 +31,7 @@ screenshot $tmp/held.png
 release
 wait 0.2
 SCRIPT
-for driver in "" software; do
+for driver in "" software opengl; do
     rm -f "$tmp/held.png"
     SDL_RENDER_DRIVER=$driver "$demo" --script "$tmp/held.script" --trace "$tmp/trace.jsonl" 2>"$tmp/err" ||
         fail "windowed run (renderer '${driver:-default}') exited $?: $(cat "$tmp/err")"
@@ -42,6 +42,27 @@ for driver in "" software; do
     [[ $r -gt 240 && $g -gt 120 && $g -lt 160 && $b -lt 60 ]] ||
         fail "renderer '${driver:-default}': no ball at 270,$y: $r $g $b"
 done
+
+# SDL's software renderer draws straight into the window's pixels: left to SDL, those would reach
+# the screen through an OpenGL texture, and the GL driver (on a machine without a GPU an LLVM
+# rasteriser, about 95 MB) would be loaded all the same.
+SDL_RENDER_DRIVER=software "$demo" --max-frames 600 2>"$tmp/err" &
+pid=$!
+gl=
+for _ in $(seq 50); do
+    grep -q libSDL2 "/proc/$pid/maps" 2>/dev/null && sleep 1 && break
+    sleep 0.1
+done
+gl=$(grep -oE '[^/ ]*(libGLX|libGL\.|libEGL|_dri\.so|libLLVM)[^ ]*' "/proc/$pid/maps" 2>/dev/null | sort -u | tr '\n' ' ')
+kill "$pid" 2>/dev/null
+wait "$pid" 2>/dev/null
+[[ -z "$gl" ]] || fail "a window drawn by the software renderer loaded the GL driver: $gl"
+# Its presents wait for no display, so the loop holds itself to 60 frames a second: 90 frames take
+# a second and a half (a loaded machine only makes them slower), not the blink of a spinning loop.
+start=$EPOCHREALTIME
+SDL_RENDER_DRIVER=software "$demo" --max-frames 90 2>"$tmp/err" || fail "the paced run exited $?: $(cat "$tmp/err")"
+awk -v a="$start" -v b="$EPOCHREALTIME" 'BEGIN { exit !(b - a >= 1.2) }' ||
+    fail "90 frames in a software-drawn window took $(awk -v a="$start" -v b="$EPOCHREALTIME" 'BEGIN { print b - a }') s"
 
 # A scripted resize goes through the window system and arrives as its event.
 cat >"$tmp/resize.script" <<SCRIPT

@@ -62,6 +62,29 @@ check(replayed && replayed.matches === true && replayed.stages === stages,
   `it plays to its end as the run went, stage ${replayed && replayed.stages} of ${stages}: ` +
   `${JSON.stringify(replayed)} ${watch.seen.warnings.join(' | ')}`);
 check(!watch.seen.warnings.some((w) => w.includes('cannot be played')), 'with no warning');
+// Watched to its end, the page's closing screen asks for a tap, and the tap plays the game itself
+// (the address without the run), not the same run again.
+const cdp = await watch.page.createCDPSession();
+const evaluate = (expression) => cdp.send('Runtime.evaluate', { expression, returnByValue: true, userGesture: false })
+  .then((r) => r.result.value);
+const shownBy = Date.now() + 20000;
+while (!(await evaluate("document.getElementById('ended').classList.contains('shown')")) && Date.now() < shownBy)
+  await pause(200);
+const before = watch.seen.requests.length;
+const reloaded = watch.page.waitForNavigation({ timeout: 20000 }).catch(() => null);
+await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: PHONE.width / 2, y: PHONE.height / 2 }] });
+await pause(60);
+await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+await reloaded;
+const drawnBy = Date.now() + 30000;
+let drawn = false;
+while (!drawn && Date.now() < drawnBy) {
+  drawn = await evaluate("document.getElementById('loading').classList.contains('gone')").catch(() => false);
+  if (!drawn) await pause(200);
+}
+const search = await evaluate('location.search').catch(() => null);
+check(drawn && search === '' && !watch.seen.requests.slice(before).some((r) => r.startsWith('/api/v1/runs/')),
+  `a tap once it has ended starts the game, at the address without the run (${JSON.stringify(search)}, drawn ${drawn})`);
 await watch.page.close();
 
 // An id the server has never given out: the game, as the page without one.

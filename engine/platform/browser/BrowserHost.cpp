@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/Runtime.hpp"
+#include "engine/input/Input.hpp"
 #include "engine/input/TextEntry.hpp"
 #include "engine/platform/Platform.hpp"
 #include "engine/social/GameServicesPlatform.hpp"
@@ -61,6 +62,10 @@ bool HostPacesFrames() {
 
 bool RendererCanBeLost() {
     return true;
+}
+
+bool PreferSoftwareWindow() {
+    return false;
 }
 
 bool CanVibrate() {
@@ -150,6 +155,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE void upswing_text(const char* value) {
 // The page's text field took the Enter key.
 extern "C" EMSCRIPTEN_KEEPALIVE void upswing_text_submit() {
     if (engine::Runtime::Exists()) engine::TextEntry::Current().Submit();
+}
+
+// The page calls this when the browser cancels a touch (touchcancel), before SDL hears of it: SDL
+// reports that touch's end as an ordinary lift, which input then takes as a cancel.
+extern "C" EMSCRIPTEN_KEEPALIVE void upswing_touch_cancel(int identifier) {
+    if (engine::Input* input = engine::Input::Current()) input->MarkTouchCancelled(identifier);
 }
 
 // The page's tests measure the buttons and the type through this (browser-host.js).

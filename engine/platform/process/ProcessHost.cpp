@@ -38,6 +38,21 @@ bool RendererCanBeLost() {
     return false;
 }
 
+bool PreferSoftwareWindow() {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+    // A GPU is reached through a DRM render node; without one any GL driver rasterises on the CPU.
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec)) {
+        if (entry.path().filename().string().rfind("renderD", 0) == 0 &&
+            ::access(entry.path().c_str(), R_OK | W_OK) == 0)
+            return false;
+    }
+    return true;
+#else
+    return false;
+#endif
+}
+
 bool CanVibrate() {
     return false;
 }

@@ -383,3 +383,85 @@ TEST(RendererHeadless, AnimatedShapesBakeNothingPerFrameAndStepsBakeAtOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// A target that keeps its pixels (the software one) is drawn again only where the frame's calls
+// differ from the last frame's; what it shows then must be the whole frame drawn afresh, pixel for
+// pixel: moved, faded and scaled shapes, clipped ones, calls put in and taken out, a frame alike.
+TEST(RendererHeadless, AFrameDrawnFromItsDifferencesIsTheFrameDrawnWhole) {
+    Scene s;
+    std::vector<std::uint32_t> label(37 * 23);
+    for (std::size_t i = 0; i < label.size(); ++i)
+        label[i] = 0xFFFFFF00u | static_cast<std::uint32_t>((i * 37) % 256);  // white, varying alpha
+    const int text = s.renderer.CreateTexture(37, 23, label.data());
+    ASSERT_GT(text, 0);
+    struct State {
+        float dx = 0, alpha = 0.6f, scale = 1.5f, sweep = 120;
+        bool clip = true, line = false;
+    };
+    State st;
+    s.renderer.AddOverlay(0, [&](Renderer& r) {
+        r.FillRoundedRect(0, 0, 540, 960, 0, Color::FromBytes(28, 36, 64));
+        r.FillCircle({150 + st.dx, 300}, 120, Color{0.3f, 0.4f, 0.7f, 0.5f});  // too large for the atlas
+        r.FillCircle({400, 700}, 30, kRed);
+        r.FillCircle({470 + st.dx * 3, 80}, 12, kGreen);  // alone: where it was must be cleared
+        r.FillRoundedRect(80, 500 + st.dx, 300, 90, 30, Color{0.9f, 0.5f, 0.2f, st.alpha});
+        r.FillRoundedRect(60.4f, 820, 40, 30, 9, Color{1, 1, 1, 0.3f});
+        r.FillCircle({215 + st.dx * 4, 128}, 6, kRed);  // passes under a part of the scaled label
+        r.DrawTexture(text, 200.5f, 120.25f, 37 * st.scale, 23 * st.scale, Color{1, 0.8f, 0.2f, 1});
+        r.DrawTexture(text, 10, 10, 37, 23, Color{1, 1, 1, st.alpha});
+        r.Arc({270, 480}, 80, 10, 0, st.sweep, kGreen);
+        if (st.clip) {
+            r.SetClipRect(100, 400, 200, 150);
+            r.FillCircle({200 + st.dx, 475}, 100, kGreen);  // cut by the clip on every side
+            r.ClearClipRect();
+        }
+        if (st.line) r.Line({20, 900}, {520, 880}, 6, Color{1, 1, 0, 0.7f});
+    });
+    struct Step {
+        const char* what;
+        void (*change)(State&);
+        bool alike;  // nothing changed: nothing is drawn
+    };
+    const Step steps[] = {
+        {"nothing changed", [](State&) {}, true},
+        {"moved by a pixel and a half", [](State& x) { x.dx += 1.5f; }, false},
+        {"faded", [](State& x) { x.alpha = 0.3f; }, false},
+        {"a scaled copy grew", [](State& x) { x.scale = 2.25f; }, false},
+        {"an arc swept on", [](State& x) { x.sweep = 200; }, false},
+        {"a call put in", [](State& x) { x.line = true; }, false},
+        {"calls taken out", [](State& x) { x.clip = false; }, false},
+        {"everything at once", [](State& x) { x = State{-40, 1, 0.75f, 10, true, false}; }, false},
+        {"nothing changed again", [](State&) {}, true},
+    };
+    s.rt.RunFrame(Runtime::kFixedDelta);
+    EXPECT_TRUE(s.renderer.LastDrawStats().whole) << "the first frame is drawn whole";
+    const long long all = 540LL * 960;
+    std::vector<std::uint32_t> drawn, whole;
+    for (const Step& step : steps) {
+        step.change(st);
+        s.rt.RunFrame(Runtime::kFixedDelta);
+        const engine::DrawStats stats = s.renderer.LastDrawStats();
+        ASSERT_TRUE(s.renderer.ReadTarget(drawn));
+        s.renderer.DrawWholeNextFrame();
+        s.renderer.RenderScene(0);
+        ASSERT_TRUE(s.renderer.LastDrawStats().whole);
+        ASSERT_TRUE(s.renderer.ReadTarget(whole));
+        std::size_t first = 0;
+        while (first < drawn.size() && drawn[first] == whole[first]) ++first;
+        EXPECT_EQ(first, drawn.size())
+            << step.what << ": first differing pixel at " << first % 540 << "," << first / 540 << std::hex
+            << ": " << drawn[first] << " drawn, " << whole[first] << " whole";
+        if (step.alike) {
+            EXPECT_EQ(stats.pixelsDrawn, 0) << step.what;
+        } else {
+            EXPECT_GT(stats.pixelsDrawn, 0) << step.what;
+        }
+        if (std::string(step.what) == "faded") {
+            EXPECT_LT(stats.pixelsDrawn, all / 5) << "a box and a label";
+        }
+    }
+}
+
+}  // namespace

@@ -116,6 +116,25 @@ TEST_F(WidgetsTest, AnUnchangedLabelMakesNoNewTextures) {
     EXPECT_EQ(label->TexturesMade(), 4);
 }
 
+// Each weight is one face whose size is set at each use: going between sizes and weights must give
+// what that size gives alone, never the glyphs or metrics of the size used before.
+TEST_F(WidgetsTest, TextAtASizeIsTheSameWhateverSizeCameBefore) {
+    using engine::Fonts;
+    Fonts::Bitmap big, small, bigAgain, bold;
+    ASSERT_TRUE(Fonts::Render("Best 40", 48, false, &big));
+    ASSERT_TRUE(Fonts::Render("Best 40", 20, false, &small));
+    ASSERT_TRUE(Fonts::Render("Best 40", 48, true, &bold));
+    EXPECT_LT(small.width, big.width);
+    EXPECT_LT(Fonts::LineHeight(20, false), Fonts::LineHeight(48, false));
+    ASSERT_TRUE(Fonts::Render("Best 40", 48, false, &bigAgain));
+    EXPECT_EQ(bigAgain.width, big.width);
+    EXPECT_EQ(bigAgain.height, big.height);
+    EXPECT_TRUE(bigAgain.rgba == big.rgba);
+    EXPECT_TRUE(bold.rgba != big.rgba);
+    EXPECT_EQ(Fonts::Measure("Best 40", 20, false).x, static_cast<float>(small.width));
+    EXPECT_EQ(Fonts::Measure("Best 40", 48, false).x, static_cast<float>(big.width));
+}
+
 TEST_F(WidgetsTest, TextIsAlignedInsideItsRect) {
     struct Case {
         Text::Align align;

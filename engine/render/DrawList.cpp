@@ -1,0 +1,301 @@
+#include "engine/render/DrawList.hpp"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace engine {
+
+namespace {
+// More separate areas than this are drawn as the one box around them.
+constexpr std::size_t kMaxAreas = 8;
+// Past this share of the target, drawing it all costs no more than drawing the parts.
+constexpr double kWholeShare = 0.6;
+
+Uint8 Byte(std::uint32_t rgba, int shift) {
+    return static_cast<Uint8>((rgba >> shift) & 0xffu);
+}
+
+bool Integral(float v) {
+    return std::floor(v) == v;
+}
+
+SDL_Rect ToSdl(const PixelRect& r) {
+    return {r.x, r.y, r.w, r.h};
+}
+}  // namespace
+
+PixelRect PixelRect::Union(const PixelRect& o) const {
+    if (Empty()) return o;
+    if (o.Empty()) return *this;
+    const int x0 = std::min(x, o.x), y0 = std::min(y, o.y);
+    const int x1 = std::max(x + w, o.x + o.w), y1 = std::max(y + h, o.y + o.h);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+PixelRect PixelRect::Intersect(const PixelRect& o) const {
+    const int x0 = std::max(x, o.x), y0 = std::max(y, o.y);
+    const int x1 = std::min(x + w, o.x + o.w), y1 = std::min(y + h, o.y + o.h);
+    if (x1 <= x0 || y1 <= y0) return {x0, y0, 0, 0};
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+DrawList::DrawList() = default;
+DrawList::~DrawList() = default;
+
+void DrawList::Begin(int width, int height) {
+    width_ = width;
+    height_ = height;
+    ops_.clear();
+    vertices_.clear();
+    indices_.clear();
+}
+
+void DrawList::Clear(std::uint32_t rgba) {
+    Op op;
+    op.kind = Kind::kClear;
+    op.rgba = rgba;
+    op.box = Target();
+    ops_.push_back(op);
+}
+
+void DrawList::Copy(SDL_Texture* texture, std::uint64_t serial, const int src[4], const float dst[4],
+                    std::uint32_t rgba) {
+    Op op;
+    op.kind = Kind::kCopy;
+    op.texture = texture;
+    op.serial = serial;
+    op.rgba = rgba;
+    std::copy(src, src + 4, op.src);
+    std::copy(dst, dst + 4, op.dst);
+    op.exact = Integral(dst[0]) && Integral(dst[1]) && dst[2] == static_cast<float>(src[2]) &&
+               dst[3] == static_cast<float>(src[3]);
+    // A scaled copy may reach a pixel past its rect's edges as SDL rounds them.
+    const int margin = op.exact ? 0 : 1;
+    const int x0 = static_cast<int>(std::floor(dst[0])) - margin;
+    const int y0 = static_cast<int>(std::floor(dst[1])) - margin;
+    const int x1 = static_cast<int>(std::ceil(dst[0] + dst[2])) + margin;
+    const int y1 = static_cast<int>(std::ceil(dst[1] + dst[3])) + margin;
+    op.box = PixelRect{x0, y0, x1 - x0, y1 - y0}.Intersect(Target());
+    ops_.push_back(op);
+}
+
+void DrawList::Fill(const PixelRect& r, std::uint32_t rgba, bool blend) {
+    Op op;
+    op.kind = Kind::kFill;
+    op.rgba = rgba;
+    op.on = blend;
+    op.dst[0] = static_cast<float>(r.x);
+    op.dst[1] = static_cast<float>(r.y);
+    op.dst[2] = static_cast<float>(r.w);
+    op.dst[3] = static_cast<float>(r.h);
+    op.box = r.Intersect(Target());
+    ops_.push_back(op);
+}
+
+void DrawList::Geometry(SDL_Texture* texture, std::uint64_t serial, const SDL_Vertex* vertices, int count,
+                        const int* indices, int indexCount) {
+    if (count <= 0 || indexCount <= 0) return;
+    Op op;
+    op.kind = Kind::kGeometry;
+    op.texture = texture;
+    op.serial = serial;
+    op.first = static_cast<std::uint32_t>(vertices_.size());
+    op.count = static_cast<std::uint32_t>(count);
+    op.firstIndex = static_cast<std::uint32_t>(indices_.size());
+    op.indexCount = static_cast<std::uint32_t>(indexCount);
+    vertices_.insert(vertices_.end(), vertices, vertices + count);
+    indices_.insert(indices_.end(), indices, indices + indexCount);
+    float x0 = vertices[0].position.x, y0 = vertices[0].position.y, x1 = x0, y1 = y0;
+    for (int i = 1; i < count; ++i) {
+        x0 = std::min(x0, vertices[i].position.x);
+        x1 = std::max(x1, vertices[i].position.x);
+        y0 = std::min(y0, vertices[i].position.y);
+        y1 = std::max(y1, vertices[i].position.y);
+    }
+    const int bx0 = static_cast<int>(std::floor(x0)) - 1, by0 = static_cast<int>(std::floor(y0)) - 1;
+    const int bx1 = static_cast<int>(std::ceil(x1)) + 1, by1 = static_cast<int>(std::ceil(y1)) + 1;
+    op.box = PixelRect{bx0, by0, bx1 - bx0, by1 - by0}.Intersect(Target());
+    ops_.push_back(op);
+}
+
+void DrawList::Clip(const PixelRect* r) {
+    Op op;
+    op.kind = Kind::kClip;
+    op.on = r != nullptr;
+    if (r) {
+        op.dst[0] = static_cast<float>(r->x);
+        op.dst[1] = static_cast<float>(r->y);
+        op.dst[2] = static_cast<float>(r->w);
+        op.dst[3] = static_cast<float>(r->h);
+        op.box = *r;
+    } else {
+        op.box = Target();
+    }
+    ops_.push_back(op);
+}
+
+void DrawList::Make(SDL_Renderer* renderer, const Op& op) const {
+    switch (op.kind) {
+        case Kind::kClear:
+            SDL_SetRenderDrawColor(renderer, Byte(op.rgba, 24), Byte(op.rgba, 16), Byte(op.rgba, 8),
+                                   Byte(op.rgba, 0));
+            SDL_RenderClear(renderer);
+            break;
+        case Kind::kCopy: {
+            SDL_SetTextureColorMod(op.texture, Byte(op.rgba, 24), Byte(op.rgba, 16), Byte(op.rgba, 8));
+            SDL_SetTextureAlphaMod(op.texture, Byte(op.rgba, 0));
+            const SDL_Rect src{op.src[0], op.src[1], op.src[2], op.src[3]};
+            const SDL_FRect dst{op.dst[0], op.dst[1], op.dst[2], op.dst[3]};
+            SDL_RenderCopyF(renderer, op.texture, &src, &dst);
+            break;
+        }
+        case Kind::kFill: {
+            // An opaque fill replaces what is under it: far cheaper than blending in software.
+            if (!op.on) SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(renderer, Byte(op.rgba, 24), Byte(op.rgba, 16), Byte(op.rgba, 8),
+                                   Byte(op.rgba, 0));
+            const SDL_Rect r{static_cast<int>(op.dst[0]), static_cast<int>(op.dst[1]),
+                             static_cast<int>(op.dst[2]), static_cast<int>(op.dst[3])};
+            SDL_RenderFillRect(renderer, &r);
+            if (!op.on) SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+            break;
+        }
+        case Kind::kGeometry:
+            if (op.texture) {
+                SDL_SetTextureColorMod(op.texture, 255, 255, 255);
+                SDL_SetTextureAlphaMod(op.texture, 255);
+            }
+            SDL_RenderGeometry(renderer, op.texture, vertices_.data() + op.first, static_cast<int>(op.count),
+                               indices_.data() + op.firstIndex, static_cast<int>(op.indexCount));
+            break;
+        case Kind::kClip:
+            if (op.on) {
+                const SDL_Rect r = ToSdl(op.box);
+                SDL_RenderSetClipRect(renderer, &r);
+            } else {
+                SDL_RenderSetClipRect(renderer, nullptr);
+            }
+            break;
+    }
+}
+
+void DrawList::Draw(SDL_Renderer* renderer, std::size_t from) const {
+    for (std::size_t i = from; i < ops_.size(); ++i) Make(renderer, ops_[i]);
+}
+
+void DrawList::DrawWithin(SDL_Renderer* renderer, const std::vector<PixelRect>& areas) const {
+    for (const PixelRect& area : areas) {
+        PixelRect limit = area;
+        SDL_Rect r = ToSdl(limit);
+        SDL_RenderSetClipRect(renderer, &r);
+        for (const Op& op : ops_) {
+            if (op.kind == Kind::kClip) {
+                limit = op.on ? op.box.Intersect(area) : area;
+                r = ToSdl(limit);
+                SDL_RenderSetClipRect(renderer, &r);
+                continue;
+            }
+            if (!op.box.Overlaps(limit)) continue;
+            if (op.kind == Kind::kClear) {
+                // A clear ignores the clip: the same colour as a plain fill of the area instead.
+                Op fill = op;
+                fill.kind = Kind::kFill;
+                fill.on = false;
+                fill.dst[0] = static_cast<float>(limit.x);
+                fill.dst[1] = static_cast<float>(limit.y);
+                fill.dst[2] = static_cast<float>(limit.w);
+                fill.dst[3] = static_cast<float>(limit.h);
+                Make(renderer, fill);
+                continue;
+            }
+            Make(renderer, op);
+        }
+    }
+    SDL_RenderSetClipRect(renderer, nullptr);
+}
+
+bool DrawList::Same(const Op& a, const DrawList& other, const Op& b) const {
+    if (a.kind != b.kind || a.on != b.on || a.rgba != b.rgba || a.serial != b.serial || a.count != b.count ||
+        a.indexCount != b.indexCount || std::memcmp(a.src, b.src, sizeof a.src) != 0 ||
+        std::memcmp(a.dst, b.dst, sizeof a.dst) != 0)
+        return false;
+    if (a.kind != Kind::kGeometry) return true;
+    return std::memcmp(vertices_.data() + a.first, other.vertices_.data() + b.first,
+                       sizeof(SDL_Vertex) * a.count) == 0 &&
+           std::memcmp(indices_.data() + a.firstIndex, other.indices_.data() + b.firstIndex,
+                       sizeof(int) * a.indexCount) == 0;
+}
+
+PixelRect DrawList::Reach(const Op& op) const {
+    return op.kind == Kind::kClip && !op.on ? Target() : op.box.Intersect(Target());
+}
+
+bool DrawList::Differences(const DrawList& before, std::vector<PixelRect>& out) const {
+    out.clear();
+    if (width_ != before.width_ || height_ != before.height_ || ops_.empty() || before.ops_.empty())
+        return false;
+    const Op& clear = ops_.front();
+    if (clear.kind != Kind::kClear || !Same(clear, before, before.ops_.front())) return false;
+    auto add = [&out](const PixelRect& r) {
+        if (!r.Empty()) out.push_back(r);
+    };
+    const std::size_t n = ops_.size(), m = before.ops_.size();
+    if (n == m) {
+        for (std::size_t i = 1; i < n; ++i) {
+            if (Same(ops_[i], before, before.ops_[i])) continue;
+            add(Reach(ops_[i]));
+            add(before.Reach(before.ops_[i]));
+        }
+    } else {
+        // Ops put in or taken out: what lies between the common start and the common end.
+        std::size_t head = 1;
+        while (head < n && head < m && Same(ops_[head], before, before.ops_[head])) ++head;
+        std::size_t tail = 0;
+        while (tail < n - head && tail < m - head &&
+               Same(ops_[n - 1 - tail], before, before.ops_[m - 1 - tail]))
+            ++tail;
+        for (std::size_t i = head; i < n - tail; ++i) add(Reach(ops_[i]));
+        for (std::size_t i = head; i < m - tail; ++i) add(before.Reach(before.ops_[i]));
+    }
+    // A scaled copy is not cut pixel for pixel by a clip: an area that reaches one takes it whole.
+    // Areas that overlap are merged (each is drawn on its own, and a pixel must be drawn once).
+    auto settle = [this, &out] {
+        for (bool changed = true; changed;) {
+            changed = false;
+            for (PixelRect& area : out) {
+                for (const Op& op : ops_) {
+                    if (op.kind != Kind::kCopy || op.exact || !op.box.Overlaps(area) || area.Contains(op.box))
+                        continue;
+                    area = area.Union(op.box);
+                    changed = true;
+                }
+            }
+            for (std::size_t i = 0; i < out.size(); ++i) {
+                for (std::size_t j = i + 1; j < out.size();) {
+                    if (!out[i].Overlaps(out[j])) {
+                        ++j;
+                        continue;
+                    }
+                    out[i] = out[i].Union(out[j]);
+                    out.erase(out.begin() + static_cast<std::ptrdiff_t>(j));
+                    changed = true;
+                }
+            }
+        }
+    };
+    settle();
+    if (out.size() > kMaxAreas) {
+        PixelRect all;
+        for (const PixelRect& r : out) all = all.Union(r);
+        out.assign(1, all);
+        settle();
+    }
+    double covered = 0;
+    for (const PixelRect& r : out) covered += static_cast<double>(r.w) * r.h;
+    return covered < kWholeShare * static_cast<double>(width_) * height_;
+}
+
+}  // namespace engine
