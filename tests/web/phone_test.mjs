@@ -179,7 +179,7 @@ check(install.installabilityErrors.length === 0,
       'installable: ' + (JSON.stringify(install.installabilityErrors.map((e) => e.errorId)) || '[]'));
 const manifest = await app.cdp.send('Page.getAppManifest');
 check(manifest.errors.length === 0 && /"maskable"/.test(manifest.data || ''), 'the manifest parses and has a maskable icon');
-check(await read(app, "Module.canvas.getAttribute('aria-label').length > 20"), 'the canvas is labelled for assistive technology');
+check(await read(app, "(Module.canvas.getAttribute('aria-label') || '').length > 20"), 'the canvas is labelled for assistive technology');
 const firstScript = await scriptOf(app);
 await app.setOfflineMode(true);
 app.events = [];
