@@ -539,7 +539,7 @@ void Renderer::MakePending() {
 
 void Renderer::DestroyLater(SDL_Texture* texture) {
     if (!texture) return;
-    if (recording_) {
+    if (recording_ || renderDepth_ > 0) {  // a frame inside a frame too: the outer one may copy it
         doomed_.push_back(texture);
     } else {
         SDL_DestroyTexture(texture);
