@@ -67,7 +67,7 @@ function(upswing_web_executable target)
   list(TRANSFORM host_js PREPEND "SHELL:--pre-js " OUTPUT_VARIABLE pre_js)
   target_link_options(${target} PRIVATE -sENVIRONMENT=web
     ${pre_js} "SHELL:--preload-file ${fonts}@/fonts"
-    "-sEXPORTED_FUNCTIONS=[\"_main\",\"_upswing_back\",\"_upswing_network\",\"_upswing_context_restored\",\"_upswing_touch_targets\",\"_upswing_pause\"]"
+    "-sEXPORTED_FUNCTIONS=[\"_main\",\"_upswing_back\",\"_upswing_network\",\"_upswing_context_restored\",\"_upswing_touch_targets\",\"_upswing_pause\",\"_upswing_touch_cancel\"]"
     ${web_library_funcs})
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${host_js})
   # The site: the page, its worker, manifest and icons, the game's files under hashed names, and
@@ -85,17 +85,19 @@ function(upswing_web_executable target)
     COMMENT "Laying out the site in ${UPSWING_SITE_DIR}")
   add_custom_target(upswing_site ALL DEPENDS ${CMAKE_BINARY_DIR}/site.stamp)
   # The page played by touch in headless Chromium (puppeteer-core from scripts/web/deps.sh).
-  add_test(NAME web.browser COMMAND bash ${CMAKE_SOURCE_DIR}/tests/web/browser_test.sh
-    ${UPSWING_SITE_DIR} ${CMAKE_BINARY_DIR}/browser-test)
+  # Each browser test is served and run by page_test.sh: page_test.sh SITE_DIR OUT_DIR TEST.mjs.
+  set(page_test bash ${CMAKE_SOURCE_DIR}/tests/web/page_test.sh)
+  add_test(NAME web.browser COMMAND ${page_test} ${UPSWING_SITE_DIR} ${CMAKE_BINARY_DIR}/browser-test
+    browser_test.mjs)
   # What a phone takes for granted (sound, hiding, a lost context, loading, installing, off line).
   add_test(NAME web.phone COMMAND bash ${CMAKE_SOURCE_DIR}/tests/web/phone_test.sh
     ${page_dir} ${CMAKE_SOURCE_DIR}/web ${UPSWING_SITE_DIR} ${CMAKE_BINARY_DIR}/phone-test)
   # Touch targets and type measured on phone and laptop screens, upright and sideways.
-  add_test(NAME web.touch_targets COMMAND bash ${CMAKE_SOURCE_DIR}/tests/web/touch_targets_test.sh
-    ${UPSWING_SITE_DIR} ${CMAKE_BINARY_DIR}/touch-targets)
+  add_test(NAME web.touch_targets COMMAND ${page_test} ${UPSWING_SITE_DIR} ${CMAKE_BINARY_DIR}/touch-targets
+    touch_targets_test.mjs)
   # What the page keeps in IndexedDB, across tabs, closes and failing storage.
-  add_test(NAME web.storage COMMAND bash ${CMAKE_SOURCE_DIR}/tests/web/storage_test.sh
-    ${UPSWING_SITE_DIR} ${CMAKE_BINARY_DIR}/storage-test)
+  add_test(NAME web.storage COMMAND ${page_test} ${UPSWING_SITE_DIR} ${CMAKE_BINARY_DIR}/storage-test
+    storage_test.mjs)
   set_tests_properties(web.browser web.phone web.touch_targets web.storage PROPERTIES LABELS browser)
   # The browser tests run side by side, but this one alone: it times the loading screen's first
   # paint and a catch's vibration, which another Chromium on a two-core machine delays.

@@ -1,14 +1,16 @@
 // The web build's phone screenshots in docs/: the loading screen on a slow connection, the game
-// installed as an app (its own standalone window, from the manifest), and a phone held sideways
-// in play. Run by docs/make_web_screenshots.sh, which serves the site.
-// Usage: node make_web_screenshots.mjs URL OUT_DIR
+// in an app's own window (display mode standalone, as installed from the manifest), and a phone
+// held sideways in play. Run by docs/make_web_screenshots.sh, which serves the site and starts
+// the X display the app window opens on.
+// Usage: node make_web_screenshots.mjs URL OUT_DIR X_DISPLAY
 import fs from 'node:fs';
 import path from 'node:path';
+import { execFileSync } from 'node:child_process';
 import { createRequire } from 'node:module';
 
-const [url, outDir] = process.argv.slice(2);
-if (!url || !outDir) {
-  console.error('usage: node make_web_screenshots.mjs URL OUT_DIR');
+const [url, outDir, display] = process.argv.slice(2);
+if (!url || !outDir || !display) {
+  console.error('usage: node make_web_screenshots.mjs URL OUT_DIR X_DISPLAY');
   process.exit(2);
 }
 const require = createRequire(path.resolve(process.env.UPSWING_WEB_TOOLS || 'build/web-tools', 'package.json'));
@@ -65,17 +67,41 @@ for (let end = Date.now() + 60000; Date.now() < end; await pause(100)) {
 await save(page, 'web-loading.png');
 await page.browserContext().close();
 
-// The installed app: its own window is the whole screen, with no address bar. This Chromium can
-// neither install an app nor emulate the display mode over CDP, so this is the page at the full
-// 390x844 of the phone, as the app's window shows it, on the menu.
-page = await open(PHONE);
-await page.goto(url + '?trace');
-await until(page, { event: 'scene_loaded', scene: 'SceneStart' });
-await tap(page, PHONE.width / 2, PHONE.height / 2);
-await until(page, { event: 'scene_loaded', scene: 'SceneMain' });
-await pause(1000);
-await save(page, 'web-standalone.png');
-await page.browserContext().close();
+// The installed app: Chromium's own app window (--app, on the X display make_web_screenshots.sh
+// starts), which has no address bar or tabs and in which the page's display mode is `standalone`,
+// as in an installed app; captured from the display, so what shows is the window and nothing the
+// page draws alone. On the menu.
+{
+  const app = await puppeteer.launch({
+    executablePath: process.env.CHROMIUM || '/usr/bin/chromium', headless: false, defaultViewport: null,
+    env: { ...process.env, DISPLAY: display },
+    // Without the automation switch, whose notice bar would cover the top of the window.
+    ignoreDefaultArgs: ['--enable-automation'],
+    args: ['--no-sandbox', '--disable-dev-shm-usage', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
+      `--app=${url}?trace`, `--window-size=${PHONE.width},${PHONE.height}`, '--window-position=0,0',
+      // --test-type: no notice bar for --no-sandbox either.
+      '--force-device-scale-factor=1', '--no-first-run', '--no-default-browser-check', '--test-type'],
+  });
+  let window;
+  for (let end = Date.now() + 20000; !window && Date.now() < end; await pause(100)) {
+    window = (await app.pages()).find((p) => p.url().startsWith(url));
+  }
+  if (!window) throw new Error('the app window did not open');
+  // The start screen gives way to the menu by itself.
+  window.events = [];
+  window.on('console', (m) => {
+    const text = m.text();
+    if (text.startsWith('{"') && text.includes('"event":')) window.events.push(JSON.parse(text));
+  });
+  await until(window, { event: 'scene_loaded', scene: 'SceneMain' }, 60);
+  await pause(1000);
+  const mode = await window.evaluate(() => matchMedia('(display-mode: standalone)').matches);
+  if (!mode) throw new Error('the app window is not in the standalone display mode');
+  execFileSync('import', ['-display', display, '-window', 'root', '-crop', `${PHONE.width}x${PHONE.height}+0+0`,
+    path.join(outDir, 'web-standalone.png')]);
+  console.log('wrote web-standalone.png');
+  await app.close();
+}
 
 // Sideways, in play: the stage with the tutorial's hint, the ball on its ring.
 const SIDEWAYS = { ...PHONE, width: PHONE.height, height: PHONE.width };

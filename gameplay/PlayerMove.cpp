@@ -51,6 +51,7 @@ void PlayerMove::OnTouchStart(const engine::TouchInfo& touch) {
     if (touch.picked.Get() != &Object()) return;
     IsMove = true;
     _dragFinger = touch.finger;
+    _grabbedAt = GetTransform().Position();
     _body2D->SetKinematic(true);
 }
 
@@ -97,10 +98,25 @@ void PlayerMove::Update() {
 // A thumb resting elsewhere on the screen neither takes the drag over nor lets the ball go.
 void PlayerMove::OnTouchUp(const engine::TouchInfo& touch) {
     if (!IsMove || touch.finger != _dragFinger) return;
+    if (touch.cancelled) {
+        CancelDrag();
+        return;
+    }
     engine::TouchGestures::Get().SetEnabled(false);
     if (_body2D) _body2D->SetKinematic(false);
     IsMove = false;
     StartTask(CoRelease());
+}
+
+// Let go where it was dragged, the stretched spring would fling it: it goes back, at rest, to where
+// it hung, and may be grabbed again.
+void PlayerMove::CancelDrag() {
+    IsMove = false;
+    GetTransform().SetPosition(_grabbedAt);
+    if (!_body2D) return;
+    _body2D->SetKinematic(false);
+    _body2D->SetVelocity({0, 0});
+    _body2D->SetAngularVelocity(0);
 }
 
 engine::Task PlayerMove::CoRelease() {

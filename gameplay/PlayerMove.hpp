@@ -2,6 +2,7 @@
 // The ball's swing control: a touch on the hanging ball starts a drag (the ball follows the
 // finger, at most _maxDistance from its anchor); lifting the finger lets the spring fling it, the
 // spring is cut a quarter period later, and a ball still uncaught _deathTime after that ends the run.
+// A drag whose touch the system cancels flings nothing: the ball hangs again where it was grabbed.
 // Once a missed ball has left the view, a tap anywhere ends that wait at once.
 #include "engine/core/Component.hpp"
 #include "engine/core/ComponentCache.hpp"
@@ -49,6 +50,7 @@ public:
 private:
     void OnTouchStart(const engine::TouchInfo& touch);
     void OnTouchUp(const engine::TouchInfo& touch);
+    void CancelDrag();
     engine::Task CoRelease();
     engine::Task CoIsGameOver();
     void EndRun();
@@ -62,6 +64,7 @@ private:
     float _deathTime;           // seconds
     // The finger that touched the ball: the drag follows it alone, until it lifts.
     int _dragFinger = 0;
+    engine::Vec3 _grabbedAt;  // where the ball hung when the drag began
     bool _knocked = false;
     engine::Disposable _touchStart;
     engine::Disposable _touchUp;

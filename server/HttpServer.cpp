@@ -15,19 +15,29 @@ std::string Lower(std::string s) {
     return s;
 }
 
-void Send(const ApiResponse& r, httplib::Response& res) {
+// The coding the library compresses an answer with: br wherever the request names it, else gzip,
+// whatever their q-values say.
+const char* LibraryCoding(const std::string& acceptEncoding) {
+    if (acceptEncoding.find("br") != std::string::npos) return "br";
+    if (acceptEncoding.find("gzip") != std::string::npos) return "gzip";
+    return nullptr;
+}
+
+void Send(const ApiResponse& r, httplib::Response& res, const std::string& acceptEncoding) {
     res.status = r.status;
     bool encoded = false;
     for (const auto& [k, v] : r.headers) {
         res.set_header(k, v);
         encoded = encoded || k == "Content-Encoding";
     }
-    if (!encoded) {
-        // The library compresses this itself when the client accepts it.
+    // The library compresses this itself when the client accepts it, unless the coding it would
+    // pick is one the request refuses (gzip;q=0): then it goes out as it is.
+    const char* coding = LibraryCoding(acceptEncoding);
+    if (r.body.empty() || (!encoded && (!coding || StaticFiles::Accepts(acceptEncoding, coding)))) {
         res.set_content(r.body, r.contentType);
         return;
     }
-    // Already compressed: a body with a known length goes out as it is, never compressed twice.
+    // Already compressed, or not to be: a body with a known length goes out as it is.
     auto body = std::make_shared<std::string>(r.body);
     res.set_content_provider(body->size(), r.contentType,
                              [body](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
@@ -60,7 +70,8 @@ HttpServer::HttpServer(Api& api, const StaticFiles* files, HttpLimits limits)
         std::size_t bytes = 0;
         for (const auto& [k, v] : req.headers) bytes += k.size() + v.size() + 4;
         if (req.headers.size() > limits_.maxHeaderCount || bytes > limits_.maxHeaderBytes) {
-            Send({431, "{\"error\":\"the request's headers are too large\"}", "application/json", {}}, res);
+            Send({431, "{\"error\":\"the request's headers are too large\"}", "application/json", {}}, res,
+                 req.get_header_value("Accept-Encoding"));
             return httplib::Server::HandlerResponse::Handled;
         }
         return httplib::Server::HandlerResponse::Unhandled;
@@ -68,10 +79,11 @@ HttpServer::HttpServer(Api& api, const StaticFiles* files, HttpLimits limits)
     // Errors the library answers on its own (a request it cannot read, a body past the cap) say
     // what went wrong in JSON, as every other refusal does.
     using Handled = httplib::Server::HandlerWithResponse;
-    http_->set_error_handler(Handled([](const httplib::Request&, httplib::Response& res) {
+    http_->set_error_handler(Handled([](const httplib::Request& req, httplib::Response& res) {
         if (!res.body.empty() || res.has_header("Content-Type"))
             return httplib::Server::HandlerResponse::Unhandled;
-        res.set_content(Api::TransportError(res.status), "application/json");
+        Send({res.status, Api::TransportError(res.status), "application/json", {}}, res,
+             req.get_header_value("Accept-Encoding"));
         return httplib::Server::HandlerResponse::Handled;
     }));
 
@@ -84,10 +96,11 @@ HttpServer::HttpServer(Api& api, const StaticFiles* files, HttpLimits limits)
             for (const auto& [k, v] : req.params) a.params.emplace(k, v);
             a.body = body;
             a.remoteAddress = req.remote_addr;
-            Send(api_.Handle(a), res);
+            Send(api_.Handle(a), res, req.get_header_value("Accept-Encoding"));
             return;
         }
-        Send(files_->Serve(req.method, req.path, req.get_header_value("Accept-Encoding")), res);
+        const std::string accept = req.get_header_value("Accept-Encoding");
+        Send(files_->Serve(req.method, req.path, accept), res, accept);
     };
     auto bodiless = [handle](const httplib::Request& req, httplib::Response& res) {
         handle(req, res, req.body);
@@ -111,7 +124,7 @@ HttpServer::HttpServer(Api& api, const StaticFiles* files, HttpLimits limits)
             if (res.status < 400) res.status = 400;
             return;
         }
-        if (refused) return Send(*refused, res);
+        if (refused) return Send(*refused, res, req.get_header_value("Accept-Encoding"));
         handle(req, res, body);
     };
     const char* any = ".*";

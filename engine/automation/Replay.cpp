@@ -18,10 +18,11 @@ constexpr struct {
     ReplayEvent::Kind kind;
     const char* name;
 } kKinds[] = {
-    {ReplayEvent::Kind::Down, "down"},   {ReplayEvent::Kind::Move, "move"},
-    {ReplayEvent::Kind::Up, "up"},       {ReplayEvent::Kind::Back, "back"},
-    {ReplayEvent::Kind::Wheel, "wheel"}, {ReplayEvent::Kind::Screen, "screen"},
-    {ReplayEvent::Kind::Focus, "focus"}, {ReplayEvent::Kind::Network, "network"},
+    {ReplayEvent::Kind::Down, "down"},     {ReplayEvent::Kind::Move, "move"},
+    {ReplayEvent::Kind::Up, "up"},         {ReplayEvent::Kind::Back, "back"},
+    {ReplayEvent::Kind::Wheel, "wheel"},   {ReplayEvent::Kind::Screen, "screen"},
+    {ReplayEvent::Kind::Focus, "focus"},   {ReplayEvent::Kind::Network, "network"},
+    {ReplayEvent::Kind::Cancel, "cancel"},
 };
 
 const char* KindName(ReplayEvent::Kind kind) {
@@ -121,6 +122,7 @@ std::string Replay::Write() const {
             case ReplayEvent::Kind::Down:
             case ReplayEvent::Kind::Move:
             case ReplayEvent::Kind::Up:
+            case ReplayEvent::Kind::Cancel:
                 item.push_back(e.finger);
                 if (e.hasPos) {
                     item.push_back(Num(e.pos.x));
@@ -308,8 +310,10 @@ bool Replay::Read(std::string_view text, Replay* out, std::string* error) {
         switch (e.kind) {
             case ReplayEvent::Kind::Down:
             case ReplayEvent::Kind::Move:
-            case ReplayEvent::Kind::Up: {
-                const bool bare = e.kind == ReplayEvent::Kind::Up && item.size() == 3;
+            case ReplayEvent::Kind::Up:
+            case ReplayEvent::Kind::Cancel: {
+                const bool lift = e.kind == ReplayEvent::Kind::Up || e.kind == ReplayEvent::Kind::Cancel;
+                const bool bare = lift && item.size() == 3;
                 if (!bare && !arity(3, ", finger, x, y")) return done();
                 auto finger = r.Integer(item[2], where + " finger", 0, kMaxFinger);
                 if (!finger) return done();

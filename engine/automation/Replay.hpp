@@ -14,14 +14,15 @@
 namespace engine {
 
 struct ReplayEvent {
-    // Down, Move, Up, Back and Wheel are input's own events; Screen, Focus and Network are changes
-    // seen at the end of the frame and made again at the start of that frame.
-    enum class Kind { Down, Move, Up, Back, Wheel, Screen, Focus, Network };
+    // Down, Move, Up, Back, Wheel and Cancel (a lift the system took away) are input's own events;
+    // Screen, Focus and Network are changes seen at the end of the frame and made again at the
+    // start of that frame.
+    enum class Kind { Down, Move, Up, Back, Wheel, Screen, Focus, Network, Cancel };
     std::int64_t frame = 0;  // of the run, from 0
     Kind kind = Kind::Down;
-    int finger = 0;      // Down, Move, Up
-    Vec2 pos;            // top-left pixels: Down, Move, Up (when hasPos), Wheel
-    bool hasPos = true;  // an Up may come without a position
+    int finger = 0;      // Down, Move, Up, Cancel
+    Vec2 pos;            // top-left pixels: Down, Move, Up and Cancel (when hasPos), Wheel
+    bool hasPos = true;  // an Up or a Cancel may come without a position
     Vec2 steps;          // Wheel
     int width = 0;       // Screen, pixels
     int height = 0;

@@ -67,6 +67,9 @@ void ReplayPlayer::Apply(const ReplayEvent& e) {
         case ReplayEvent::Kind::Up:
             if (input) input->Inject({Input::Raw::Up, e.finger, e.hasPos ? e.pos : Vec2{}, e.hasPos});
             break;
+        case ReplayEvent::Kind::Cancel:
+            if (input) input->Inject({Input::Raw::Cancel, e.finger, e.hasPos ? e.pos : Vec2{}, e.hasPos});
+            break;
         case ReplayEvent::Kind::Back:
             if (input) input->Inject({Input::Raw::Back, 0, {}, false});
             break;

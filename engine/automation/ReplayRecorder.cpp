@@ -24,6 +24,9 @@ ReplayEvent FromRaw(const Input::Raw& raw) {
         case Input::Raw::Up:
             e.kind = ReplayEvent::Kind::Up;
             break;
+        case Input::Raw::Cancel:
+            e.kind = ReplayEvent::Kind::Cancel;
+            break;
         case Input::Raw::Back:
             e.kind = ReplayEvent::Kind::Back;
             e.finger = 0;

@@ -1,6 +1,7 @@
 #include "engine/core/Runtime.hpp"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 
 #include "engine/automation/Trace.hpp"
@@ -17,8 +18,6 @@ using Walked = RuntimeState::Walked;
 }  // namespace
 
 Runtime::Runtime() : scenes_(*this), state_(std::make_unique<RuntimeState>()) {
-    static std::uint64_t lastId = 0;
-    id_ = ++lastId;
     // A second runtime would take every system and object from the first: never safe.
     if (!ENGINE_CHECK(!current_, "only one Runtime at a time")) std::abort();
     current_ = this;
@@ -47,18 +46,35 @@ Runtime::~Runtime() {
     // The services' state after everything that used it; one asked for while another goes is
     // made again and goes in turn.
     while (!serviceOrder_.empty()) {
-        std::unique_ptr<AnyService> service = std::move(serviceOrder_.back());
-        serviceOrder_.pop_back();
-        std::replace(services_.begin(), services_.end(), service.get(), static_cast<AnyService*>(nullptr));
+        std::unique_ptr<AnyService> service;
+        {
+            std::lock_guard lock(servicesMutex_);
+            service = std::move(serviceOrder_.back());
+            serviceOrder_.pop_back();
+            for (auto& slot : services_) {
+                if (slot.load(std::memory_order_relaxed) == service.get())
+                    slot.store(nullptr, std::memory_order_release);
+            }
+        }
         service.reset();
     }
     if (current_ == this) current_ = nullptr;
 }
 
-void Runtime::AddService(size_t id, std::unique_ptr<AnyService> service) {
-    if (services_.size() <= id) services_.resize(id + 1, nullptr);
-    services_[id] = service.get();
+Runtime::AnyService& Runtime::MakeService(size_t id, std::unique_ptr<AnyService> (*make)()) {
+    // Not a check: reporting one asks for a service itself.
+    if (id >= kMaxServiceKinds) {
+        std::fprintf(stderr, "engine check: more kinds of service than the runtime's table of %zu holds\n",
+                     kMaxServiceKinds);
+        std::abort();
+    }
+    std::lock_guard lock(servicesMutex_);
+    if (AnyService* made = services_[id].load(std::memory_order_acquire)) return *made;
+    std::unique_ptr<AnyService> service = make();
+    AnyService& kept = *service;
     serviceOrder_.push_back(std::move(service));
+    services_[id].store(&kept, std::memory_order_release);
+    return kept;
 }
 
 void Runtime::KeepSystem(std::unique_ptr<System> system) {

@@ -66,6 +66,9 @@ void Input::InjectUp(int finger) {
 void Input::InjectUp(int finger, Vec2 p) {
     queue_.push_back({Raw::Up, finger, p, true});
 }
+void Input::InjectCancel(int finger) {
+    queue_.push_back({Raw::Cancel, finger, {}, false});
+}
 void Input::InjectBack() {
     queue_.push_back({Raw::Back, 0, {}, false});
 }
@@ -100,6 +103,11 @@ void Input::RestoreHeld(int finger, Vec2 topLeftPx) {
     if (finger < 0) return;
     pressed_[finger] = true;
     positions_[finger] = topLeftPx;
+}
+
+void Input::MarkTouchCancelled(std::int64_t touchId) {
+    if (std::find(cancelledTouches_.begin(), cancelledTouches_.end(), touchId) == cancelledTouches_.end())
+        cancelledTouches_.push_back(touchId);
 }
 
 void Input::PollSdl() {
@@ -179,10 +187,16 @@ void Input::Translate(const SDL_Event& e) {
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
+            // A mark is for the lift of the touch it names: a press, or the lift, ends it.
+            const auto mark =
+                std::find(cancelledTouches_.begin(), cancelledTouches_.end(), e.tfinger.fingerId);
+            const bool cancelled = mark != cancelledTouches_.end() && e.type == SDL_FINGERUP;
+            if (mark != cancelledTouches_.end() && e.type != SDL_FINGERMOTION) cancelledTouches_.erase(mark);
             const int f = FingerFor(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
             if (f < 0) break;
             const Vec2 p{e.tfinger.x * w, e.tfinger.y * h};
             const Raw::Kind kind = e.type == SDL_FINGERDOWN ? Raw::Down
+                                   : cancelled              ? Raw::Cancel
                                    : e.type == SDL_FINGERUP ? Raw::Up
                                                             : Raw::Move;
             queue_.push_back({kind, f, p, true});
@@ -217,9 +231,11 @@ void Input::Apply(const Raw& r) {
             if (r.finger == 0) wentDown_ = true;
             break;
         case Raw::Up:
+        case Raw::Cancel:
             if (!wasPressed) return;
             pressed_[r.finger] = false;
             ev.type = PointerEvent::Up;
+            ev.cancelled = r.kind == Raw::Cancel;
             if (r.finger == 0) wentUp_ = true;
             break;
         default:

@@ -22,6 +22,9 @@ struct PointerEvent {
     Type type = Down;
     Vec2 topLeftPx;
     Vec2 bottomLeftPx;
+    // An Up the system took away (the browser's touchcancel): the finger is gone, but nothing it
+    // was doing is to happen (no fling, no click).
+    bool cancelled = false;
 };
 
 // A mouse-wheel turn this frame: where the mouse was (top-left pixels) and the steps turned,
@@ -37,7 +40,7 @@ public:
     // One event as input queues it, SDL's and injected alike (top-left pixels): what a recorded
     // run keeps and a replay queues again.
     struct Raw {
-        enum Kind { Down, Move, Up, Back, Wheel } kind;
+        enum Kind { Down, Move, Up, Back, Wheel, Cancel } kind;
         int finger;
         Vec2 pos;
         bool hasPos;
@@ -89,6 +92,8 @@ public:
     void InjectMove(int finger, Vec2 topLeftPx);
     void InjectUp(int finger);
     void InjectUp(int finger, Vec2 topLeftPx);
+    // The finger lifts as cancelled: an Up event with `cancelled` set.
+    void InjectCancel(int finger);
     void InjectBack();
     void InjectWheel(Vec2 topLeftPx, Vec2 steps);
 
@@ -100,6 +105,10 @@ public:
     void HeldFingers(std::vector<std::pair<int, Vec2>>& out) const;
     // A finger held down from before, with no event: where a replayed run starts.
     void RestoreHeld(int finger, Vec2 topLeftPx);
+
+    // The browser cancelled this touch (SDL's id for it): its coming SDL finger-up is a cancel.
+    // SDL 2 reports a cancelled touch as an ordinary lift, so the host says so beforehand.
+    void MarkTouchCancelled(std::int64_t touchId);
 
     // Whether ProcessInput polls SDL; on by default when SDL's video is up.
     void SetPollSdl(bool on) { pollSdl_ = on; }
@@ -122,6 +131,7 @@ private:
     std::map<int, Vec2> positions_;  // top-left pixels, last known per finger
     std::map<int, bool> pressed_;
     std::map<std::int64_t, int> touchFingers_;
+    std::vector<std::int64_t> cancelledTouches_;  // marked, their finger-up not yet polled
     std::vector<const void*> modals_;
     Subject<Unit> onBack_;
     bool wentDown_ = false;

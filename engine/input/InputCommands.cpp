@@ -81,6 +81,17 @@ void RegisterInputCommands() {
             }
             return nullptr;
         });
+    // The system takes finger 0 away (a phone's call, a gesture of the browser's own): it lifts, and
+    // what it was doing ends without its effect.
+    ScriptPlayer::RegisterCommand(
+        "cancel", [](const Args& a) { return ScriptPlayer::ExpectCount(a, 0, 0); },
+        [](const Args&) -> ScriptPlayer::Blocker {
+            if (Input* in = RequireInput("cancel")) {
+                in->InjectCancel(0);
+                Finger().pressed = false;
+            }
+            return nullptr;
+        });
     ScriptPlayer::RegisterCommand(
         "press-on", [](const Args& a) { return ScriptPlayer::ExpectCount(a, 1, 1); },
         [](const Args& a) -> ScriptPlayer::Blocker {
@@ -132,7 +143,7 @@ void RegisterInputCommands() {
             };
         });
     // Fingers beyond the primary one, for multi-touch: `finger N press X Y`, `finger N move X Y`,
-    // `finger N release`. Finger 0 is the same finger `press`/`release` drive.
+    // `finger N release`, `finger N cancel`. Finger 0 is the same finger `press`/`release` drive.
     ScriptPlayer::RegisterCommand(
         "finger",
         [](const Args& a) -> std::string {
@@ -141,10 +152,11 @@ void RegisterInputCommands() {
             const double n = std::stod(a[1]);
             if (!(n >= 0 && n <= 9) || n != static_cast<int>(n))
                 return "finger: " + ScriptPlayer::Quote(a[1]) + " is not a finger 0-9";
-            if (a[2] == "release") return a.size() == 3 ? std::string() : "finger: release takes no position";
+            if (a[2] == "release" || a[2] == "cancel")
+                return a.size() == 3 ? std::string() : "finger: " + a[2] + " takes no position";
             if (a[2] != "press" && a[2] != "move")
                 return "finger: unknown action " + ScriptPlayer::Quote(a[2]) +
-                       " (known: press, move, release)";
+                       " (known: press, move, release, cancel)";
             if (a.size() != 5) return "finger: " + a[2] + " needs X Y";
             for (size_t i = 3; i < 5; ++i) {
                 if (auto e = ScriptPlayer::ExpectCoordinate(a[i]); !e.empty()) return "finger: " + e;
@@ -156,8 +168,12 @@ void RegisterInputCommands() {
             if (!in) return nullptr;
             const int n = static_cast<int>(
                 std::stod(a[1]));  // checked: a whole number 0-9, maybe written ".0" or "1e0"
-            if (a[2] == "release") {
-                in->InjectUp(n);
+            if (a[2] == "release" || a[2] == "cancel") {
+                if (a[2] == "release") {
+                    in->InjectUp(n);
+                } else {
+                    in->InjectCancel(n);
+                }
                 if (n == 0) Finger().pressed = false;
                 return nullptr;
             }

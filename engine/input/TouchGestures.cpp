@@ -73,7 +73,7 @@ void TouchGestures::ProcessInput() {
                 picked = it->second;
                 it->second.Reset();
             }
-            if (deliver) onUp_.OnNext({e.finger, e.bottomLeftPx, picked});
+            if (deliver) onUp_.OnNext({e.finger, e.bottomLeftPx, picked, e.cancelled});
         }
     }
 }

@@ -18,6 +18,7 @@ struct TouchInfo {
     int finger = 0;
     Vec2 screenPx;            // bottom-left pixels
     Ref<SceneObject> picked;  // picked at this finger's touch start; may be null
+    bool cancelled = false;   // a touch-up only: the system took the touch away (no gesture ends)
 };
 
 class TouchGestures : public System {

@@ -156,9 +156,10 @@ void UISystem::ProcessInput() {
     // By index, each event copied: what a handler injects waits in Input's queue for the next frame.
     for (size_t i = 0; i < in->FrameEvents().size(); ++i) {
         const PointerEvent e = in->FrameEvents()[i];
-        const PointerType t = e.type == PointerEvent::Down ? PointerType::Down
-                              : e.type == PointerEvent::Up ? PointerType::Up
-                                                           : PointerType::Move;
+        const PointerType t = e.type == PointerEvent::Down   ? PointerType::Down
+                              : e.type == PointerEvent::Move ? PointerType::Move
+                              : e.cancelled                  ? PointerType::Cancel
+                                                             : PointerType::Up;
         HandlePointer(e.finger, t, e.topLeftPx);
     }
     for (size_t i = 0; i < in->FrameWheel().size(); ++i) {
@@ -253,6 +254,9 @@ void UISystem::HandlePointer(int finger, PointerType type, Vec2 pos) {
         case PointerType::Up:
             Up(finger, pos);
             break;
+        case PointerType::Cancel:
+            Up(finger, pos, true);
+            break;
     }
 }
 
@@ -312,7 +316,7 @@ void UISystem::Move(int finger, Vec2 pos) {
     }
 }
 
-void UISystem::Up(int finger, Vec2 pos) {
+void UISystem::Up(int finger, Vec2 pos, bool cancelled) {
     FingerSlot* held = FindFinger(finger);
     if (!held) return;
     const Finger f = held->finger;
@@ -323,7 +327,7 @@ void UISystem::Up(int finger, Vec2 pos) {
     e.hit = hit;
     Execute<IPointerUpHandler>(f.press.Get(), [&](IPointerUpHandler& h) { h.OnPointerUp(e); });
     SceneObject* clickNow = HandlerObject<IPointerClickHandler>(hit);
-    if (f.eligibleForClick && f.click && f.click.Get() == clickNow) {
+    if (!cancelled && f.eligibleForClick && f.click && f.click.Get() == clickNow) {
         Execute<IPointerClickHandler>(clickNow, [&](IPointerClickHandler& h) { h.OnPointerClick(e); });
     }
     if (f.dragging && f.drag) {

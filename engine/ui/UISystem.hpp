@@ -26,7 +26,8 @@ class UiPainter;
 
 class UISystem : public System {
 public:
-    enum class PointerType { Down, Move, Up };
+    // Cancel: the finger is gone as with Up, but nothing it pressed is clicked.
+    enum class PointerType { Down, Move, Up, Cancel };
     // The order of the UI's overlay among the renderer's overlays.
     static constexpr int kOverlayOrder = 100;
     // Pixels a pressed pointer moves before a drag starts.
@@ -71,7 +72,7 @@ private:
     FingerSlot* FindFinger(int finger);
     void Down(int finger, Vec2 pos);
     void Move(int finger, Vec2 pos);
-    void Up(int finger, Vec2 pos);
+    void Up(int finger, Vec2 pos, bool cancelled = false);
     void Back();
     void SyncModal();
     void SyncOverlay();

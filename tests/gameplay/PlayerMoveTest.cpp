@@ -123,6 +123,42 @@ TEST_F(PlayerMoveTest, TheDragFollowsTheFingerOnTheBallAloneUntilItLifts) {
     }
 }
 
+// The system taking the touch away (a browser's touchcancel) mid-drag: no fling, no cut spring and
+// no wait for the run's end; the ball hangs again, at rest, where it was grabbed, and the next drag
+// and release fling it as ever. A cancelled thumb changes nothing about the drag.
+TEST_F(PlayerMoveTest, ACancelledDragLetsTheBallHangAgainWithoutAFling) {
+    Hang();
+    const Vec3 hung = BallPos();
+    Grab();
+    input.InjectDown(1, ToScreen(PrePos() + Vec3(3.0f, 3.0f, 0)));
+    MoveFingerTo(PrePos() + Vec3(1.0f, -4.5f, 0));
+    input.InjectCancel(1);
+    Frames(3);
+    ASSERT_TRUE(Move()->IsMove) << "the thumb's cancel let the ball go";
+
+    input.InjectCancel(0);
+    Frames();
+    EXPECT_FALSE(Move()->IsMove);
+    EXPECT_FALSE(Body()->IsKinematic());
+    EXPECT_TRUE(Joint()->Enabled());
+    EXPECT_TRUE(Move()->IsConnected());
+    EXPECT_TRUE(touch.Enabled()) << "the ball may be grabbed again";
+    EXPECT_EQ(Move()->RunningTaskCount(), 0) << "no release, no cut";
+    EXPECT_NEAR((BallPos() - hung).Length(), 0.0f, 0.05f);
+    float farthest = 0;
+    for (int i = 0; i < 120; ++i) {
+        Frames();
+        farthest = std::max(farthest, (BallPos() - hung).Length());
+    }
+    EXPECT_LT(farthest, 0.1f) << "the spring flung the ball from where the drag was cancelled";
+    EXPECT_TRUE(Joint()->Enabled());
+    EXPECT_FALSE(doc.IsGameOver.Value());
+
+    Fling({0, -2.0f, 0});
+    EXPECT_FALSE(touch.Enabled());
+    EXPECT_TRUE(RunUntilCut()) << "a later drag and release fling it";
+}
+
 TEST_F(PlayerMoveTest, TheTutorialGoesAtTheFirstTouchWhereverItLands) {
     LoadStage();
     engine::UIManager::Show("Tutorial", "SceneStage", false, true);

@@ -109,7 +109,7 @@ def main():
         print(p, file=sys.stderr)
     if problems:
         print(f"{len(problems)} wrong-way include(s); each folder may include only:", file=sys.stderr)
-        for layer, below in LAYERS.items():
+        for layer in LAYERS:
             print(f"  {layer}: {', '.join(sorted(reachable(layer))) or 'none of the others'}", file=sys.stderr)
         return 1
     return 0

@@ -36,6 +36,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/Runtime.hpp"
 #include "engine/settings/Settings.hpp"
 #include "engine/settings/SettingsFile.hpp"
 #include "tests/reliability/ChildProcess.hpp"
@@ -63,7 +64,8 @@ struct Options {
 
 struct Tally {
     int kills = 0;
-    int endedFirst = 0;  // the process finished before the kill came
+    int endedFirst = 0;   // the process finished before the kill came
+    int savedRounds = 0;  // engine mode: rounds in which the writer finished a save before its kill
     // Which of the states the kill could have left the file held.
     int earliest = 0;      // none of the writes that could be cut had been saved
     int intermediate = 0;  // some of them had
@@ -174,6 +176,8 @@ Writes WritesOf(long long step) {
 }
 
 void Writer(const std::string& dataDir, long long first, int fd) {
+    // The settings live on a runtime: without one every save is refused and nothing is written.
+    engine::Runtime runtime;
     engine::Settings::Open(dataDir);
     engine::Settings& s = engine::Settings::Current();
     const auto start = std::chrono::steady_clock::now();
@@ -203,7 +207,12 @@ void EngineRound(const Options& o, const std::string& dataDir, int round, std::m
         if (reports.empty() || reports.back() == '\n') break;
     }
     ++tally->kills;
-    if (endedFirst) ++tally->endedFirst;
+    // The writer saves for half a minute: ending before its kill, it failed.
+    if (endedFirst) {
+        ++tally->endedFirst;
+        tally->failures.push_back("round " + std::to_string(round) + ": the writer ended before its kill");
+        return;
+    }
 
     long long begun = -1, ended = -1;
     std::istringstream in(reports);
@@ -212,6 +221,7 @@ void EngineRound(const Options& o, const std::string& dataDir, int round, std::m
         in >> step;
         (what == "b" ? begun : ended) = step;
     }
+    if (ended >= first) ++tally->savedRounds;
     // Steps before the last one begun all ended; only the last two can show.
     std::vector<State> allowed;
     if (begun < 0) {
@@ -517,7 +527,8 @@ int main(int argc, char** argv) {
               << static_cast<int>(Seconds(std::chrono::steady_clock::now() - start)) << " s";
     if (tally.endedFirst) std::cout << " (" << tally.endedFirst << " ran to the end first)";
     if (o.engine) {
-        std::cout << "\nthe file held the latest state that could be saved " << tally.latest
+        std::cout << "\nrounds with a save finished before the kill " << tally.savedRounds
+                  << "\nthe file held the latest state that could be saved " << tally.latest
                   << " times, an earlier one " << tally.intermediate << ", the earliest " << tally.earliest;
     } else if (o.pair) {
         std::cout << "\nrounds with both games running " << tally.bothRunning
@@ -533,6 +544,10 @@ int main(int argc, char** argv) {
     std::cout << "\nkills inside a save (temporary file left): " << tally.cutSaves;
     std::cout << "\nlast state: " << reliability::Describe(disk.values) << "\n";
     for (const auto& f : tally.failures) std::cout << "FAIL: " << f << '\n';
+    if (o.engine && tally.failures.empty() && tally.savedRounds == 0) {
+        std::cout << "FAIL: the writer never finished a save\n";
+        tally.failures.push_back("no saves");
+    }
     if (!o.engine && tally.failures.empty() &&
         std::all_of(tally.referenceWrites.begin(), tally.referenceWrites.end(),
                     [](int n) { return n == 0; })) {

@@ -4,8 +4,11 @@
 // the menu and a flight drawn (checked by their pixels). Usage: node browser_test.mjs URL OUT_DIR
 import fs from 'node:fs';
 import path from 'node:path';
-import { createRequire } from 'node:module';
-import { decodePng, findColour, colourCount } from './png.mjs';
+import { findColour, colourCount } from './png.mjs';
+import {
+  launch, phonePage as openPage, read, until, touch, tap, shot as shotIn, css, check, failed, pause, stageCount,
+  AUDIO_STATE, PHONE, CORAL, SOUND, YELLOW, WHITE,
+} from './phone.mjs';
 
 const [url, outDir] = process.argv.slice(2);
 if (!url || !outDir) {
@@ -13,77 +16,19 @@ if (!url || !outDir) {
   process.exit(2);
 }
 fs.mkdirSync(outDir, { recursive: true });
-const require = createRequire(path.resolve(process.env.UPSWING_WEB_TOOLS || 'build/web-tools', 'package.json'));
-const puppeteer = require('puppeteer-core');
-
-const CORAL = [255, 112, 97];  // the ball and the PLAY button
-const SOUND = [72, 88, 140];   // the sound button
-const YELLOW = [255, 204, 92]; // the rings
-const WHITE = [244, 246, 252]; // the ball on the stage
-const PHONE = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
-
-let failures = 0;
-function check(ok, what) {
-  console.log((ok ? 'ok   ' : 'FAIL ') + what);
-  if (!ok) failures++;
-  return ok;
-}
-
-const browser = await puppeteer.launch({
-  executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-  headless: true,
-  args: ['--no-sandbox', '--disable-dev-shm-usage', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'],
-});
+const browser = await launch();
 
 // A page at phone size whose trace (the game's JSON lines on the console) and errors are kept.
-async function phonePage(query) {
-  const page = await browser.newPage();
-  await page.emulate({ viewport: PHONE, userAgent: 'Mozilla/5.0 (Linux; Android 14; Pixel 8) Mobile' });
-  page.events = [];
-  page.errors = [];
-  page.on('console', (m) => {
-    const text = m.text();
-    if (text.startsWith('{"') && text.includes('"event":')) page.events.push(JSON.parse(text));
-    else if (m.type() === 'error') page.errors.push(text);
-  });
-  page.on('pageerror', (e) => page.errors.push(String(e)));
-  page.cdp = await page.createCDPSession();
-  await page.goto(url + query, { waitUntil: 'load' });
-  return page;
-}
+const phonePage = (query) => openPage(browser.defaultBrowserContext(), url + query);
+const shot = (page, name) => shotIn(page, outDir, name);
+const audioState = (page) => read(page, AUDIO_STATE);
 
-// Waits for a trace event matching `fields`, from the `from`-th event on; returns it or null.
-async function until(page, fields, { from = 0, seconds = 20 } = {}) {
-  const match = (e) => Object.entries(fields).every(([k, v]) => e[k] === v);
-  const end = Date.now() + seconds * 1000;
-  while (Date.now() < end) {
-    const hit = page.events.slice(from).find(match);
-    if (hit) return hit;
-    await new Promise((r) => setTimeout(r, 50));
-  }
-  return null;
+// The page comes with the licences of what is compiled into it.
+for (const notice of ['LICENSE', 'THIRD_PARTY.md']) {
+  const served = await fetch(url + notice).then((r) => (r.ok ? r.text() : null)).catch(() => null);
+  const ours = fs.readFileSync(new URL('../../' + notice, import.meta.url), 'utf8');
+  check(served === ours, `the page serves the repository's ${notice}`);
 }
-const pause = (ms) => new Promise((r) => setTimeout(r, ms));
-
-// Touches in CSS pixels (a screenshot's pixels divided by the pixel ratio).
-async function touch(page, type, points) {
-  await page.cdp.send('Input.dispatchTouchEvent', {
-    type, touchPoints: points.map(([x, y], id) => ({ x, y, id })),
-  });
-}
-async function tap(page, x, y) {
-  await touch(page, 'touchStart', [[x, y]]);
-  await pause(60);
-  await touch(page, 'touchEnd', []);
-}
-async function shot(page, name) {
-  const file = path.join(outDir, name + '.png');
-  await page.screenshot({ path: file });
-  return decodePng(fs.readFileSync(file));
-}
-const css = (px) => px / PHONE.deviceScaleFactor;
-const audioState = (page) => page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext
-  ? Module.SDL2.audioContext.state : 'none');
 
 // Start, then the menu.
 const page = await phonePage('?seed=7&trace');
@@ -99,7 +44,7 @@ check(colourCount(menu) > 50 && play.n > 5000, `the menu is drawn (${colourCount
 
 // Turned sideways the canvas follows the viewport, still at the device's pixel ratio, and the
 // game lays itself out again; and back. A drag on the page scrolls nothing.
-const canvasSize = () => page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
+const canvasSize = () => read(page, '[Module.canvas.width, Module.canvas.height]');
 const dpr = PHONE.deviceScaleFactor;
 await page.setViewport({ ...PHONE, width: PHONE.height, height: PHONE.width });
 await pause(1000);
@@ -113,7 +58,7 @@ check(size[0] === PHONE.width * dpr && size[1] === PHONE.height * dpr, `upright 
 await touch(page, 'touchStart', [[20, 700]]);
 for (let y = 680; y > 200; y -= 40) await touch(page, 'touchMove', [[20, y]]);
 await touch(page, 'touchEnd', []);
-check(await page.evaluate(() => scrollX === 0 && scrollY === 0 && visualViewport.scale === 1), 'a drag scrolls and zooms nothing');
+check(await read(page, 'scrollX === 0 && scrollY === 0 && visualViewport.scale === 1'), 'a drag scrolls and zooms nothing');
 await pause(500);
 
 // The sound button turns the sound off and on again, and stores it.
@@ -133,12 +78,46 @@ if (check(sound.n > 1000, 'the sound button is on screen')) {
   }
 }
 
-// PLAY: the stage, with its sound.
+// A touch the browser cancels (touchcancel) clicks nothing: PLAY pressed, then cancelled.
 let from = page.events.length;
+await touch(page, 'touchStart', [[css(play.x), css(play.y)]]);
+await pause(60);
+await touch(page, 'touchCancel', []);
+await pause(1000);
+check(!page.events.slice(from).some((e) => e.event === 'scene_loaded'), 'a cancelled touch on PLAY starts nothing');
+
+// PLAY: the stage, with its sound.
+from = page.events.length;
 await tap(page, css(play.x), css(play.y));
 check(await until(page, { event: 'scene_loaded', scene: 'SceneStage' }, { from }), 'PLAY opens the stage');
 check(await until(page, { event: 'sound' }, { from, seconds: 5 }), 'the stage plays its sound');
 await pause(800);
+
+// A drag the browser cancels flings nothing: the ball is not let go, the run does not end
+// (the release and the wait for a catch are over in 4 s), and the ball hangs where it did.
+const hung = stageGeometry(await shot(page, 'before-cancel'));
+if (check(hung, 'the ball hangs on screen')) {
+  from = page.events.length;
+  const at = [css(hung.ball.x), css(hung.ball.y)];
+  await touch(page, 'touchStart', [at]);
+  for (let i = 1; i <= 10; i++) {
+    await touch(page, 'touchMove', [[at[0] + i * 3, at[1] + i * 15]]);
+    await pause(25);
+  }
+  await pause(150);
+  await touch(page, 'touchCancel', []);
+  await pause(5000);
+  const after = page.events.slice(from);
+  check(!after.some((e) => e.event === 'touch_delivery' && e.enabled === false) &&
+        !after.some((e) => e.event === 'value' && e.name === 'IsGameOver' && e.value === true),
+        'a cancelled drag lets nothing go and the run goes on');
+  // It may have been grabbed before it had quite settled on its spring: it hangs on its ring, within
+  // half the ring's radius of where it was.
+  const again = stageGeometry(await shot(page, 'after-cancel'));
+  const moved = again ? Math.hypot(css(again.ball.x - hung.ball.x), css(again.ball.y - hung.ball.y)) : Infinity;
+  const reach = css(hung.radius) / 2;
+  check(moved < reach, `after the cancel the ball hangs where it did (${moved.toFixed(1)} CSS px away, within ${reach.toFixed(1)})`);
+}
 
 // Where the ball hangs and where the next ring is, from a screenshot of the stage.
 function stageGeometry(img) {
@@ -149,7 +128,7 @@ function stageGeometry(img) {
   const ball = findColour(img, WHITE, [here.minX / img.width, here.minY / img.height,
     here.maxX / img.width, here.maxY / img.height]);
   if (!next.n || !ball.n) return null;
-  return { ring, ball, next: { x: (next.minX + next.maxX) / 2, y: (next.minY + next.maxY) / 2 } };
+  return { ring, radius: r, ball, next: { x: (next.minX + next.maxX) / 2, y: (next.minY + next.maxY) / 2 } };
 }
 
 // A drag from the ball, away from the next ring, and a release; the spring flings the ball towards
@@ -183,7 +162,6 @@ async function restart(page, from) {
   await tap(page, css(again.x), css(again.y));
   return !!await until(page, { event: 'scene_loaded', scene: 'SceneStage' }, { from: at, seconds: 10 });
 }
-const stageCount = (events) => events.filter((e) => e.event === 'value' && e.name === 'StageCount').map((e) => e.value);
 let caught = false;
 for (const [turn, reach] of [[0, 0.8], [0.07, 0.8], [-0.07, 0.8], [0.12, 0.75], [-0.12, 0.75], [0, 0.65]]) {
   await pause(600);
@@ -227,7 +205,7 @@ const best = Math.max(0, ...stageCount(page.events));
 
 // The best score is kept: over a reload, and in a new tab after this one is closed. Each stored
 // write is in IndexedDB once the page says so.
-await page.evaluate(() => new Promise((r) => Module.whenStored(r)));
+await read(page, 'new Promise((r) => Module.whenStored(r))');
 const bestText = (p) => until(p, { event: 'text', object: 'BestScore' }, { seconds: 20 });
 fs.writeFileSync(path.join(outDir, 'run.jsonl'), page.events.map((e) => JSON.stringify(e)).join('\n'));
 await page.reload({ waitUntil: 'load' });
@@ -246,10 +224,10 @@ check(shown && shown.text.includes(String(best)), `a new tab after the old one c
 await until(tab, { event: 'scene_loaded', scene: 'SceneMain' });
 await pause(500);
 await tab.evaluate(() => history.back());
-const quitScreen = () => tab.evaluate(() => document.getElementById('ended').classList.contains('shown'));
+const quitScreen = () => read(tab, "document.getElementById('ended').classList.contains('shown')");
 let end = Date.now() + 10000;
 while (Date.now() < end && !await quitScreen()) await pause(100);
-check(await quitScreen() && await tab.evaluate(() => Module.exitStatus === 0), 'back on the menu quits the game, leaving the page\'s own screen');
+check(await quitScreen() && await read(tab, 'Module.exitStatus === 0'), 'back on the menu quits the game, leaving the page\'s own screen');
 const quit = await shot(tab, 'quit');
 check(findColour(quit, [255, 255, 255], [0, 0.3, 1, 0.7], 4).n > 500, 'the screen after a quit says what to do');
 await tap(tab, PHONE.width / 2, PHONE.height / 2);
@@ -318,4 +296,4 @@ fs.writeFileSync(path.join(outDir, 'tab.jsonl'), tab.events.map((e) => JSON.stri
 errors.push(...tab.errors);
 check(errors.length === 0, 'no console error' + (errors.length ? ': ' + errors.join(' | ') : ''));
 await browser.close();
-process.exit(failures ? 1 : 0);
+process.exit(failed() ? 1 : 0);

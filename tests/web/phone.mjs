@@ -34,8 +34,9 @@ export function launch() {
 export const pause = (ms) => new Promise((r) => setTimeout(r, ms));
 
 // A page of `context` at phone size with its events and errors kept; `before(page)` runs before
-// the address is loaded (to take IndexedDB away, say). Not loaded when `address` is null.
-export async function phonePage(context, address, before) {
+// the address is loaded (to take IndexedDB away, say), which is awaited until `wait` (puppeteer's
+// waitUntil). Not loaded when `address` is null.
+export async function phonePage(context, address, before, wait = 'load') {
   const page = await context.newPage();
   await page.emulate({ viewport: PHONE, userAgent: 'Mozilla/5.0 (Linux; Android 14; Pixel 8) Mobile' });
   page.events = [];
@@ -43,12 +44,12 @@ export async function phonePage(context, address, before) {
   page.on('console', (m) => {
     const text = m.text();
     if (text.startsWith('{"') && text.includes('"event":')) page.events.push(JSON.parse(text));
-    else if (m.type() === 'error') { page.errors.push(text); console.log('     console error: ' + text.slice(0, 100)); }
+    else if (m.type() === 'error') { page.errors.push(text); console.log('     console error: ' + text.slice(0, 200)); }
   });
   page.on('pageerror', (e) => page.errors.push(String(e)));
   page.cdp = await page.createCDPSession();
   if (before) await before(page);
-  if (address !== null) await page.goto(address, { waitUntil: 'load' });
+  if (address !== null) await page.goto(address, { waitUntil: wait });
   return page;
 }
 
@@ -57,7 +58,9 @@ export async function read(page, expression) {
   const r = await page.cdp.send('Runtime.evaluate', {
     expression, awaitPromise: true, returnByValue: true, userGesture: false,
   });
-  if (r.exceptionDetails) throw new Error(r.exceptionDetails.exception?.description || r.exceptionDetails.text);
+  if (r.exceptionDetails) {
+    throw new Error(expression.slice(0, 80) + ': ' + (r.exceptionDetails.exception?.description || r.exceptionDetails.text));
+  }
   return r.result.value;
 }
 
@@ -73,15 +76,24 @@ export async function until(page, fields, { from = 0, seconds = 20 } = {}) {
   return null;
 }
 
-// Waits until `expression` is true in the page; returns whether it became so.
-export async function becomes(page, expression, seconds = 10) {
+// Waits until `expression` has a true value in the page; returns the last value read.
+export async function waitFor(page, expression, seconds = 10) {
   const end = Date.now() + seconds * 1000;
+  let value;
   while (Date.now() < end) {
-    if (await read(page, expression).catch(() => false)) return true;
-    await pause(100);
+    value = await read(page, expression).catch(() => undefined);
+    if (value) return value;
+    await pause(50);
   }
-  return false;
+  return value;
 }
+// Whether `expression` became true in the page within `seconds`.
+export const becomes = async (page, expression, seconds = 10) => !!await waitFor(page, expression, seconds);
+
+// The page's sound device's state ('none' before it exists), as an expression for read/waitFor.
+export const AUDIO_STATE = "Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'";
+// The StageCount values among trace events.
+export const stageCount = (events) => events.filter((e) => e.event === 'value' && e.name === 'StageCount').map((e) => e.value);
 
 // Touches in CSS pixels (a screenshot's pixels divided by the pixel ratio).
 export async function touch(page, type, points) {

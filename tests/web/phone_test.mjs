@@ -5,10 +5,12 @@
 // Usage: node phone_test.mjs URL OUT_DIR DEPLOY_COMMAND
 //   DEPLOY_COMMAND lays a new build of the game out where URL serves it (for the update check).
 import fs from 'node:fs';
-import path from 'node:path';
 import { execFileSync } from 'node:child_process';
-import { createRequire } from 'node:module';
-import { decodePng, findColour, colourCount } from './png.mjs';
+import { findColour, colourCount } from './png.mjs';
+import {
+  launch, phonePage as openPage, read, waitFor, until, tap, shot as shotIn, css, check, failed, pause,
+  stageCount, AUDIO_STATE as audioState, PHONE, YELLOW, WHITE, CORAL,
+} from './phone.mjs';
 
 const [url, outDir, deploy] = process.argv.slice(2);
 if (!url || !outDir || !deploy) {
@@ -16,95 +18,17 @@ if (!url || !outDir || !deploy) {
   process.exit(2);
 }
 fs.mkdirSync(outDir, { recursive: true });
-const require = createRequire(path.resolve(process.env.UPSWING_WEB_TOOLS || 'build/web-tools', 'package.json'));
-const puppeteer = require('puppeteer-core');
-
-const YELLOW = [255, 204, 92]; // the rings
-const WHITE = [244, 246, 252]; // the ball on the stage
-const CORAL = [255, 112, 97];  // the PLAY button
-const PHONE = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
-const pause = (ms) => new Promise((r) => setTimeout(r, ms));
-
-let failures = 0;
-function check(ok, what) {
-  console.log((ok ? 'ok   ' : 'FAIL ') + what);
-  if (!ok) failures++;
-  return ok;
-}
 
 // No autoplay switch: the page must unlock its sound by itself, as on a phone.
-const browser = await puppeteer.launch({
-  executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-  headless: true,
-  args: ['--no-sandbox', '--disable-dev-shm-usage', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'],
-});
+const browser = await launch();
 
 // A phone-sized page in a context of its own (its own storage, worker and cache), whose trace
 // lines and errors are kept. `before` runs on the CDP session before the page is opened.
 async function phonePage(query, { context, before, wait = 'load' } = {}) {
   context = context || await browser.createBrowserContext();
-  const page = await context.newPage();
-  await page.emulate({ viewport: PHONE, userAgent: 'Mozilla/5.0 (Linux; Android 14; Pixel 8) Mobile' });
-  page.events = [];
-  page.errors = [];
-  page.on('console', (m) => {
-    const text = m.text();
-    if (text.startsWith('{"') && text.includes('"event":')) page.events.push(JSON.parse(text));
-    else if (m.type() === 'error') { page.errors.push(text); console.log('     console error: ' + text); }
-  });
-  page.on('pageerror', (e) => page.errors.push(String(e)));
-  page.cdp = await page.createCDPSession();
-  if (before) await before(page);
-  if (query !== null) await page.goto(url + query, { waitUntil: wait });
-  return page;
+  return openPage(context, query === null ? null : url + query, before, wait);
 }
-
-// Reads a value in the page as a phone's own code would: no user gesture comes with it.
-async function read(page, expression) {
-  const r = await page.cdp.send('Runtime.evaluate', {
-    expression, userGesture: false, awaitPromise: true, returnByValue: true,
-  });
-  if (r.exceptionDetails) throw new Error(expression + ': ' + r.exceptionDetails.text);
-  return r.result.value;
-}
-async function waitFor(page, expression, seconds = 10) {
-  const end = Date.now() + seconds * 1000;
-  let value;
-  while (Date.now() < end) {
-    value = await read(page, expression).catch(() => undefined);
-    if (value) return value;
-    await pause(50);
-  }
-  return value;
-}
-async function until(page, fields, { from = 0, seconds = 20 } = {}) {
-  const match = (e) => Object.entries(fields).every(([k, v]) => e[k] === v);
-  const end = Date.now() + seconds * 1000;
-  while (Date.now() < end) {
-    const hit = page.events.slice(from).find(match);
-    if (hit) return hit;
-    await pause(50);
-  }
-  return null;
-}
-async function touch(page, type, points) {
-  await page.cdp.send('Input.dispatchTouchEvent', {
-    type, touchPoints: points.map(([x, y], id) => ({ x, y, id })),
-  });
-}
-async function tap(page, x, y) {
-  await touch(page, 'touchStart', [[x, y]]);
-  await pause(60);
-  await touch(page, 'touchEnd', []);
-}
-async function shot(page, name) {
-  const file = path.join(outDir, name + '.png');
-  await page.screenshot({ path: file });
-  return decodePng(fs.readFileSync(file));
-}
-const css = (px) => px / PHONE.deviceScaleFactor;
-const audioState = "Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'";
-const stageCount = (events) => events.filter((e) => e.event === 'value' && e.name === 'StageCount').map((e) => e.value);
+const shot = (page, name) => shotIn(page, outDir, name);
 
 // The ball and the ring it hangs from, from a screenshot of the stage.
 function hangingBall(img) {
@@ -255,7 +179,7 @@ check(install.installabilityErrors.length === 0,
       'installable: ' + (JSON.stringify(install.installabilityErrors.map((e) => e.errorId)) || '[]'));
 const manifest = await app.cdp.send('Page.getAppManifest');
 check(manifest.errors.length === 0 && /"maskable"/.test(manifest.data || ''), 'the manifest parses and has a maskable icon');
-check(await read(app, "Module.canvas.getAttribute('aria-label').length > 20"), 'the canvas is labelled for assistive technology');
+check(await read(app, "(Module.canvas.getAttribute('aria-label') || '').length > 20"), 'the canvas is labelled for assistive technology');
 const firstScript = await scriptOf(app);
 await app.setOfflineMode(true);
 app.events = [];
@@ -338,4 +262,4 @@ check(await caughtIn(played) && (await read(played, 'window.vibrations.length'))
 await buzz.close();
 
 await browser.close();
-process.exit(failures ? 1 : 0);
+process.exit(failed() ? 1 : 0);

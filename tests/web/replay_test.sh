@@ -6,20 +6,9 @@
 set -u
 site=$1 desktop=$2 node_game=$3 out=$4
 here=$(cd "$(dirname "$0")" && pwd)
-root=$(cd "$here/../.." && pwd)
 mkdir -p "$out"
-rm -f "$out/server.txt" "$out/run.json"
-"$root/scripts/web/serve.py" "$site" 0 >"$out/server.txt" 2>&1 &
-server=$!
-trap 'kill $server 2>/dev/null' EXIT
-for _ in $(seq 50); do
-    url=$(head -1 "$out/server.txt")
-    [[ $url == http://* ]] && break
-    sleep 0.1
-done
-[[ $url == http://* ]] || { echo "FAIL: the server did not start: $(cat "$out/server.txt")"; exit 1; }
-UPSWING_WEB_TOOLS=${UPSWING_WEB_TOOLS:-$root/build/web-tools} timeout 600 node "$here/replay_test.mjs" "$url" "$out" ||
-    exit 1
+rm -f "$out/run.json"
+"$here/page_test.sh" "$site" "$out" replay_test.mjs || exit 1
 
 status=0
 stages=$(cat "$out/stages.txt")

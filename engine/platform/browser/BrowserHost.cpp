@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/Runtime.hpp"
+#include "engine/input/Input.hpp"
 #include "engine/platform/Platform.hpp"
 #include "engine/ui/TouchTargets.hpp"
 
@@ -123,6 +124,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE void upswing_context_restored() {
     SDL_Event e{};
     e.type = SDL_RENDER_DEVICE_RESET;
     SDL_PushEvent(&e);
+}
+
+// The page calls this when the browser cancels a touch (touchcancel), before SDL hears of it: SDL
+// reports that touch's end as an ordinary lift, which input then takes as a cancel.
+extern "C" EMSCRIPTEN_KEEPALIVE void upswing_touch_cancel(int identifier) {
+    if (engine::Input* input = engine::Input::Current()) input->MarkTouchCancelled(identifier);
 }
 
 // The page's tests measure the buttons and the type through this (browser-host.js).

@@ -45,7 +45,7 @@
     if (!wantFullscreen || event.pointerType !== 'touch') return;
     wantFullscreen = false;
     var root = document.documentElement;
-    var standalone = window.matchMedia && matchMedia('(display-mode: fullscreen)').matches;
+    var standalone = window.matchMedia && matchMedia('(display-mode: fullscreen), (display-mode: standalone)').matches;
     if (standalone || document.fullscreenElement || !root.requestFullscreen || !document.fullscreenEnabled) return;
     root.requestFullscreen({ navigationUI: 'hide' }).catch(function () {});
   }, true);

@@ -371,6 +371,18 @@ Module['preRun'].push(function () {
   };
 })();
 
+// A touch the browser takes away (touchcancel: a call, a gesture of its own) ends what it was doing
+// without its effect. SDL reports it as a lift, so the game is told first: a listener on the window
+// in the capture phase runs before SDL's own on the canvas.
+Module['preRun'].push(function () {
+  window.addEventListener('touchcancel', function (event) {
+    if (!runtimeInitialized || Module['ended']) return;
+    for (var i = 0; i < event.changedTouches.length; i++) {
+      Module['_upswing_touch_cancel'](event.changedTouches[i].identifier);
+    }
+  }, { capture: true, passive: true });
+});
+
 // The browser's back: one extra history entry stands in front of the page; stepping back from it
 // is the back key, and the entry is put back. Once the game has ended the browser's back is its own.
 Module['preRun'].push(function () {

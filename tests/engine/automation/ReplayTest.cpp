@@ -57,7 +57,14 @@ Replay Sample() {
     ReplayEvent wide = ev(5, ReplayEvent::Kind::Down);
     wide.finger = 2;
     wide.pos = {1900.0f, 20.0f};
-    r.events = {down, move, up, wheel, ev(2, ReplayEvent::Kind::Back), screen, focus, network, wide};
+    // A lift the system took away, with its position and without.
+    ReplayEvent cancel = ev(5, ReplayEvent::Kind::Cancel);
+    cancel.finger = 2;
+    cancel.pos = {1890.0f, 25.0f};
+    ReplayEvent bareCancel = ev(5, ReplayEvent::Kind::Cancel);
+    bareCancel.hasPos = false;
+    r.events = {down,    move, up,     wheel,     ev(2, ReplayEvent::Kind::Back), screen, focus,
+                network, wide, cancel, bareCancel};
     r.decisions = {{0, "interstitial", false}, {5, "video", true}};
     r.stages = 4;
     return r;
@@ -173,6 +180,11 @@ TEST(Replay, RefusesWhatIsNotAReplayThisGameReads) {
          },
          "a down is [frame"},
         {"a finger beyond any hand", [](json& d) { d["events"][0][2] = 99; }, "finger: out of range"},
+        {"a cancel with an x and no y",
+         [](json& d) {
+             d["events"][9] = {5, "cancel", 2, 5};
+         },
+         "a cancel is [frame, \"cancel\", finger, x, y]"},
         {"a wide press with the screen still upright", [](json& d) { d["events"].erase(5); },
          "event 7 x: out of range"},
         {"a focus change that is not true or false", [](json& d) { d["events"][6][2] = "off"; },

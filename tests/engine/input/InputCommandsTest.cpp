@@ -64,6 +64,7 @@ TEST(InputCommands, BadArgumentsFailWhenTheScriptLoads) {
                          "press a 2",
                          "move 1 2 3",
                          "release now",
+                         "cancel 1 2",
                          "press-on",
                          "drag 1 2",
                          "drag 1 2 -1",
@@ -77,6 +78,7 @@ TEST(InputCommands, BadArgumentsFailWhenTheScriptLoads) {
                          "finger 1.5 move 1 2",
                          "finger 1 press 1",
                          "finger 1 release 1 2",
+                         "finger 1 cancel 1 2",
                          "finger 1 lift",
                          "focus",
                          "focus maybe",
@@ -103,6 +105,23 @@ TEST(InputCommands, PressMoveReleaseGoThroughInput) {
     EXPECT_EQ(r.events[1].bottomLeftPx, Vec2(30, 920));
     EXPECT_EQ(r.events[2].type, PointerEvent::Up);
     EXPECT_EQ(r.script.ExitStatus(), 0);
+}
+
+// `cancel` lifts finger 0 as a cancel; `finger N cancel` any finger. A drag after it has no finger.
+TEST(InputCommands, CancelLiftsTheFingerAsACancel) {
+    Rig r;
+    ASSERT_TRUE(
+        r.Load("press 10 20\nfinger 1 press 30 40\nframes 1\ncancel\nfinger 1 cancel\nframes 1\n"
+               "drag 1 1 0.1\n"));
+    r.RunToEnd();
+    ASSERT_EQ(r.events.size(), 4u);
+    for (size_t i = 2; i < 4; ++i) {
+        EXPECT_EQ(r.events[i].type, PointerEvent::Up) << i;
+        EXPECT_TRUE(r.events[i].cancelled) << i;
+    }
+    EXPECT_EQ(r.events[2].finger, 0);
+    EXPECT_EQ(r.events[3].finger, 1);
+    EXPECT_EQ(r.script.ExitStatus(), 2) << "drag: no finger is pressed";
 }
 
 TEST(InputCommands, PressOnFindsByNameOrTag) {

@@ -32,12 +32,14 @@ struct Seen {
     PointerEvent::Type type;
     Vec2 topLeft;
     Vec2 bottomLeft;
+    bool cancelled = false;
     bool operator==(const Seen&) const = default;
 };
 
 std::vector<Seen> Events(const Input& in) {
     std::vector<Seen> out;
-    for (const auto& e : in.FrameEvents()) out.push_back({e.finger, e.type, e.topLeftPx, e.bottomLeftPx});
+    for (const auto& e : in.FrameEvents())
+        out.push_back({e.finger, e.type, e.topLeftPx, e.bottomLeftPx, e.cancelled});
     return out;
 }
 
@@ -103,6 +105,28 @@ TEST(Input, ExtraFingersRaiseEventsWithoutMovingThePrimaryPointer) {
     EXPECT_FALSE(r.input.PointerWentUp());
     EXPECT_TRUE(r.input.PointerPressed());
     EXPECT_EQ(r.input.PointerPosition(), Vec2(50, 910));
+}
+
+// A cancel is the finger's lift, marked: whatever follows a finger (held state, the primary
+// pointer's went-up) sees it gone, and only the mark tells it apart from a release.
+TEST(Input, ACancelLiftsTheFingerAsAMarkedUp) {
+    Rig r;
+    r.input.InjectDown(0, {40, 60});
+    r.input.InjectDown(1, {300, 400});
+    r.Frame();
+    r.input.InjectMove(0, {45, 70});
+    r.input.InjectCancel(0);
+    r.input.InjectCancel(2);  // never down: nothing
+    r.Frame();
+    EXPECT_EQ(Events(r.input), (std::vector<Seen>{{0, PointerEvent::Move, {45, 70}, {45, 890}},
+                                                  {0, PointerEvent::Up, {45, 70}, {45, 890}, true}}));
+    EXPECT_FALSE(r.input.PointerPressed());
+    EXPECT_TRUE(r.input.PointerWentUp());
+    EXPECT_TRUE(r.input.FingerPressed(1));
+    r.input.InjectCancel(0);  // already up: nothing
+    r.input.InjectUp(1);
+    r.Frame();
+    EXPECT_EQ(Events(r.input), (std::vector<Seen>{{1, PointerEvent::Up, {300, 400}, {300, 560}}}));
 }
 
 TEST(Input, BackKeyRaisesOnBackOncePerPress) {
@@ -222,6 +246,48 @@ TEST_F(InputFromSdl, TouchScalesToTheScreenAndIgnoresItsSyntheticMouse) {
                                     in.InjectUp(0, {270, 480});
                                 }});
     EXPECT_EQ(viaSdl, injected);
+}
+
+// SDL 2 has no cancelled touch: the browser's host marks the touch, and its coming lift is the
+// cancel. The mark is that touch's alone and goes with its lift (or a new press of the same id).
+TEST_F(InputFromSdl, AMarkedTouchLiftsAsACancel) {
+    auto viaSdl = Run(true, {[](Input&) {
+                                 Push(Finger(SDL_FINGERDOWN, 77, 0.5f, 0.25f));
+                                 Push(Finger(SDL_FINGERDOWN, 91, 0.1f, 0.1f));
+                             },
+                             [](Input& in) {
+                                 in.MarkTouchCancelled(77);
+                                 Push(Finger(SDL_FINGERMOTION, 77, 0.5f, 0.5f));
+                                 Push(Finger(SDL_FINGERUP, 77, 0.5f, 0.5f));
+                                 Push(Finger(SDL_FINGERUP, 91, 0.1f, 0.1f));
+                             },
+                             [](Input& in) {
+                                 Push(Finger(SDL_FINGERDOWN, 77, 0.5f, 0.25f));
+                                 Push(Finger(SDL_FINGERUP, 77, 0.5f, 0.25f));
+                                 in.MarkTouchCancelled(91);  // stale: a press of 91 comes first
+                                 Push(Finger(SDL_FINGERDOWN, 91, 0.1f, 0.1f));
+                                 Push(Finger(SDL_FINGERUP, 91, 0.1f, 0.1f));
+                             }});
+    auto injected = Run(false, {[](Input& in) {
+                                    in.InjectDown(0, {270, 240});
+                                    in.InjectDown(1, {54, 96});
+                                },
+                                [](Input& in) {
+                                    in.InjectMove(0, {270, 480});
+                                    in.Inject({Input::Raw::Cancel, 0, {270, 480}, true});
+                                    in.InjectUp(1, {54, 96});
+                                },
+                                [](Input& in) {
+                                    in.InjectDown(0, {270, 240});
+                                    in.InjectUp(0, {270, 240});
+                                    in.InjectDown(0, {54, 96});
+                                    in.InjectUp(0, {54, 96});
+                                }});
+    EXPECT_EQ(viaSdl, injected);
+    ASSERT_EQ(viaSdl.size(), 3u);
+    ASSERT_EQ(viaSdl[1].size(), 3u);
+    EXPECT_TRUE(viaSdl[1][1].cancelled);
+    EXPECT_FALSE(viaSdl[1][2].cancelled);
 }
 
 TEST_F(InputFromSdl, WheelTurnsArriveWhereTheMouseIsWithTheirDirection) {

@@ -92,6 +92,39 @@ TEST_F(PointerEventsTest, ClickNeedsPressAndReleaseOnTheSameObject) {
     }
 }
 
+// A touch the system takes away clicks nothing, but every handler hears the finger go: the
+// pressed button lets go and a drag ends.
+TEST_F(PointerEventsTest, ACancelledTouchClicksNothingAndEndsItsDrag) {
+    auto* canvas = MakeCanvas("Canvas");
+    auto* a = MakeBox("A", canvas, {540, 960}, {300, 300});
+    a->AddComponent<Recorder>(&log);
+    auto* button = a->AddComponent<engine::Button>();
+    int clicks = 0;
+    button->OnClick().Subscribe([&](const engine::Unit&) { ++clicks; }).AddTo(button);
+    Frames();
+    const Vec2 c = Centre(a);
+    for (const bool moved : {false, true}) {
+        SCOPED_TRACE(moved ? "dragged, then cancelled" : "pressed, then cancelled");
+        log.clear();
+        input.InjectDown(0, c);
+        Frames();
+        if (moved) {
+            input.InjectMove(0, c + Vec2(40, 0));
+            Frames();
+        }
+        input.InjectCancel(0);
+        Frames();
+        const std::vector<std::string> want =
+            moved ? std::vector<std::string>{"A:down", "A:begin", "A:drag", "A:up", "A:end"}
+                  : std::vector<std::string>{"A:down", "A:up"};
+        EXPECT_EQ(log, want);
+        EXPECT_EQ(clicks, 0);
+        EXPECT_FALSE(button->Pressed());
+    }
+    Tap(c);
+    EXPECT_EQ(clicks, 1) << "the next tap clicks";
+}
+
 TEST_F(PointerEventsTest, ButtonDraggedAwayDoesNotClick) {
     auto* canvas = MakeCanvas("Canvas");
     auto* go = MakeBox("Go", canvas, {540, 960}, {300, 120});
