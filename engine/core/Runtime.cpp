@@ -40,6 +40,7 @@ Runtime::~Runtime() {
     }
     // What the frame still holds may reach the services as it goes (a frame job's guard).
     state_->frameJobs_.clear();
+    state_->addedJobs_.clear();
     state_->cameraSteps_.clear();
     state_->memoryHooks_.clear();
     state_->queue_.clear();
@@ -182,33 +183,46 @@ void Runtime::StepCameras() {
 
 int Runtime::AddFrameJob(std::function<bool()> job) {
     const int id = state_->nextFrameJob_++;
-    state_->frameJobs_.emplace_back(id, std::move(job));
+    // A job added by a job waits aside until the walk is over: the list must not move under the
+    // job that is running.
+    (state_->runningJobs_ ? state_->addedJobs_ : state_->frameJobs_).emplace_back(id, std::move(job));
     return id;
 }
 
 void Runtime::RemoveFrameJob(int id) {
-    if (id == state_->runningJob_) state_->runningJobRemoved_ = true;
-    for (auto& [jid, fn] : state_->frameJobs_) {
-        if (jid == id) fn = nullptr;
+    // The running job is let go once it returns, never while it runs.
+    if (id == state_->runningJob_) {
+        state_->runningJobRemoved_ = true;
+        return;
+    }
+    for (auto* list : {&state_->frameJobs_, &state_->addedJobs_}) {
+        for (auto& [jid, fn] : *list) {
+            if (jid == id) fn = nullptr;
+        }
     }
 }
 
 void Runtime::RunFrameJobs() {
     auto& jobs = state_->frameJobs_;
     const size_t n = jobs.size();
+    state_->runningJobs_ = true;
     for (size_t i = 0; i < n; ++i) {
-        if (!jobs[i].second) continue;
-        // Moved out while it runs, not copied (a copy may allocate every frame): the job may add
-        // jobs, which can move the list, or remove itself.
-        std::function<bool()> fn = std::move(jobs[i].second);
-        jobs[i].second = nullptr;
-        state_->runningJob_ = jobs[i].first;
+        auto& [id, fn] = jobs[i];
+        if (!fn) continue;
+        state_->runningJob_ = id;
         state_->runningJobRemoved_ = false;
         const bool again = fn();
         state_->runningJob_ = 0;
-        if (again && !state_->runningJobRemoved_) jobs[i].second = std::move(fn);
+        if (!again || state_->runningJobRemoved_) fn = nullptr;
     }
+    state_->runningJobs_ = false;
     std::erase_if(jobs, [](const auto& j) { return !j.second; });
+    auto& added = state_->addedJobs_;
+    if (added.empty()) return;
+    for (auto& job : added) {
+        if (job.second) jobs.push_back(std::move(job));
+    }
+    added.clear();
 }
 
 void Runtime::AddSystem(System* system) {

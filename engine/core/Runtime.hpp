@@ -232,10 +232,13 @@ private:
         static std::atomic<size_t> next{0};
         return next.fetch_add(1, std::memory_order_relaxed);
     }
+    // Numbered as the program starts (no runtime exists before main), so a look-up reads a plain
+    // number: a function's static would be checked for its first use on every call.
+    template <class T>
+    static inline const size_t kKindId = NextKindId();
     template <class T>
     static size_t KindId() {
-        static const size_t id = NextKindId();
-        return id;
+        return kKindId<T>;
     }
 
     friend class SceneObject;
