@@ -6,7 +6,7 @@ namespace Tarvel {
 
 DataManager::User::User() {
     score.SetTraceName("score");
-    // Lives as long as the user, that is, the whole process.
+    // Lives as long as the user, that is, the running game (its runtime).
     score.SubscribeChanges([](const long long& v) { engine::Settings::Current().SetInt64("score", v); })
         .Release();
 }

@@ -5,6 +5,7 @@
 #include "core/DataManager.hpp"
 #include "core/DebugX.hpp"
 #include "core/GameDocument.hpp"
+#include "engine/core/Runtime.hpp"
 
 namespace Tarvel {
 
@@ -16,15 +17,38 @@ void KeepIfBetter(long long stage) {
 }
 }  // namespace
 
+ScoreRecord::State& ScoreRecord::Current() {
+    return engine::Runtime::Current().Service<State>();
+}
+
+void ScoreRecord::RunStarted() {
+    State& s = Current();
+    s.owed = true;
+    s.lost = false;
+}
+
+void ScoreRecord::RunEnded() {
+    Current().lost = true;
+}
+
+bool ScoreRecord::EndedUnrecorded() {
+    const State& s = Current();
+    return s.owed && s.lost;
+}
+
+void ScoreRecord::RecordIfOwed() {
+    if (Current().owed) Record();
+}
+
 void ScoreRecord::Record() {
-    _owed = false;
+    Current().owed = false;
     const long long stage = GameDocument::Instance().StageCount.Value();
     KeepIfBetter(stage);
     DebugX::Log(GameDocument::LeaderBoardID() + " : " + std::to_string(stage));
 }
 
 void ScoreRecord::KeepReached() {
-    if (_owed) KeepIfBetter(GameDocument::Instance().StageCount.Value());
+    if (Current().owed) KeepIfBetter(GameDocument::Instance().StageCount.Value());
 }
 
 }  // namespace Tarvel

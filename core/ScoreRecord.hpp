@@ -11,24 +11,24 @@ public:
     // Keeps the current StageCount as the score when it is higher, then writes the debug line.
     static void Record();
     // A run (or a revived one) is under way: it is owed its record.
-    static void RunStarted() { _owed = true, _lost = false; }
+    static void RunStarted();
     // The ball was lost: the run has ended, and a revive may still take it on.
-    static void RunEnded() { _lost = true; }
-    // No run is under way (a fresh process state).
-    static void Reset() { _owed = false, _lost = false; }
+    static void RunEnded();
     // The run ended (not merely cut off by a quit) and is not recorded yet.
-    static bool EndedUnrecorded() { return _owed && _lost; }
+    static bool EndedUnrecorded();
     // The record an owed run gets when the result shows or the game quits.
-    static void RecordIfOwed() {
-        if (_owed) Record();
-    }
+    static void RecordIfOwed();
     // The application may be ended without notice (a hidden browser tab): the stages reached so
     // far are kept as the best when higher, while the run stays owed its own record.
     static void KeepReached();
 
 private:
-    static inline bool _owed = false;
-    static inline bool _lost = false;
+    // The running game's; held by the runtime, so a new one owes nothing.
+    struct State {
+        bool owed = false;
+        bool lost = false;
+    };
+    static State& Current();
 };
 
 }  // namespace Tarvel

@@ -1,5 +1,7 @@
 #pragma once
-// Process-wide single instances of plain classes, created on first use of Instance.
+// Single instances of plain classes, created on first use of Instance and held by the running
+// engine (the runtime): they live as long as it does, so a new runtime in the same process (a
+// replay checked again, the next test) starts from a fresh instance. Instance needs a runtime.
 // Creation is double-checked: a lock-free acquire read on the fast path, a second check
 // under the class's own lock, and a release store of the new pointer.
 //
@@ -14,16 +16,19 @@
 #include <atomic>
 #include <mutex>
 
+#include "engine/core/Runtime.hpp"
+
 namespace Tarvel {
 
 template <class T>
 class Singleton {
 public:
     static T& Instance() {
-        T* p = _instance.load(std::memory_order_acquire);
+        Slot& slot = engine::Runtime::Current().Service<Slot>();
+        T* p = slot._instance.load(std::memory_order_acquire);
         if (p) return *p;
-        CreateInstance();
-        return *_instance.load(std::memory_order_acquire);
+        CreateInstance(slot);
+        return *slot._instance.load(std::memory_order_acquire);
     }
 
     Singleton(const Singleton&) = delete;
@@ -39,20 +44,26 @@ protected:
     ~Singleton() = default;
 
 private:
-    static void CreateInstance() {
-        std::lock_guard<std::mutex> lock(_syncobj);
-        if (_instance.load(std::memory_order_acquire)) return;
-        // T's constructors are protected; a local subclass reaches them.
-        struct Maker : T {
-            Maker() : T(Key{}) {}
-        };
-        // The instance lives until the process ends; it is never deleted.
-        T* created = new Maker();
-        _instance.store(created, std::memory_order_release);
-    }
+    // T's constructors are protected; a local subclass reaches them, and its destructor.
+    struct Maker : T {
+        Maker() : T(Key{}) {}
+    };
+    // The runtime's record of the instance: it deletes the instance as the runtime goes.
+    struct Slot {
+        Slot() = default;
+        Slot(const Slot&) = delete;
+        Slot& operator=(const Slot&) = delete;
+        ~Slot() { delete static_cast<Maker*>(_instance.load(std::memory_order_acquire)); }
+        std::mutex _syncobj;
+        std::atomic<T*> _instance{nullptr};
+    };
 
-    static inline std::mutex _syncobj;
-    static inline std::atomic<T*> _instance{nullptr};
+    static void CreateInstance(Slot& slot) {
+        std::lock_guard<std::mutex> lock(slot._syncobj);
+        if (slot._instance.load(std::memory_order_acquire)) return;
+        T* created = new Maker();
+        slot._instance.store(created, std::memory_order_release);
+    }
 };
 
 }  // namespace Tarvel

@@ -1,7 +1,7 @@
 #pragma once
 // A scene component that serves as a single instance: found among the components of the
 // loaded scenes on first use, or added to an object named after the class when none exists.
-// Returns null once the application is quitting.
+// Returns null once the application is quitting. What it finds is kept by the runtime.
 #include <mutex>
 #include <string>
 
@@ -18,43 +18,45 @@ class SingletonMono : public engine::Component {
 public:
     static T* Instatnce() {
         if (IsClosing()) return nullptr;
-        std::lock_guard<std::mutex> lock(_syncobj);
-        if (!_instance) {
+        State& state = engine::Runtime::Current().Service<State>();
+        std::lock_guard<std::mutex> lock(state._syncobj);
+        if (!state._instance) {
             engine::Runtime& rt = engine::Runtime::Current();
             auto found = rt.FindObjectsOfType<T>();
-            if (!found.empty()) _instance = found.front();
+            if (!found.empty()) state._instance = found.front();
             if (found.size() >= 2)
                 engine::Log::Error("There is more than one " + ShortTypeName<T>() + " in the scene.");
-            if (!_instance) {
+            if (!state._instance) {
                 const std::string name = FullTypeName<T>();
                 engine::SceneObject* holder = rt.Find(name);
                 if (!holder) holder = rt.CreateObject(name);
                 struct Maker : T {
                     Maker() : T() {}
                 };
-                _instance = static_cast<T*>(holder->AddComponent<Maker>());
+                state._instance = static_cast<T*>(holder->AddComponent<Maker>());
             }
         }
-        return _instance.Get();
+        return state._instance.Get();
     }
 
-    // Whether the running application has begun to quit; a later run (tests make many) starts afresh.
+    // Whether the running application has begun to quit; a later runtime starts afresh.
     static bool IsClosing() {
-        return appIsClosing && engine::Runtime::Exists() && engine::Runtime::Current().Id() == _closingRun;
+        if (!engine::Runtime::Exists()) return false;
+        const State* state = engine::Runtime::Current().FindService<State>();
+        return state && state->appIsClosing;
     }
 
 protected:
     SingletonMono() = default;
-    void OnApplicationQuit() override {
-        appIsClosing = true;
-        _closingRun = engine::Runtime::Current().Id();
-    }
+    void OnApplicationQuit() override { engine::Runtime::Current().Service<State>().appIsClosing = true; }
 
 private:
-    static inline engine::Ref<T> _instance;
-    static inline std::mutex _syncobj;
-    static inline bool appIsClosing = false;
-    static inline std::uint64_t _closingRun = 0;
+    // Held by the runtime, so it goes with the run it belongs to.
+    struct State {
+        engine::Ref<T> _instance;
+        std::mutex _syncobj;
+        bool appIsClosing = false;
+    };
 };
 
 }  // namespace Tarvel

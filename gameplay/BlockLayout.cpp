@@ -8,6 +8,7 @@
 #include "core/GameDocument.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Random.hpp"
+#include "engine/core/Runtime.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/physics/BoxCollider2D.hpp"
 #include "engine/physics/CircleCollider2D.hpp"
@@ -41,6 +42,10 @@ struct Circle {
 struct Box {
     engine::Vec2 centre;
     engine::Vec2 half;
+};
+// The stretch being made's blocks, the runtime's; kept, so a stretch allocates nothing once warm.
+struct Placed {
+    std::vector<Box> list;
 };
 
 Circle RingOf(const engine::Transform& point) {
@@ -78,7 +83,7 @@ void BlockLayout::MakeBlock(engine::Vec3 diffpoint, engine::Transform& point, en
     doc._nxtPoint = point2.Object().GetComponent<PointController>();
     const auto& pool = ObjectPoolManager::Instance()._blockPool;
     const Circle rings[2] = {RingOf(point), RingOf(point2)};
-    static std::vector<Box> placed;  // this stretch's; kept, so a stretch allocates nothing once warm
+    std::vector<Box>& placed = engine::Runtime::Current().Service<Placed>().list;
     placed.clear();
     // Nothing in the loop moves the points; they are read once.
     const engine::Vec3 p = point.Position();

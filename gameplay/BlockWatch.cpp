@@ -8,16 +8,12 @@
 namespace Tarvel {
 
 BlockWatch& BlockWatch::Current() {
-    static BlockWatch watch;
-    engine::Runtime& rt = engine::Runtime::Current();
-    if (watch._runtime != rt.Id()) {
-        watch._runtime = rt.Id();
-        watch._resting.clear();
-        watch._resting.reserve(kReserved);
-        watch._camera.Reset();
-        rt.AddFrameJob([] { return Current().Tick(); });
-    }
-    return watch;
+    return engine::Runtime::Current().Service<BlockWatch>();
+}
+
+BlockWatch::BlockWatch() {
+    _resting.reserve(kReserved);
+    engine::Runtime::Current().AddFrameJob([] { return Current().Tick(); });
 }
 
 bool BlockWatch::Rest(BlockController& block, const engine::Camera& camera, float wakeAt) {

@@ -2,7 +2,6 @@
 // Blocks far above the recycling line rest out of the update walk. Once a frame, after the camera
 // has moved, the watch wakes those the line has come within a margin of, so each block is back in
 // the walk before the frame it would recycle on, and checks itself there as always.
-#include <cstdint>
 #include <vector>
 
 #include "engine/core/Ref.hpp"
@@ -21,8 +20,9 @@ public:
     // More than ever rest at once, so resting allocates nothing during play.
     static constexpr size_t kReserved = 128;
 
-    // The running game's watch; made, with its frame job, on first use.
+    // The running game's watch, held by the runtime; made, with its frame job, on first use.
     static BlockWatch& Current();
+    BlockWatch();
 
     // Rests `block` until `camera` rises above `wakeAt` (world units). False, and nothing done,
     // when the watch follows another camera.
@@ -40,7 +40,6 @@ private:
 
     std::vector<Entry> _resting;  // by wakeAt, lowest first
     engine::Ref<engine::Camera> _camera;
-    std::uint64_t _runtime = 0;
 };
 
 }  // namespace Tarvel

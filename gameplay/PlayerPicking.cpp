@@ -18,8 +18,8 @@ engine::SceneObject* PickPlayerFirst(engine::Vec2 screenPx) {
     engine::PhysicsWorld* world = engine::PhysicsWorld::Current();
     if (!cam || !world) return nullptr;
     const engine::Vec3 p = cam->ScreenToWorldPoint({screenPx.x, screenPx.y, kPickDepth});
-    static std::vector<engine::Collider2D*> hits;  // kept: a press allocates nothing once warm
-    world->OverlapPoint(p.XY(), hits);
+    // The world's own buffer: a press allocates nothing once warm.
+    const std::vector<engine::Collider2D*>& hits = world->HitsAt(p.XY());
     for (engine::Collider2D* hit : hits) {
         if (hit->Object().CompareTag(names::tag::kPlayer)) return &hit->Object();
     }

@@ -21,9 +21,13 @@ struct KeptEffect {
     engine::Ref<engine::ParticleBurst> burst;
 };
 
-std::vector<KeptEffect>& KeptEffects() {
-    static std::vector<KeptEffect> kept;
-    return kept;
+// The running game's effects kept for reuse; held by the runtime, so they go with their scenes' run.
+struct KeptEffects {
+    std::vector<KeptEffect> list;
+};
+
+std::vector<KeptEffect>& Kept() {
+    return engine::Runtime::Current().Service<KeptEffects>().list;
 }
 
 void ForgetGone(std::vector<KeptEffect>& kept) {
@@ -41,7 +45,7 @@ engine::SceneObject* Spawn(const engine::Template& tpl, engine::Vec3 position, e
 
 void ReserveEffects(const engine::Template& tpl, int count) {
     if (!tpl) return;
-    std::vector<KeptEffect>& kept = KeptEffects();
+    std::vector<KeptEffect>& kept = Kept();
     ForgetGone(kept);
     int have = 0;
     for (const KeptEffect& k : kept) have += k.name == tpl.name ? 1 : 0;
@@ -58,7 +62,7 @@ void ReserveEffects(const engine::Template& tpl, int count) {
 
 engine::SceneObject* SpawnEffect(const engine::Template& tpl, engine::Vec3 position) {
     if (!tpl) return nullptr;
-    std::vector<KeptEffect>& kept = KeptEffects();
+    std::vector<KeptEffect>& kept = Kept();
     ForgetGone(kept);
     for (const KeptEffect& k : kept) {
         engine::ParticleBurst* burst = k.burst.Get();

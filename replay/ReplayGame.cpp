@@ -3,7 +3,6 @@
 #include "content/GameScenes.hpp"
 #include "core/GameDocument.hpp"
 #include "core/Names.hpp"
-#include "core/ScoreRecord.hpp"
 #include "engine/EngineSystems.hpp"
 #include "engine/ads/AdNetwork.hpp"
 #include "engine/ads/MobileAds.hpp"
@@ -28,18 +27,6 @@ namespace {
 constexpr const char* kBootScene = "ReplayBoot";
 // A session's ads are loaded long before its runs; the stand-in fills a request in one second.
 constexpr int kMaxReadyFrames = 600;
-
-// What the game keeps outside the runtime, back at its start values.
-void ResetProcessState() {
-    GameDocument& doc = GameDocument::Instance();
-    doc.ResetRun();
-    doc._gameCount = 1;
-    doc.IsTutorial = true;
-    doc._currentSceneName.clear();
-    doc._previousSceneName.clear();
-    ScoreRecord::Reset();
-    // The engine's services (settings in memory, the ad network, panels...) are the new runtime's.
-}
 
 // What the start scene keeps for a whole session: the ads controller and the back key's handler.
 void BuildBootScene(engine::Scene& scene) {
@@ -75,8 +62,9 @@ bool CheckReplay(const engine::Replay& replay, const ReplayLimits& limits, std::
 }
 
 ReplayGame::ReplayGame(const engine::Replay& replay, ReplayGameOptions options) : _replay(replay) {
+    // The game's state (its document, the player data, the pools, the owed record) is the new
+    // runtime's, as the engine's services are: nothing of an earlier replay reaches this one.
     _runtime = std::make_unique<engine::Runtime>();
-    ResetProcessState();
     engine::Runtime& rt = *_runtime;
     // Where a script would run: before input reads the frame's events.
     _player = &rt.Adopt(std::make_unique<engine::ReplayPlayer>(replay));

@@ -25,7 +25,7 @@ void LoginManager::Init() {
                  .EnableSavedGames()
                  .Build();
     engine::GameServicesPlatform::InitializeInstance(config);
-    engine::GameServicesPlatform::DebugLogEnabled = true;
+    engine::GameServicesPlatform::Instance().DebugLogEnabled = true;
     engine::GameServicesPlatform::Activate();
     IsCompleteLogin = true;
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The game's ads controller: one per process on the object "RewardAds", kept across scene loads.
+// The game's ads controller: one per running game on the object "RewardAds", kept across scene loads.
 // It keeps a rewarded video, an interstitial and the bottom banner loaded, retrying failed loads
 // once the network is back, and raises RewardHandler when a video grants its reward.
 //
@@ -35,7 +35,7 @@ public:
     RewardAds();
     ~RewardAds() override;
 
-    // The process-wide rewarded video; null until the controller has started.
+    // The running game's rewarded video (the runtime's); null until the controller has started.
     engine::RewardBasedVideoAd* rewardBasedVideo = nullptr;
     // True only while the reward is being delivered; its consumer sets it back to false.
     engine::BoolReactiveProperty RewardHandler{false};

@@ -12,13 +12,14 @@
 namespace Tarvel {
 
 void SceneLoadedHandler::HookSceneLoads() {
-    if (!engine::Runtime::Exists()) return;
-    engine::Runtime& rt = engine::Runtime::Current();
-    if (_hookedRuntime == rt.Id()) return;
-    _hookedRuntime = rt.Id();
-    // Ends with the runtime's scene manager; the handler itself lives on.
-    rt.Scenes().AddSceneLoaded(
+    if (_sceneLoadedHandler) return;
+    _sceneLoadedHandler = engine::Runtime::Current().Scenes().AddSceneLoaded(
         [this](engine::Scene& scene, engine::LoadMode mode) { OnSceneLoaded(scene, mode); });
+}
+
+// The handler goes with its runtime, whose scene manager is still there.
+SceneLoadedHandler::~SceneLoadedHandler() {
+    if (_sceneLoadedHandler) engine::Runtime::Current().Scenes().RemoveSceneLoaded(_sceneLoadedHandler);
 }
 
 void SceneLoadedHandler::OnSceneLoaded(engine::Scene& scene, engine::LoadMode mode) {

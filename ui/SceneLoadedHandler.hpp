@@ -3,8 +3,6 @@
 // scene; on the main menu resets the stage count and starts the banner once; on the play scene
 // makes the ball touchable and shows the tutorial. It sits above the panels and the ads it drives,
 // so the game document below them stays a plain record.
-#include <cstdint>
-
 #include "core/Singleton.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/core/SceneManager.hpp"
@@ -15,9 +13,10 @@ class RewardAds;
 
 class SceneLoadedHandler : public Singleton<SceneLoadedHandler> {
 public:
-    // Hooks the current runtime's scene loads (once per runtime). The scene recipes call it before
-    // the first scene switch, so every later load is seen.
+    // Hooks its runtime's scene loads (once). The scene recipes call it before the first scene
+    // switch, so every later load is seen.
     void HookSceneLoads();
+    ~SceneLoadedHandler();
 
 protected:
     explicit SceneLoadedHandler(Key key) : Singleton(key) {}
@@ -26,7 +25,7 @@ private:
     void OnSceneLoaded(engine::Scene& scene, engine::LoadMode mode);
 
     engine::Ref<RewardAds> _rewardAds;
-    std::uint64_t _hookedRuntime = 0;  // the runtime's Id
+    int _sceneLoadedHandler = 0;  // the scene manager's id for the hook, 0 until hooked
 };
 
 }  // namespace Tarvel

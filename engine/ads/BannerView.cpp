@@ -1,7 +1,5 @@
 #include "engine/ads/BannerView.hpp"
 
-#include <vector>
-
 #include "engine/ads/AdNetwork.hpp"
 #include "engine/ads/AdOverlay.hpp"
 #include "engine/automation/Trace.hpp"
@@ -16,90 +14,65 @@ void TraceDrawn(const char* what, bool drawn) {
 }
 }  // namespace
 
-struct BannerView::Core {
-    bool loaded = false;
-    bool shown = false;
-    bool destroyed = false;
-    std::vector<int> requests;
-    Subject<Unit> loadedEvent;
-    Subject<AdFailedToLoadEventArgs> failedEvent;
-
-    void UpdateStrip() { AdOverlay::Get().SetBannerVisible(this, loaded && shown && !destroyed); }
-};
-
 BannerView::BannerView(std::string adUnitId, AdSize size, AdPosition position)
-    : adUnitId_(std::move(adUnitId)), size_(size), position_(position), core_(std::make_shared<Core>()) {}
+    : adUnitId_(std::move(adUnitId)), size_(size), position_(position) {}
 
 BannerView::~BannerView() {
     Cancel();
 }
 
 Subject<Unit>& BannerView::OnAdLoaded() {
-    return core_->loadedEvent;
+    return load_.OnLoaded();
 }
 Subject<AdFailedToLoadEventArgs>& BannerView::OnAdFailedToLoad() {
-    return core_->failedEvent;
+    return load_.OnFailed();
 }
 
 bool BannerView::IsLoaded() const {
-    return core_->loaded;
+    return load_.Loaded();
 }
 bool BannerView::ShowRequested() const {
-    return core_->shown;
+    return shown_;
 }
 bool BannerView::Destroyed() const {
-    return core_->destroyed;
+    return load_.Cancelled();
 }
 
 void BannerView::LoadAd(const AdRequest& /*request*/) {
-    if (core_->destroyed) {
-        Log::Warn("ads: LoadAd on a destroyed banner is ignored");
-        return;
-    }
-    std::weak_ptr<Core> weak = core_;
-    auto id = std::make_shared<int>(0);
-    *id = AdNetwork::Request(AdKind::Banner, adUnitId_, [weak, id](bool filled, const std::string& message) {
-        auto core = weak.lock();
-        if (!core || core->destroyed) return;
-        std::erase(core->requests, *id);
-        if (filled) {
-            core->loaded = true;
-            core->UpdateStrip();
-            TraceDrawn("loaded", core->shown);
-            core->loadedEvent.OnNext(Unit{});
-        } else {
-            AdNetwork::Trace(AdKind::Banner, "failed");
-            core->failedEvent.OnNext(AdFailedToLoadEventArgs{message});
-        }
+    // The fill runs only while this banner is alive and not destroyed (the load's guard).
+    const bool asked = load_.Load(adUnitId_, [this] {
+        UpdateStrip();
+        TraceDrawn("loaded", shown_);
     });
-    if (*id != 0) core_->requests.push_back(*id);
+    if (!asked) Log::Warn("ads: LoadAd on a destroyed banner is ignored");
 }
 
 void BannerView::Show() {
-    if (core_->destroyed) return;
-    core_->shown = true;
-    core_->UpdateStrip();
-    TraceDrawn("show", core_->loaded);
+    if (load_.Cancelled()) return;
+    shown_ = true;
+    UpdateStrip();
+    TraceDrawn("show", load_.Loaded());
 }
 
 void BannerView::Hide() {
-    if (core_->destroyed) return;
-    core_->shown = false;
-    core_->UpdateStrip();
+    if (load_.Cancelled()) return;
+    shown_ = false;
+    UpdateStrip();
 }
 
 void BannerView::Destroy() {
-    if (core_->destroyed) return;
+    if (load_.Cancelled()) return;
     Cancel();
     AdNetwork::Trace(AdKind::Banner, "destroy");
 }
 
 void BannerView::Cancel() {
-    core_->destroyed = true;
-    core_->loaded = false;
-    for (int id : core_->requests) AdNetwork::Cancel(id);
-    core_->requests.clear();
-    core_->UpdateStrip();
+    load_.Cancel();
+    UpdateStrip();
+}
+
+void BannerView::UpdateStrip() {
+    AdOverlay::Get().SetBannerVisible(load_.Key(), load_.Loaded() && shown_ && !load_.Cancelled());
 }
 
 }  // namespace engine

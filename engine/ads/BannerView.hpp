@@ -1,10 +1,10 @@
 #pragma once
 // A banner: once shown and loaded, a strip across the full width at the bottom of the screen.
 // Events arrive through the main-thread queue; none arrive after Destroy or once the object is gone.
-#include <memory>
 #include <string>
 
 #include "engine/ads/AdEventArgs.hpp"
+#include "engine/ads/AdLoad.hpp"
 #include "engine/ads/AdRequest.hpp"
 #include "engine/rx/Subject.hpp"
 
@@ -40,13 +40,15 @@ public:
     const std::string& AdUnitId() const { return adUnitId_; }
 
 private:
-    struct Core;
     void Cancel();
+    // The strip is up while the banner is loaded, shown and not destroyed.
+    void UpdateStrip();
 
     std::string adUnitId_;
     AdSize size_;
     AdPosition position_;
-    std::shared_ptr<Core> core_;
+    bool shown_ = false;
+    AdLoad load_{AdKind::Banner};
 };
 
 }  // namespace engine

@@ -1,7 +1,5 @@
 #include "engine/ads/InterstitialAd.hpp"
 
-#include <vector>
-
 #include "engine/ads/AdNetwork.hpp"
 #include "engine/ads/AdOverlay.hpp"
 #include "engine/core/Log.hpp"
@@ -9,105 +7,67 @@
 
 namespace engine {
 
-struct InterstitialAd::Core {
-    bool loaded = false;
-    bool destroyed = false;
-    std::vector<int> requests;
-    Subject<Unit> loadedEvent;
-    Subject<AdFailedToLoadEventArgs> failedEvent;
-    Subject<Unit> openingEvent;
-    Subject<Unit> closedEvent;
-    Subject<Unit> leavingEvent;
-};
-
-InterstitialAd::InterstitialAd(std::string adUnitId)
-    : adUnitId_(std::move(adUnitId)), core_(std::make_shared<Core>()) {}
+InterstitialAd::InterstitialAd(std::string adUnitId) : adUnitId_(std::move(adUnitId)) {}
 
 InterstitialAd::~InterstitialAd() {
     Cancel();
 }
 
 Subject<Unit>& InterstitialAd::OnAdLoaded() {
-    return core_->loadedEvent;
+    return load_.OnLoaded();
 }
 Subject<AdFailedToLoadEventArgs>& InterstitialAd::OnAdFailedToLoad() {
-    return core_->failedEvent;
+    return load_.OnFailed();
 }
 Subject<Unit>& InterstitialAd::OnAdOpening() {
-    return core_->openingEvent;
+    return openingEvent_;
 }
 Subject<Unit>& InterstitialAd::OnAdClosed() {
-    return core_->closedEvent;
+    return closedEvent_;
 }
 Subject<Unit>& InterstitialAd::OnAdLeavingApplication() {
-    return core_->leavingEvent;
+    return leavingEvent_;
 }
 
 bool InterstitialAd::IsLoaded() const {
-    return core_->loaded;
+    return load_.Loaded();
 }
 
 bool InterstitialAd::Destroyed() const {
-    return core_->destroyed;
+    return load_.Cancelled();
 }
 
 void InterstitialAd::LoadAd(const AdRequest& /*request*/) {
-    if (core_->destroyed) {
-        Log::Warn("ads: LoadAd on a destroyed interstitial is ignored");
-        return;
-    }
-    std::weak_ptr<Core> weak = core_;
-    auto id = std::make_shared<int>(0);
-    *id = AdNetwork::Request(AdKind::Interstitial, adUnitId_,
-                             [weak, id](bool filled, const std::string& message) {
-                                 auto core = weak.lock();
-                                 if (!core || core->destroyed) return;
-                                 std::erase(core->requests, *id);
-                                 if (filled) {
-                                     core->loaded = true;
-                                     AdNetwork::Trace(AdKind::Interstitial, "loaded");
-                                     core->loadedEvent.OnNext(Unit{});
-                                 } else {
-                                     AdNetwork::Trace(AdKind::Interstitial, "failed");
-                                     core->failedEvent.OnNext(AdFailedToLoadEventArgs{message});
-                                 }
-                             });
-    if (*id != 0) core_->requests.push_back(*id);
+    const bool asked = load_.Load(adUnitId_, [] { AdNetwork::Trace(AdKind::Interstitial, "loaded"); });
+    if (!asked) Log::Warn("ads: LoadAd on a destroyed interstitial is ignored");
 }
 
 void InterstitialAd::Show() {
-    if (!core_->loaded || core_->destroyed) return;
-    std::weak_ptr<Core> weak = core_;
+    if (!load_.Loaded() || load_.Cancelled()) return;
+    // The overlay's and the queue's calls come later: each is dropped once this ad is destroyed or gone.
     AdOverlay::Hooks hooks;
-    hooks.closed = [weak] {
-        auto core = weak.lock();
-        if (!core || core->destroyed) return;
+    hooks.closed = load_.Guard([this] {
         AdNetwork::Trace(AdKind::Interstitial, "closed");
-        core->closedEvent.OnNext(Unit{});
-    };
-    if (!AdOverlay::Get().Open(AdKind::Interstitial, core_.get(), std::move(hooks))) return;
-    core_->loaded = false;
-    AdNetwork::Trace(AdKind::Interstitial, "show");
-    Runtime::Current().Post([weak] {
-        auto core = weak.lock();
-        if (!core || core->destroyed) return;
-        AdNetwork::Trace(AdKind::Interstitial, "opening");
-        core->openingEvent.OnNext(Unit{});
+        closedEvent_.OnNext(Unit{});
     });
+    if (!AdOverlay::Get().Open(AdKind::Interstitial, load_.Key(), std::move(hooks))) return;
+    load_.Unload();
+    AdNetwork::Trace(AdKind::Interstitial, "show");
+    Runtime::Current().Post(load_.Guard([this] {
+        AdNetwork::Trace(AdKind::Interstitial, "opening");
+        openingEvent_.OnNext(Unit{});
+    }));
 }
 
 void InterstitialAd::Destroy() {
-    if (core_->destroyed) return;
+    if (load_.Cancelled()) return;
     Cancel();
     AdNetwork::Trace(AdKind::Interstitial, "destroy");
 }
 
 void InterstitialAd::Cancel() {
-    core_->destroyed = true;
-    core_->loaded = false;
-    for (int id : core_->requests) AdNetwork::Cancel(id);
-    core_->requests.clear();
-    AdOverlay::Get().Withdraw(core_.get());
+    load_.Cancel();
+    AdOverlay::Get().Withdraw(load_.Key());
 }
 
 }  // namespace engine

@@ -2,10 +2,10 @@
 // A full-screen interstitial for one ad unit: a new object per create, loadable again after it has
 // been shown and closed. Events arrive through the main-thread queue; none arrive after Destroy or
 // once the object is gone.
-#include <memory>
 #include <string>
 
 #include "engine/ads/AdEventArgs.hpp"
+#include "engine/ads/AdLoad.hpp"
 #include "engine/ads/AdRequest.hpp"
 #include "engine/rx/Subject.hpp"
 
@@ -38,11 +38,13 @@ public:
     const std::string& AdUnitId() const { return adUnitId_; }
 
 private:
-    struct Core;
     void Cancel();
 
     std::string adUnitId_;
-    std::shared_ptr<Core> core_;
+    AdLoad load_{AdKind::Interstitial};
+    Subject<Unit> openingEvent_;
+    Subject<Unit> closedEvent_;
+    Subject<Unit> leavingEvent_;
 };
 
 }  // namespace engine

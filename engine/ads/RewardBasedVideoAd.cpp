@@ -11,38 +11,30 @@ RewardBasedVideoAd& RewardBasedVideoAd::Instance() {
 }
 
 void RewardBasedVideoAd::LoadAd(const AdRequest& /*request*/, const std::string& adUnitId) {
-    AdNetwork::Request(AdKind::Rewarded, adUnitId, [this](bool filled, const std::string& message) {
-        if (filled) {
-            isLoaded_ = true;
-            AdNetwork::Trace(AdKind::Rewarded, "loaded");
-            loaded_.OnNext(Unit{});
-        } else {
-            AdNetwork::Trace(AdKind::Rewarded, "failed");
-            failed_.OnNext(AdFailedToLoadEventArgs{message});
-        }
-    });
+    load_.Load(adUnitId, [] { AdNetwork::Trace(AdKind::Rewarded, "loaded"); });
 }
 
 void RewardBasedVideoAd::Show() {
-    if (!isLoaded_) return;
+    if (!load_.Loaded()) return;
+    // The overlay's and the queue's calls come later: each is dropped once the video has gone.
     AdOverlay::Hooks hooks;
-    hooks.rewarded = [this] {
+    hooks.rewarded = load_.Guard([this] {
         AdNetwork::Trace(AdKind::Rewarded, "rewarded");
         rewarded_.OnNext(Reward{"reward", 1.0});
-    };
-    hooks.closed = [this] {
+    });
+    hooks.closed = load_.Guard([this] {
         AdNetwork::Trace(AdKind::Rewarded, "closed");
         closed_.OnNext(Unit{});
-    };
-    if (!AdOverlay::Get().Open(AdKind::Rewarded, this, std::move(hooks))) return;
-    isLoaded_ = false;
+    });
+    if (!AdOverlay::Get().Open(AdKind::Rewarded, load_.Key(), std::move(hooks))) return;
+    load_.Unload();
     AdNetwork::Trace(AdKind::Rewarded, "show");
-    Runtime::Current().Post([this] {
+    Runtime::Current().Post(load_.Guard([this] {
         AdNetwork::Trace(AdKind::Rewarded, "opening");
         opening_.OnNext(Unit{});
         AdNetwork::Trace(AdKind::Rewarded, "started");
         started_.OnNext(Unit{});
-    });
+    }));
 }
 
 }  // namespace engine

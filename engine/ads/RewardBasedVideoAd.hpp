@@ -1,10 +1,12 @@
 #pragma once
-// The rewarded video: one object for the whole process (Instance() is the same object on every call).
-// Events arrive through the main-thread queue, never inside the call that caused them; handlers
-// attached with Subscribe stay until their Disposable is disposed (Release() keeps them for good).
+// The rewarded video: one object per runtime (Instance() is the same object on every call while it
+// runs). Events arrive through the main-thread queue, never inside the call that caused them, and
+// none once the runtime and its video have gone; handlers attached with Subscribe stay until their
+// Disposable is disposed (Release() keeps them for good).
 #include <string>
 
 #include "engine/ads/AdEventArgs.hpp"
+#include "engine/ads/AdLoad.hpp"
 #include "engine/ads/AdRequest.hpp"
 #include "engine/rx/Subject.hpp"
 
@@ -17,8 +19,8 @@ public:
     RewardBasedVideoAd(const RewardBasedVideoAd&) = delete;
     RewardBasedVideoAd& operator=(const RewardBasedVideoAd&) = delete;
 
-    Subject<Unit>& OnAdLoaded() { return loaded_; }
-    Subject<AdFailedToLoadEventArgs>& OnAdFailedToLoad() { return failed_; }
+    Subject<Unit>& OnAdLoaded() { return load_.OnLoaded(); }
+    Subject<AdFailedToLoadEventArgs>& OnAdFailedToLoad() { return load_.OnFailed(); }
     Subject<Unit>& OnAdOpening() { return opening_; }
     Subject<Unit>& OnAdStarted() { return started_; }
     Subject<Reward>& OnAdRewarded() { return rewarded_; }
@@ -28,21 +30,19 @@ public:
 
     // Each load ends in exactly one loaded or failed event. A load while one is loaded keeps it loaded.
     void LoadAd(const AdRequest& request, const std::string& adUnitId);
-    bool IsLoaded() const { return isLoaded_; }
+    bool IsLoaded() const { return load_.Loaded(); }
     // Covers the screen with the video when one is loaded and no other full-screen ad shows; otherwise
     // does nothing. Once shown it is no longer loaded. The reward comes when the countdown ends.
     void Show();
 
     // Forgets the loaded video without events (its runtime went, or the network was reset).
-    void Unload() { isLoaded_ = false; }
+    void Unload() { load_.Unload(); }
 
 private:
     friend class Runtime;  // one per runtime, made by it
     RewardBasedVideoAd() = default;
 
-    bool isLoaded_ = false;
-    Subject<Unit> loaded_;
-    Subject<AdFailedToLoadEventArgs> failed_;
+    AdLoad load_{AdKind::Rewarded};
     Subject<Unit> opening_;
     Subject<Unit> started_;
     Subject<Reward> rewarded_;

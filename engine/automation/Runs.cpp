@@ -5,22 +5,27 @@
 #include "engine/automation/ReplayPlayer.hpp"
 #include "engine/automation/ReplayRecorder.hpp"
 #include "engine/core/Random.hpp"
+#include "engine/core/Runtime.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
 
 namespace engine {
 
 namespace {
-std::optional<std::uint64_t> g_nextSeed;
+// The seed the next run of this runtime takes, when one was chosen (the day's).
+struct NextSeed {
+    std::optional<std::uint64_t> seed;
+};
 }  // namespace
 
 void Runs::UseSeedForNextRun(std::uint64_t seed) {
-    g_nextSeed = seed;
+    Runtime::Current().Service<NextSeed>().seed = seed;
 }
 
 std::uint64_t Runs::Begin() {
     ReplayPlayer* player = ReplayPlayer::Current();
-    std::uint64_t seed = player ? player->Recorded().seed : g_nextSeed.value_or(Random::NextRunSeed());
-    if (!player) g_nextSeed.reset();
+    std::optional<std::uint64_t>& next = Runtime::Current().Service<NextSeed>().seed;
+    std::uint64_t seed = player ? player->Recorded().seed : next.value_or(Random::NextRunSeed());
+    if (!player) next.reset();
     Random::BeginRun(seed);
     // Every run in a world of its own: the same seed and input then play the same, whatever ran before.
     if (PhysicsWorld* world = PhysicsWorld::Current()) world->Renew();

@@ -147,9 +147,8 @@ std::string ScriptPlayer::ExpectCoordinate(const std::string& s) {
 }
 
 void ScriptPlayer::RegisterBuiltins() {
-    static bool done = false;
-    if (done) return;
-    done = true;
+    // The table says whether they are in already: "wait" is the first of them.
+    if (Registry().count("wait") > 0) return;
     RegisterCommand(
         "wait",
         [](const auto& a) {

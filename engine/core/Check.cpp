@@ -2,9 +2,12 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 #include <string>
+#include <utility>
 
 #include "engine/core/Log.hpp"
+#include "engine/core/Runtime.hpp"
 
 namespace engine::check {
 
@@ -14,6 +17,14 @@ bool g_fatal = true;
 #else
 bool g_fatal = false;
 #endif
+
+// The check sites that have reported in this runtime.
+struct Reported {
+    std::set<std::pair<std::string, int>> sites;
+};
+bool FirstReport(const char* file, int line) {
+    return !Runtime::Exists() || Runtime::Current().Service<Reported>().sites.emplace(file, line).second;
+}
 }  // namespace
 
 void SetFatal(bool on) {
@@ -23,7 +34,7 @@ bool Fatal() {
     return g_fatal;
 }
 
-bool Failed(const char* file, int line, const char* condition, std::string_view message, bool& reported) {
+bool Failed(const char* file, int line, const char* condition, std::string_view message) {
     const std::string text =
         std::string(message) + " (" + condition + " failed at " + file + ":" + std::to_string(line) + ")";
     if (g_fatal) {
@@ -31,8 +42,7 @@ bool Failed(const char* file, int line, const char* condition, std::string_view 
         std::fflush(stderr);
         std::abort();
     }
-    if (!reported) Log::Error("engine check: " + text);
-    reported = true;
+    if (FirstReport(file, line)) Log::Error("engine check: " + text);
     return false;
 }
 

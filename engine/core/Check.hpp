@@ -3,7 +3,8 @@
 // registered twice or mid-frame, a destroyed object used, a component asked for its object before
 // it is on one. Fatal in the tests and the sanitizer build
 // (the message, then abort), so a fault shows where it happens. Otherwise each failing check logs
-// once, and the caller carries on where that is safe. Ordinary misuse a caller may expect (a null
+// once in a runtime (the runtime keeps which have; every time where none exists), and the caller
+// carries on where that is safe. Ordinary misuse a caller may expect (a null
 // argument, a name that is not there) stays a quiet early return.
 //   if (!ENGINE_CHECK(system, "no such system")) return;
 #include <string_view>
@@ -13,13 +14,10 @@ namespace engine::check {
 // Whether a failed check aborts; on by default in the sanitizer build.
 void SetFatal(bool on);
 bool Fatal();
-// Reports the failure (once per check site unless fatal) and returns false.
-bool Failed(const char* file, int line, const char* condition, std::string_view message, bool& reported);
+// Reports the failure (once per check site and runtime unless fatal) and returns false.
+bool Failed(const char* file, int line, const char* condition, std::string_view message);
 
 }  // namespace engine::check
 
-#define ENGINE_CHECK(condition, message)                                                     \
-    (static_cast<bool>(condition) || [&]() -> bool {                                         \
-        static bool reported = false;                                                        \
-        return ::engine::check::Failed(__FILE__, __LINE__, #condition, (message), reported); \
-    }())
+#define ENGINE_CHECK(condition, message) \
+    (static_cast<bool>(condition) || ::engine::check::Failed(__FILE__, __LINE__, #condition, (message)))

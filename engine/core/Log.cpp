@@ -8,8 +8,6 @@
 namespace engine {
 
 namespace {
-bool g_debugToStderr = false;
-
 // Length of the UTF-8 sequence at `s[i]`, or 0 when it is not a valid one.
 std::size_t Utf8Length(std::string_view s, std::size_t i) {
     const auto b = static_cast<unsigned char>(s[i]);
@@ -55,7 +53,6 @@ std::string Printable(std::string_view s) {
 }  // namespace
 
 void Log::Debug(std::string_view message) {
-    if (g_debugToStderr) std::cerr << "[debug] " << Printable(message) << '\n';
     Trace::Emit("log", {{"level", "debug"}, {"message", std::string(message)}});
 }
 
@@ -66,10 +63,6 @@ void Log::Error(std::string_view message) {
 
 void Log::Warn(std::string_view message) {
     std::cerr << "upswing: " << Printable(message) << '\n';
-}
-
-void Log::SetDebugToStderr(bool on) {
-    g_debugToStderr = on;
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
-// The engine's debug and error log: one line each, on stderr and in the trace.
+// The engine's debug and error log: one line each in the trace, and on stderr for errors (debug
+// lines stay off stderr, so headless runs keep it for what needs the operator).
 #include <string_view>
 
 namespace engine {
@@ -10,8 +11,6 @@ public:
     static void Error(std::string_view message);
     // A warning for the operator (bad settings file, missing device): stderr only.
     static void Warn(std::string_view message);
-    // Headless test runs keep stderr quiet for debug lines; errors and warnings always show.
-    static void SetDebugToStderr(bool on);
 };
 
 }  // namespace engine

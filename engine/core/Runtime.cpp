@@ -1,6 +1,7 @@
 #include "engine/core/Runtime.hpp"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 
 #include "engine/automation/Trace.hpp"
@@ -17,8 +18,6 @@ using Walked = RuntimeState::Walked;
 }  // namespace
 
 Runtime::Runtime() : scenes_(*this), state_(std::make_unique<RuntimeState>()) {
-    static std::uint64_t lastId = 0;
-    id_ = ++lastId;
     // A second runtime would take every system and object from the first: never safe.
     if (!ENGINE_CHECK(!current_, "only one Runtime at a time")) std::abort();
     current_ = this;
@@ -41,24 +40,42 @@ Runtime::~Runtime() {
     }
     // What the frame still holds may reach the services as it goes (a frame job's guard).
     state_->frameJobs_.clear();
+    state_->addedJobs_.clear();
     state_->cameraSteps_.clear();
     state_->memoryHooks_.clear();
     state_->queue_.clear();
     // The services' state after everything that used it; one asked for while another goes is
     // made again and goes in turn.
     while (!serviceOrder_.empty()) {
-        std::unique_ptr<AnyService> service = std::move(serviceOrder_.back());
-        serviceOrder_.pop_back();
-        std::replace(services_.begin(), services_.end(), service.get(), static_cast<AnyService*>(nullptr));
+        std::unique_ptr<AnyService> service;
+        {
+            std::lock_guard lock(servicesMutex_);
+            service = std::move(serviceOrder_.back());
+            serviceOrder_.pop_back();
+            for (auto& slot : services_) {
+                if (slot.load(std::memory_order_relaxed) == service.get())
+                    slot.store(nullptr, std::memory_order_release);
+            }
+        }
         service.reset();
     }
     if (current_ == this) current_ = nullptr;
 }
 
-void Runtime::AddService(size_t id, std::unique_ptr<AnyService> service) {
-    if (services_.size() <= id) services_.resize(id + 1, nullptr);
-    services_[id] = service.get();
+Runtime::AnyService& Runtime::MakeService(size_t id, std::unique_ptr<AnyService> (*make)()) {
+    // Not a check: reporting one asks for a service itself.
+    if (id >= kMaxServiceKinds) {
+        std::fprintf(stderr, "engine check: more kinds of service than the runtime's table of %zu holds\n",
+                     kMaxServiceKinds);
+        std::abort();
+    }
+    std::lock_guard lock(servicesMutex_);
+    if (AnyService* made = services_[id].load(std::memory_order_acquire)) return *made;
+    std::unique_ptr<AnyService> service = make();
+    AnyService& kept = *service;
     serviceOrder_.push_back(std::move(service));
+    services_[id].store(&kept, std::memory_order_release);
+    return kept;
 }
 
 void Runtime::KeepSystem(std::unique_ptr<System> system) {
@@ -166,33 +183,46 @@ void Runtime::StepCameras() {
 
 int Runtime::AddFrameJob(std::function<bool()> job) {
     const int id = state_->nextFrameJob_++;
-    state_->frameJobs_.emplace_back(id, std::move(job));
+    // A job added by a job waits aside until the walk is over: the list must not move under the
+    // job that is running.
+    (state_->runningJobs_ ? state_->addedJobs_ : state_->frameJobs_).emplace_back(id, std::move(job));
     return id;
 }
 
 void Runtime::RemoveFrameJob(int id) {
-    if (id == state_->runningJob_) state_->runningJobRemoved_ = true;
-    for (auto& [jid, fn] : state_->frameJobs_) {
-        if (jid == id) fn = nullptr;
+    // The running job is let go once it returns, never while it runs.
+    if (id == state_->runningJob_) {
+        state_->runningJobRemoved_ = true;
+        return;
+    }
+    for (auto* list : {&state_->frameJobs_, &state_->addedJobs_}) {
+        for (auto& [jid, fn] : *list) {
+            if (jid == id) fn = nullptr;
+        }
     }
 }
 
 void Runtime::RunFrameJobs() {
     auto& jobs = state_->frameJobs_;
     const size_t n = jobs.size();
+    state_->runningJobs_ = true;
     for (size_t i = 0; i < n; ++i) {
-        if (!jobs[i].second) continue;
-        // Moved out while it runs, not copied (a copy may allocate every frame): the job may add
-        // jobs, which can move the list, or remove itself.
-        std::function<bool()> fn = std::move(jobs[i].second);
-        jobs[i].second = nullptr;
-        state_->runningJob_ = jobs[i].first;
+        auto& [id, fn] = jobs[i];
+        if (!fn) continue;
+        state_->runningJob_ = id;
         state_->runningJobRemoved_ = false;
         const bool again = fn();
         state_->runningJob_ = 0;
-        if (again && !state_->runningJobRemoved_) jobs[i].second = std::move(fn);
+        if (!again || state_->runningJobRemoved_) fn = nullptr;
     }
+    state_->runningJobs_ = false;
     std::erase_if(jobs, [](const auto& j) { return !j.second; });
+    auto& added = state_->addedJobs_;
+    if (added.empty()) return;
+    for (auto& job : added) {
+        if (job.second) jobs.push_back(std::move(job));
+    }
+    added.clear();
 }
 
 void Runtime::AddSystem(System* system) {

@@ -3,6 +3,7 @@
 // main-thread queue, application services (quit, network reachability, memory collection) and
 // the systems handed to it.
 // One exists at a time; Runtime::Current() reaches it.
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
@@ -43,8 +44,6 @@ public:
         return *current_;
     }
     static bool Exists() { return current_ != nullptr; }
-    // Distinct for every Runtime the process makes, so per-run state can tell runs apart.
-    std::uint64_t Id() const { return id_; }
 
     SceneManager& Scenes() { return scenes_; }
     TaskScheduler& Tasks() { return tasks_; }
@@ -145,24 +144,25 @@ public:
     }
 
     // The state of the engine's services (the settings, the trace, the panel manager, the random
-    // generator, the stand-in ad network...): one of each type, made on first use and destroyed
-    // with this runtime, after its systems, newest first. Nothing of it outlives the runtime, so
-    // the next one starts clean. FindService is null for one not made yet.
+    // generator, the stand-in ad network...) and of the game's single instances: one of each type,
+    // made on first use and destroyed with this runtime, after its systems, newest first. Nothing
+    // of it outlives the runtime, so the next one starts clean. FindService is null for one not
+    // made yet. Safe from any thread: a made one is read without a lock, and making one is
+    // serialised, so two threads asking at once get the same one, made once.
     template <class T>
     T& Service() {
         const size_t id = KindId<T>();
-        if (id < services_.size() && services_[id]) [[likely]]
-            return static_cast<ServiceBox<T>*>(services_[id])->value;
-        auto box = std::make_unique<ServiceBox<T>>();
-        T& made = box->value;
-        AddService(id, std::move(box));
-        return made;
+        if (id < kMaxServiceKinds) [[likely]] {
+            if (AnyService* made = services_[id].load(std::memory_order_acquire)) [[likely]]
+                return static_cast<ServiceBox<T>*>(made)->value;
+        }
+        return static_cast<ServiceBox<T>&>(MakeService(id, &NewService<T>)).value;
     }
     template <class T>
     T* FindService() const {
         const size_t id = KindId<T>();
-        return id < services_.size() && services_[id] ? &static_cast<ServiceBox<T>*>(services_[id])->value
-                                                      : nullptr;
+        AnyService* made = id < kMaxServiceKinds ? services_[id].load(std::memory_order_acquire) : nullptr;
+        return made ? &static_cast<ServiceBox<T>*>(made)->value : nullptr;
     }
 
     // The live components of a kind that code looks up by kind (cameras, canvases), in the order
@@ -226,17 +226,21 @@ private:
     // Reports a missing runtime and aborts.
     [[noreturn]] static void Missing();
 
+    // Kind ids are the process's, one per type, the same for every runtime: a table of types, not
+    // state of a run. Atomic, since two threads may meet their first kind at once.
     static size_t NextKindId() {
-        static size_t next = 0;
-        return next++;
+        static std::atomic<size_t> next{0};
+        return next.fetch_add(1, std::memory_order_relaxed);
     }
+    // Numbered as the program starts (no runtime exists before main), so a look-up reads a plain
+    // number: a function's static would be checked for its first use on every call.
+    template <class T>
+    static inline const size_t kKindId = NextKindId();
     template <class T>
     static size_t KindId() {
-        static const size_t id = NextKindId();
-        return id;
+        return kKindId<T>;
     }
 
-    std::uint64_t id_ = 0;
     friend class SceneObject;
     friend class Component;
     friend class SceneManager;
@@ -284,9 +288,19 @@ private:
     struct ServiceBox final : AnyService {
         T value{};
     };
-    void AddService(size_t id, std::unique_ptr<AnyService> service);
-    std::vector<AnyService*> services_;                      // by KindId, null where none was made
-    std::vector<std::unique_ptr<AnyService>> serviceOrder_;  // in the order made
+    template <class T>
+    static std::unique_ptr<AnyService> NewService() {
+        return std::make_unique<ServiceBox<T>>();
+    }
+    // Makes the service of kind `id` under the lock unless another thread has just made it. A
+    // service's constructor may ask for others, so the lock is recursive.
+    AnyService& MakeService(size_t id, std::unique_ptr<AnyService> (*make)());
+    // Kinds are the engine's and the game's types, a few dozen; the table is fixed so that a read
+    // never meets a table being grown.
+    static constexpr size_t kMaxServiceKinds = 256;
+    std::array<std::atomic<AnyService*>, kMaxServiceKinds> services_{};  // by KindId, null where none
+    std::vector<std::unique_ptr<AnyService>> serviceOrder_;              // in the order made
+    std::recursive_mutex servicesMutex_;
     bool inFrame_ = false;
     // The frame's lists and queues (engine/core/RuntimeState.hpp).
     std::unique_ptr<RuntimeState> state_;

@@ -62,6 +62,8 @@ struct RuntimeState {
     int runningCamera_ = 0;  // the camera step being called, 0 between them
     bool runningCameraRemoved_ = false;
     std::vector<std::pair<int, std::function<bool()>>> frameJobs_;
+    std::vector<std::pair<int, std::function<bool()>>> addedJobs_;  // by jobs, while they run
+    bool runningJobs_ = false;
 
     int nextFrameJob_ = 1;
     int runningJob_ = 0;  // the frame job being called, 0 between them

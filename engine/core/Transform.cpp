@@ -8,7 +8,9 @@
 namespace engine {
 
 namespace {
-Quat Inverse(Quat q) { return {-q.x, -q.y, -q.z, q.w}; }
+Quat Inverse(Quat q) {
+    return {-q.x, -q.y, -q.z, q.w};
+}
 Vec3 SafeDiv(Vec3 a, Vec3 s) {
     auto d = [](float v, float k) { return std::abs(k) > 1e-12f ? v / k : 0.0f; };
     return {d(a.x, s.x), d(a.y, s.y), d(a.z, s.z)};
@@ -25,8 +27,7 @@ Vec3 Transform::InverseTransformPoint(Vec3 world) const {
     return SafeDiv(Inverse(localRotation_).Rotate(p - localPosition_), localScale_);
 }
 
-Vec3 Transform::Position() const {
-    if (!parent_) return localPosition_;
+Vec3 Transform::ChildPosition() const {
     // Read far more often than moved (every block checks itself against the camera each frame).
     const std::uint64_t stamp = WorldStamp();
     if (stamp != positionStamp_) {
@@ -41,7 +42,9 @@ void Transform::SetPosition(Vec3 world) {
     Touch();
 }
 
-Quat Transform::Rotation() const { return parent_ ? parent_->Rotation() * localRotation_ : localRotation_; }
+Quat Transform::Rotation() const {
+    return parent_ ? parent_->Rotation() * localRotation_ : localRotation_;
+}
 
 void Transform::SetRotation(Quat world) {
     localRotation_ = parent_ ? Inverse(parent_->Rotation()) * world : world;

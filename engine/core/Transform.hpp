@@ -34,7 +34,8 @@ public:
         Touch();
     }
 
-    Vec3 Position() const;  // world
+    // World. A root's is its local one, answered here without a call (asked many times a frame).
+    Vec3 Position() const { return parent_ ? ChildPosition() : localPosition_; }
     void SetPosition(Vec3 world);
     Quat Rotation() const;  // world
     void SetRotation(Quat world);
@@ -63,6 +64,7 @@ public:
 private:
     friend class SceneObject;
     friend class Runtime;
+    Vec3 ChildPosition() const;
     void DetachFromParent();
     void Touch() { stamp_ = ++lastStamp_; }
 

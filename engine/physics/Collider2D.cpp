@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "engine/core/Log.hpp"
+#include "engine/core/Runtime.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/physics/FiniteGuard.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
@@ -14,12 +15,18 @@
 namespace engine {
 
 namespace {
-std::uint64_t g_creationCounter = 0;
+// Numbers the colliders made in the current runtime, in creation order.
+struct CreationCounter {
+    std::uint64_t last = 0;
+};
+std::uint64_t NextCreationOrder() {
+    return Runtime::Exists() ? ++Runtime::Current().Service<CreationCounter>().last : 0;
+}
 constexpr float kDegToRad = 0.017453292519943295f;
 constexpr float kFriction = 0.4f;
 }  // namespace
 
-Collider2D::Collider2D() : creationOrder_(++g_creationCounter) {}
+Collider2D::Collider2D() : creationOrder_(NextCreationOrder()) {}
 
 Collider2D::~Collider2D() {
     DestroyFixture();

@@ -303,9 +303,14 @@ void PhysicsWorld::DispatchContacts() {
     pending_.clear();
 }
 
-Collider2D* PhysicsWorld::TopmostAt(Vec2 p) {
+const std::vector<Collider2D*>& PhysicsWorld::HitsAt(Vec2 p) {
     OverlapPoint(p, hits_);
-    return hits_.empty() ? nullptr : hits_.front();
+    return hits_;
+}
+
+Collider2D* PhysicsWorld::TopmostAt(Vec2 p) {
+    const std::vector<Collider2D*>& hits = HitsAt(p);
+    return hits.empty() ? nullptr : hits.front();
 }
 
 std::vector<Collider2D*> PhysicsWorld::OverlapPoint(Vec2 p) {

@@ -60,7 +60,10 @@ public:
     std::vector<Collider2D*> OverlapPoint(Vec2 world);
     // The same into `hits` (cleared first): a buffer kept by the caller, so picking allocates nothing.
     void OverlapPoint(Vec2 world, std::vector<Collider2D*>& hits);
-    // The top-most of them, or null; into a buffer of the world's own, so picking allocates nothing.
+    // The same into a buffer of the world's own, so picking allocates nothing once warm; the list
+    // holds until the next query.
+    const std::vector<Collider2D*>& HitsAt(Vec2 world);
+    // The top-most of them, or null; into the world's own buffer too.
     Collider2D* TopmostAt(Vec2 world);
 
     // Position between the last two steps for drawing (alpha in [0, 1] from System::Draw); z from the
@@ -122,7 +125,7 @@ private:
     std::vector<Collider2D*> parked_;
     std::vector<SpringJoint2D*> joints_;
     std::vector<PendingContact> pending_;
-    std::vector<Collider2D*> hits_;  // TopmostAt's
+    std::vector<Collider2D*> hits_;  // HitsAt's and TopmostAt's
     // (receiver, other) fixture serials whose enter was delivered: only those hear the exit. A sorted
     // vector rather than a set, so that triggers coming and going allocate nothing once warm.
     using SerialPair = std::pair<std::uint64_t, std::uint64_t>;

@@ -29,8 +29,9 @@ int Screen::Height() {
 }
 
 Vec2 Screen::Size() {
-    // One look-up of the renderer for both sides (the camera asks for its width every frame).
-    Renderer* r = Renderer::Current();
+    // One look-up of the renderer for both sides, here rather than through a call (the camera and
+    // the layouts ask several times a frame).
+    Renderer* r = Runtime::Exists() ? Runtime::Current().Find<Renderer>() : nullptr;
     if (r && r->Width() > 0 && r->Height() > 0)
         return {static_cast<float>(r->Width()), static_cast<float>(r->Height())};
     const SizeSet set = Set();

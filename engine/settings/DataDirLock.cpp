@@ -12,10 +12,18 @@
 #include <vector>
 
 #include "engine/core/Log.hpp"
+#include "engine/core/Runtime.hpp"
 
 namespace engine {
 
 namespace {
+// The directories this runtime has warned about, so a warning is given once per directory.
+struct Told {
+    std::set<std::string> dirs;
+};
+bool FirstTelling(const std::string& dir) {
+    return !Runtime::Exists() || Runtime::Current().Service<Told>().dirs.insert(dir).second;
+}
 
 // A lock this process holds: the open lock file, never closed while it guards the directory.
 struct HeldLock {
@@ -79,8 +87,7 @@ DataDirLock::State DataDirLock::Acquire(const std::string& dir, std::string* why
         ::close(fd);
         if (err == ENOLCK || err == EOPNOTSUPP || err == ENOSYS) return State::NoLocks;
         if (err != EWOULDBLOCK) return cannot(std::strerror(err));
-        static std::set<std::string> told;
-        if (told.insert(where).second) {
+        if (FirstTelling(where)) {
             Log::Warn("another game is using the data directory " + where + "; this one runs without saving");
         }
         return State::HeldElsewhere;

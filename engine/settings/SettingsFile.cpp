@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -48,10 +49,14 @@ std::string FileName(const std::string& path) {
 }
 
 // A name no other process, and no earlier save of this one, uses: two games on one directory
-// must never write through the same temporary file.
-std::string UniqueTempPath(const std::string& path) {
-    static unsigned long long counter = 0;
-    return path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
+// must never write through the same temporary file. The process's number and the clock's
+// nanoseconds tell saves apart (no counter kept between calls); O_EXCL catches the rare clash,
+// and the caller tries again with the next `attempt`.
+std::string UniqueTempPath(const std::string& path, int attempt) {
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(now).count();
+    return path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(ns) + "-" +
+           std::to_string(attempt);
 }
 
 int OpenRetrying(const char* path, int flags, mode_t mode = 0) {
@@ -132,7 +137,10 @@ bool ReplaceUnreadableTokens(std::string_view text, std::string* out) {
                 std::size_t next = end + 1;
                 while (next < text.size() && std::strchr(" \t\r\n", text[next])) ++next;
                 if (next < text.size() && text[next] == ':') {
-                    *out += "\"\\" "u0000" + std::string(kBadName.substr(1)) + std::to_string(++names) + "\"";
+                    *out +=
+                        "\"\\"
+                        "u0000" +
+                        std::string(kBadName.substr(1)) + std::to_string(++names) + "\"";
                 } else {
                     *out += "null";
                 }
@@ -232,11 +240,11 @@ bool SettingsFile::WriteAtomic(const std::string& path, const std::string& text,
                  std::to_string(maxBytes) + " a stored file may have";
         return false;
     }
-    std::string temp = UniqueTempPath(path);
+    std::string temp = UniqueTempPath(path, 0);
     int fd = OpenRetrying(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     // A crashed game with this process's number may have left that very name behind.
     for (int tries = 0; fd < 0 && errno == EEXIST && tries < 100; ++tries) {
-        temp = UniqueTempPath(path);
+        temp = UniqueTempPath(path, tries + 1);
         fd = OpenRetrying(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     }
     if (fd < 0) {

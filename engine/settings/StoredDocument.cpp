@@ -5,10 +5,21 @@
 #include <system_error>
 
 #include "engine/core/Log.hpp"
+#include "engine/core/Runtime.hpp"
 #include "engine/settings/DataDirLock.hpp"
 #include "engine/settings/SettingsFile.hpp"
 
 namespace engine {
+
+namespace {
+// The directories this runtime has warned about, so a warning is given once per directory.
+struct Told {
+    std::set<std::string> dirs;
+};
+bool FirstTelling(const std::string& dir) {
+    return !Runtime::Exists() || Runtime::Current().Service<Told>().dirs.insert(dir).second;
+}
+}  // namespace
 
 bool StoredDocument::Load(const std::string& path, const Wording& w, const Parser& parse) {
     namespace fs = std::filesystem;
@@ -30,8 +41,7 @@ bool StoredDocument::Load(const std::string& path, const Wording& w, const Parse
     const SettingsFile::ReadResult read = SettingsFile::Read(path);
     // A file that cannot be read says so itself, and the reason is usually the same.
     if (lock == DataDirLock::State::Unavailable && read.status != SettingsFile::ReadStatus::Unreadable) {
-        static std::set<std::string> told;
-        if (told.insert(dir.string()).second) {
+        if (FirstTelling(dir.string())) {
             Log::Warn("cannot lock the data directory " + (dir.empty() ? std::string(".") : dir.string()) +
                       " (" + lockProblem + "); this game runs without saving");
         }

@@ -206,6 +206,7 @@ void GameServicesPlatform::Reset() {
     screen_.Close();
     config_ = GameServicesClientConfiguration();
     initialized_ = false;
+    DebugLogEnabled = false;
     dataDir_.clear();
     boardOpened_ = false;
     lastBoard_.clear();

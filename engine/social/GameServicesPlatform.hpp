@@ -1,7 +1,7 @@
 #pragma once
 // The stand-in game-services client. Activate() makes it the engine's social platform.
 // Sign-in goes through a small dialog and fails at once while the network is off; scores go to a
-// local leaderboard file, <data dir>/leaderboard.json. Process-wide, main thread only.
+// local leaderboard file, <data dir>/leaderboard.json. The runtime's (Instance), main thread only.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -25,9 +25,10 @@ public:
     static GameServicesPlatform& Instance();
     // Makes the instance the active social platform (Social) and returns it.
     static GameServicesPlatform& Activate();
+
     // When on, each sign-in, report and leaderboard screen is a line on stderr ("[game services] ...").
     // These never reach the engine's debug log or the trace.
-    static inline bool DebugLogEnabled = false;
+    bool DebugLogEnabled = false;
 
     bool Initialized() const { return initialized_; }
     const GameServicesClientConfiguration& Configuration() const { return config_; }

@@ -68,7 +68,8 @@ bool Canvas::HandleBack() {
 
 bool Canvas::IsRoot() const {
     for (Transform* t = GetTransform().Parent(); t; t = t->Parent()) {
-        if (t->Object().GetComponent<Canvas>()) return false;
+        // By kind bit, as Visible does: TopModal asks this of every listed canvas several times a frame.
+        if (ui_kind::First<const Canvas>(t->Object(), ui_kind::kCanvas)) return false;
     }
     return true;
 }
@@ -148,7 +149,8 @@ Canvas* Canvas::TopModal() {
     Canvas* top = nullptr;
     if (!Runtime::Exists()) return nullptr;
     for (Canvas* c : ModalListed()) {
-        if (!c->Alive() || !c->IsRoot() || !c->Visible()) continue;
+        // The cheap test first: most listed canvases are panels hidden by switching them off.
+        if (!c->Alive() || !c->IsActiveAndEnabled() || !c->IsRoot() || !c->Visible()) continue;
         if (!top || c->sortOrder_ > top->sortOrder_ ||
             (c->sortOrder_ == top->sortOrder_ && c->sequence_ > top->sequence_))
             top = c;

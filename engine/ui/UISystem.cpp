@@ -153,6 +153,8 @@ void UISystem::ProcessInput() {
     SyncModal();
     Input* in = Input::Current();
     if (!in) return;
+    // Most frames have no event: nothing below runs, so what is modal cannot change.
+    if (in->FrameEvents().empty() && in->FrameWheel().empty() && !in->BackPressed()) return;
     // By index, each event copied: what a handler injects waits in Input's queue for the next frame.
     for (size_t i = 0; i < in->FrameEvents().size(); ++i) {
         const PointerEvent e = in->FrameEvents()[i];

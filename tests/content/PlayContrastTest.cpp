@@ -75,8 +75,6 @@ TEST_F(PlayContrast, TheBallStandsOutInEveryColour) {
         Report((std::string("ball, ") + c.name).c_str(), w);
         EXPECT_GE(w.ratio, 3.0);
     }
-    Tarvel::DataManager::Instance().USER->score = 0;
-    engine::Settings::OpenInMemory();
 }
 
 TEST_F(PlayContrast, TheFirstHalfOfThePreviewStandsOut) {

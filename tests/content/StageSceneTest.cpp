@@ -1,6 +1,8 @@
 // The play scene's recipe: what its templates carry and how its parts are wired together.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "../gameplay/StageFixture.hpp"
 #include "content/Tuning.hpp"
 #include "content/templates/StageTemplates.hpp"
@@ -33,9 +35,11 @@ TEST_F(StageScene, TheSceneWiresCameraPoolsPanelsAndTheBall) {
     for (auto* b : ActiveBlocks()) EXPECT_EQ(b->GetTransform().Parent(), &rt.Find("BlockTr")->GetTransform());
 
     ASSERT_NE(rt.Find("MasterCanvas"), nullptr);
+    // The scene-load hook has shown the tutorial; the rest wait for the end of a run.
     for (const char* panel : {"Tutorial", "ReviveCircle", "Revive", "Result"}) {
         EXPECT_EQ(engine::UIManager::GetPanels(panel, "SceneStage").size(), 1u) << panel;
-        EXPECT_FALSE(engine::UIManager::IsVisible(panel, "SceneStage")) << panel;
+        EXPECT_EQ(engine::UIManager::IsVisible(panel, "SceneStage"), std::string(panel) == "Tutorial")
+            << panel;
     }
 }
 

@@ -15,7 +15,10 @@ namespace Tarvel {
 
 class Counted : public Singleton<Counted> {
 public:
+    ~Counted() { ++destroyed; }
     static inline int constructed = 0;
+    static inline int destroyed = 0;
+    int value = 0;
 
 protected:
     explicit Counted(Key key) : Singleton(key) { ++constructed; }
@@ -28,6 +31,8 @@ namespace {
 using Tarvel::Util::SceneController::SceneController;
 
 TEST(Singleton, FirstAccessConstructsExactlyOnceEvenFromManyThreads) {
+    Tarvel::Counted::constructed = 0;
+    engine::Runtime rt;
     std::vector<std::thread> threads;
     std::vector<Tarvel::Counted*> seen(8);
     for (int i = 0; i < 8; ++i) threads.emplace_back([&, i] { seen[i] = &Tarvel::Counted::Instance(); });
@@ -35,6 +40,21 @@ TEST(Singleton, FirstAccessConstructsExactlyOnceEvenFromManyThreads) {
     EXPECT_EQ(Tarvel::Counted::constructed, 1);
     for (auto* p : seen) EXPECT_EQ(p, seen[0]);
     EXPECT_EQ(&Tarvel::Counted::Instance(), seen[0]);
+}
+
+// The instance is the runtime's: it goes with it, and the next runtime makes its own from scratch.
+TEST(Singleton, EachRuntimeHasItsOwnInstanceMadeAfreshAndDestroyedWithIt) {
+    Tarvel::Counted::constructed = 0;
+    Tarvel::Counted::destroyed = 0;
+    {
+        engine::Runtime first;
+        Tarvel::Counted::Instance().value = 42;
+        EXPECT_EQ(Tarvel::Counted::destroyed, 0);
+    }
+    EXPECT_EQ(Tarvel::Counted::destroyed, 1);
+    engine::Runtime second;
+    EXPECT_EQ(Tarvel::Counted::Instance().value, 0);
+    EXPECT_EQ(Tarvel::Counted::constructed, 2);
 }
 
 class SingletonMonoTest : public ::testing::Test {

@@ -1,8 +1,8 @@
 #pragma once
 // The play scene as a player meets it: a runtime with input, the UI system, touch gestures and
-// physics on a 1080x1920 screen, the game's singletons back at their start values, settings in
-// memory, a silent audio manager and the stand-in ad network. The scene is the game's own recipe;
-// its panels are initialised the way the scene-load hook does it, and fingers go through input.
+// physics on a 1080x1920 screen, a silent audio manager, and the game's document, settings and
+// stand-in ad network of that runtime, at their start values. The scene is the game's own recipe;
+// the game's scene-load handler initialises its panels, as in the game, and fingers go through input.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -30,26 +30,17 @@
 #include "gameplay/PointPool.hpp"
 #include "scenes/SceneStage.hpp"
 #include "services/RewardAds.hpp"
+#include "ui/SceneLoadedHandler.hpp"
 #include "ui/UIBase.hpp"
 
 namespace stagetest {
 
 constexpr double kFrame = engine::Runtime::kFixedDelta;
 
-// Runs before the runtime exists, so the game document made here never hooks this test's scene
-// loads: the fixture initialises the panels itself, as the hook would. The engine's state is the
-// fixture's runtime's, fresh for every test.
-struct FreshRun {
-    FreshRun() {
-        Tarvel::GameDocument& doc = Tarvel::GameDocument::Instance();
-        doc.ResetRun();
-        doc._gameCount = 1;
-    }
-};
-
-class StageFixture : protected FreshRun, public uitest::UiFixture {
+class StageFixture : public uitest::UiFixture {
 protected:
     StageFixture() {
+        Tarvel::SceneLoadedHandler::Instance().HookSceneLoads();
         engine::AudioManager::Create(false);
         engine::Random::Seed(20261222);
         rt.AddSystem(&touch);
@@ -57,9 +48,7 @@ protected:
         rt.Scenes().Register("Boot", [](engine::Scene&) {});
         rt.Scenes().Register("SceneStage", content::BuildStageScene);
     }
-    ~StageFixture() override {
-        rt.Scenes().UnloadAll();
-    }
+    ~StageFixture() override { rt.Scenes().UnloadAll(); }
 
     // Loads the play scene (after a boot scene holding the ads controller, when `ads`) and runs
     // until the opening stretch has its block, so StageCount reads 1.
@@ -71,9 +60,6 @@ protected:
             Frames();
         }
         rt.Scenes().LoadScene("SceneStage");
-        if (engine::SceneObject* master = rt.Find("MasterCanvas")) {
-            for (Tarvel::UIBase* panel : master->GetComponentsInChildren<Tarvel::UIBase>(true)) panel->Init();
-        }
         stage = rt.Find("SceneStage")->GetComponent<Tarvel::SceneStage>();
         // The player appears at the set-up, after the start-up has put the count back to 0.
         ASSERT_TRUE(RunUntil([&] { return stage->Player() && doc.StageCount.Value() == 1; }, 2.0))

@@ -28,14 +28,7 @@ constexpr double kFrame = Runtime::kFixedDelta;
 class SceneStartTest : public ::testing::Test {
 protected:
     SceneStartTest() {
-        // The singletons outlive each test's runtime; put back what a fresh process starts with.
-        Tarvel::DataManager::Instance().USER->score = 0;
-        engine::Settings::OpenInMemory();
-        engine::UIManager::Reset();
-        engine::Social::SetActivePlatform(nullptr);
-        engine::GameServicesPlatform::Instance().Reset();
-        Tarvel::LoginManager::Instance().IsCompleteLogin = false;
-        Tarvel::GameDocument::Instance()._currentSceneName.clear();
+        // The game's single instances and the engine's services are this runtime's: fresh.
         rt.Scenes().Register("Start", [this](engine::Scene&) {
             engine::SceneObject* caption = Runtime::Current().CreateObject("LoadingText");
             label = caption->AddComponent<engine::Text>();
@@ -45,11 +38,6 @@ protected:
         });
         rt.Scenes().Register("SceneLoading", [](engine::Scene&) {});
         rt.Scenes().Register("Elsewhere", [](engine::Scene&) {});
-    }
-    ~SceneStartTest() override {
-        engine::Social::SetActivePlatform(nullptr);
-        engine::GameServicesPlatform::Instance().Reset();
-        engine::UIManager::Reset();
     }
 
     // Loads the start scene and runs the frame in which its controller starts; returns that time.

@@ -1,9 +1,7 @@
-// The game-services set-up. LoginManager lives for the whole process and IsCompleteLogin turns true
-// only once, so the checks of the first Init run in a freshly started copy of this test binary.
+// The game-services set-up. LoginManager is the runtime's and IsCompleteLogin turns true only once
+// in it, so each test's runtime sees its first Init.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <iostream>
 #include <string>
 #include <vector>
 
@@ -18,24 +16,21 @@ using Tarvel::LoginManager;
 
 namespace {
 
-// Collects failed checks of a child process; the exit status carries the verdict.
 struct Checks {
     int failures = 0;
     void operator()(bool ok, const char* what) {
         if (ok) return;
         ++failures;
-        std::cerr << "check failed: " << what << '\n';
+        ADD_FAILURE() << what;
     }
 };
 
-// The first Init of the process, on a device with no network.
+// The first Init of a runtime, on a device with no network.
 int FirstInitOffline() {
     Checks check;
     Runtime rt;
     TraceRecorder trace;
     rt.SetNetworkReachable(false);
-    GameServicesPlatform::Instance().Reset();
-    Social::SetActivePlatform(nullptr);
 
     LoginManager& login = LoginManager::Instance();
     check(!login.IsCompleteLogin.Value(), "IsCompleteLogin starts false");
@@ -57,7 +52,7 @@ int FirstInitOffline() {
     GameServicesPlatform& client = GameServicesPlatform::Instance();
     check(Social::ActivePlatform() == &client, "the client serves the social interface");
     check(client.Initialized(), "the client instance is initialised");
-    check(GameServicesPlatform::DebugLogEnabled, "debug logging is on");
+    check(GameServicesPlatform::Instance().DebugLogEnabled, "debug logging is on");
     const auto& config = client.Configuration();
     const std::vector<std::string> scopes = {"profile", "email", "https://www.googleapis.com/auth/games",
                                              "https://www.googleapis.com/auth/plus.login"};
@@ -74,7 +69,8 @@ int FirstInitOffline() {
     check(!Social::LocalUser().Authenticated(), "nobody is signed in");
     check(trace.Count("social") == 0, "no social request");
     int completeLines = 0;
-    for (const auto& l : trace.Events("value")) completeLines += l["name"] == "IsCompleteLogin" && l["value"] == true;
+    for (const auto& l : trace.Events("value"))
+        completeLines += l["name"] == "IsCompleteLogin" && l["value"] == true;
     check(completeLines == 1, "one traced change of IsCompleteLogin");
 
     // The set-up stays complete; a sign-in asked for later goes to this client.
@@ -83,16 +79,11 @@ int FirstInitOffline() {
     check(client.Dialog().Showing(), "a later sign-in opens the client's dialog");
     check(seen.size() == 1 && login.IsCompleteLogin.Value(), "IsCompleteLogin stays true");
 
-    client.Reset();
-    Social::SetActivePlatform(nullptr);
-    GameServicesPlatform::DebugLogEnabled = false;
     return check.failures == 0 ? 0 : 1;
 }
 
-TEST(LoginManagerDeathTest, TheFirstInitCompletesAtOnceWithoutNetworkOrSignIn) {
-    // "threadsafe" starts the binary afresh for the child, so this Init is the process's first.
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(std::exit(FirstInitOffline()), ::testing::ExitedWithCode(0), "");
+TEST(LoginManagerTest, TheFirstInitCompletesAtOnceWithoutNetworkOrSignIn) {
+    EXPECT_EQ(FirstInitOffline(), 0);
 }
 
 }  // namespace

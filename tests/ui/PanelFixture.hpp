@@ -1,11 +1,13 @@
 #pragma once
-// Panels as a player meets them: a runtime with input and the UI system, the game's singletons
-// back at their start values, settings in memory, a silent audio manager, no social platform and a
-// fresh ad network. Panels are built by the game's own content builders inside a loaded scene and
-// initialised the way the scene-load hook does it; fingers go through the UI's pointer path.
+// Panels as a player meets them: a runtime with input, the UI system and touch gestures, and a silent
+// audio manager; the game's document, settings, ad network and the rest are that runtime's, so each
+// test starts from their start values. Panels are built by the game's own content builders inside
+// a loaded scene and initialised by the game's scene-load handler, as in the game; fingers go
+// through the UI's pointer path.
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,39 +18,29 @@
 #include "engine/ads/AdNetwork.hpp"
 #include "engine/ads/MobileAds.hpp"
 #include "engine/audio/AudioManager.hpp"
+#include "engine/input/TouchGestures.hpp"
 #include "engine/settings/Settings.hpp"
-#include "engine/ui/PanelElement.hpp"
 #include "engine/social/GameServicesPlatform.hpp"
 #include "engine/social/Social.hpp"
+#include "engine/ui/PanelElement.hpp"
 #include "services/RewardAds.hpp"
+#include "ui/SceneLoadedHandler.hpp"
 #include "ui/UIBase.hpp"
 
 namespace paneltest {
 
-// Runs before the runtime exists, so the game document made here never hooks this test's scene
-// loads: the tests initialise panels themselves, once, exactly as the hook does. The engine's
-// state is the fixture's runtime's, fresh for every test.
-struct FreshGameState {
-    FreshGameState() {
-        Tarvel::GameDocument& doc = Tarvel::GameDocument::Instance();
-        doc.ResetRun();
-        doc._gameCount = 1;
-        doc.IsTutorial = true;
-        Tarvel::DataManager::Instance().USER->score = 0;
-    }
-};
-
-class PanelFixture : protected FreshGameState, public uitest::UiFixture {
+class PanelFixture : public uitest::UiFixture {
 protected:
     PanelFixture() {
+        Tarvel::SceneLoadedHandler::Instance().HookSceneLoads();
         engine::AudioManager::Create(false);
         rt.Scenes().Register("SceneLoading", [](engine::Scene&) {});
     }
 
     using Builder = std::function<void(engine::Transform& masterCanvas)>;
 
-    // Loads scene `name` (single) holding a "MasterCanvas" filled by `build`, then initialises its
-    // panels. `extra` adds other scene objects first (the ads controller, say).
+    // Loads scene `name` (single) holding a "MasterCanvas" filled by `build`; the scene-load handler
+    // initialises its panels. `extra` adds other scene objects first (the ads controller, say).
     engine::SceneObject* LoadScene(const std::string& name, const Builder& build,
                                    const std::function<void()>& extra = {}) {
         rt.Scenes().Replace(name, [build, extra](engine::Scene& scene) {
@@ -59,14 +51,8 @@ protected:
         rt.Scenes().LoadScene(name);
         engine::SceneObject* master = rt.Find("MasterCanvas");
         EXPECT_NE(master, nullptr);
-        if (master) InitPanels(*master);
         Frames();
         return master;
-    }
-
-    // What the scene-load hook does: Init on every panel under the root, inactive ones included.
-    static void InitPanels(engine::SceneObject& master) {
-        for (Tarvel::UIBase* panel : master.GetComponentsInChildren<Tarvel::UIBase>(true)) panel->Init();
     }
 
     template <class T>
@@ -129,6 +115,8 @@ protected:
         return -1.0;
     }
 
+    // The play scene's load turns it on; the runtime's, so it outlasts the scenes.
+    engine::TouchGestures& touch = rt.Adopt(std::make_unique<engine::TouchGestures>());
     Tarvel::GameDocument& doc = Tarvel::GameDocument::Instance();
     Tarvel::DataManager::User& user = *Tarvel::DataManager::Instance().USER;
 };

@@ -54,13 +54,14 @@ protected:
 
 // No panel of the play scene turns a tap into the back button: the back button quits, and a stray
 // tap on the result must not end the game.
-TEST_F(PanelContentTest, ThePlaySceneHoldsTheFourNamedPanelsHiddenAndNoneHasABackOverlay) {
+TEST_F(PanelContentTest, ThePlaySceneHoldsTheFourNamedPanelsWithOnlyTheTutorialUpAndNoBackOverlay) {
     LoadStage();
     for (const char* name : {"Tutorial", "ReviveCircle", "Revive", "Result"}) {
         SCOPED_TRACE(name);
         const auto panels = engine::UIManager::GetPanels(name, "SceneStage");
         ASSERT_EQ(panels.size(), 1u);
-        EXPECT_FALSE(panels[0]->Visible()) << "hidden when the scene starts";
+        // The scene-load hook shows the tutorial as the scene starts; the rest stay hidden.
+        EXPECT_EQ(panels[0]->Visible(), std::string(name) == "Tutorial") << "when the scene starts";
         auto* ui = panels[0]->Object().GetComponent<Tarvel::UIBase>();
         ASSERT_NE(ui, nullptr);
         EXPECT_EQ(ui->Overlay(), nullptr);

@@ -43,13 +43,17 @@ TEST_F(FrameJobTest, JobsRunUntilTheyDeclineOrAreRemoved) {
         calls.push_back("victim");
         return true;
     });
-    rt.AddFrameJob([&] {
-        calls.push_back("adder");
-        // Added while the jobs run (the list may move): from the next frame on.
-        for (int i = 0; i < 8; ++i) rt.AddFrameJob([&] {
-            calls.push_back("added");
-            return false;
-        });
+    rt.AddFrameJob([&, name = std::string("adder")] {
+        // Added while the jobs run: from the next frame on, and the running job's own state
+        // (read after adding) stays where it was.
+        int last = 0;
+        for (int i = 0; i < 8; ++i)
+            last = rt.AddFrameJob([&] {
+                calls.push_back("added");
+                return false;
+            });
+        rt.RemoveFrameJob(last);  // one added this frame can go before it ever runs
+        calls.push_back(name);
         return false;
     });
     Frames();
@@ -57,7 +61,7 @@ TEST_F(FrameJobTest, JobsRunUntilTheyDeclineOrAreRemoved) {
     calls.clear();
     Frames();
     EXPECT_EQ(calls, (std::vector<std::string>{"twice", "added", "added", "added", "added", "added", "added",
-                                               "added", "added"}));
+                                               "added"}));
     calls.clear();
     Frames(2);
     EXPECT_TRUE(calls.empty());

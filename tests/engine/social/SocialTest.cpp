@@ -122,9 +122,8 @@ TEST_F(SocialTest, ActivateMakesTheClientTheSocialPlatform) {
                       .EnableSavedGames()
                       .Build();
     GameServicesPlatform::InitializeInstance(config);
-    GameServicesPlatform::DebugLogEnabled = true;
+    GameServicesPlatform::Instance().DebugLogEnabled = true;
     GameServicesPlatform& platform = GameServicesPlatform::Activate();
-    GameServicesPlatform::DebugLogEnabled = false;
     EXPECT_EQ(&platform, &GameServicesPlatform::Instance());
     EXPECT_EQ(Social::ActivePlatform(), &platform);
     EXPECT_TRUE(platform.Initialized());
@@ -324,14 +323,14 @@ TEST_F(SocialTest, DebugLoggingGoesToStderrAndNeverToTheGamesLog) {
         GameServicesPlatform::Instance().Reset();
         trace.Clear();
         Activate();
-        GameServicesPlatform::DebugLogEnabled = enabled;
+        GameServicesPlatform::Instance().DebugLogEnabled = enabled;
         testing::internal::CaptureStderr();
         SignIn();
         Social::ReportScore(7, "board", nullptr);
         Frames(1);
         Social::ShowLeaderboardUI();
         const std::string err = testing::internal::GetCapturedStderr();
-        GameServicesPlatform::DebugLogEnabled = false;
+        GameServicesPlatform::Instance().DebugLogEnabled = false;
         EXPECT_EQ(trace.Count("log"), 0) << "client lines in the game's debug log";
         if (enabled) {
             EXPECT_NE(err.find("[game services] signed in as tester\n"), std::string::npos) << err;

@@ -1,5 +1,3 @@
-#include "ui/SceneStage/ReviveUI.hpp"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,6 +5,7 @@
 
 #include "../PanelFixture.hpp"
 #include "engine/ui/PanelElement.hpp"
+#include "ui/SceneStage/ReviveUI.hpp"
 
 namespace {
 
@@ -15,6 +14,7 @@ class RevivePanelTest : public paneltest::PanelFixture {};
 // The stage scene brings the ball back inside the IsRevive assignment; by then the panel must
 // still be up, and the run must still count as having its revive until the hide is asked for.
 TEST_F(RevivePanelTest, TheButtonRevivesThenHidesThenUsesUpTheRevive) {
+    doc.IsTutorial = false;  // a tutorial up would hide at the tap as well
     LoadScene("SceneStage", [](engine::Transform& master) { content::panels::BuildStagePanels(master); });
     doc._isActiveAlive = true;
     ShowPanel("Revive", "SceneStage");
