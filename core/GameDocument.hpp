@@ -1,6 +1,7 @@
 #pragma once
-// The process-wide record of play: the run in progress, the anchor points between which the
-// player travels, the pending scene switch, the restart counter, and the service identifiers.
+// The running game's record of play (the runtime's): the run in progress, the anchor points
+// between which the player travels, the pending scene switch, the restart counter, and the
+// service identifiers.
 #include <cstdint>
 #include <string>
 

@@ -1,8 +1,8 @@
 #pragma once
 // The stand-in ad network behind the ads client: requests that fill or fail after a delay of game
 // time, a per-frame job that drives them and the full-screen overlay, and the `ad` trace.
-// Main thread only. Process-wide; what belongs to a runtime (pending requests, the overlay, a
-// loaded rewarded video) is dropped when that runtime goes.
+// Main thread only. Its state (the fill switch, pending requests, the overlay, a loaded rewarded
+// video) is the runtime's and goes with it.
 #include <functional>
 #include <string>
 

@@ -1,7 +1,7 @@
 #pragma once
 // What the ads client shows on screen, without the drawing: the full-screen ad (which one, the
 // rewarded video's countdown, its close button) and whether a banner strip is up.
-// Process-wide, main thread only. Views read it and redraw on OnChanged.
+// The runtime's, main thread only. Views read it and redraw on OnChanged.
 #include <functional>
 #include <vector>
 

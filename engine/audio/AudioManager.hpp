@@ -1,5 +1,6 @@
 #pragma once
-// The process-wide sound player. Every play request is traced as a "sound" event, with or without a device.
+// The running game's sound player (the runtime's). Every play request is traced as a "sound"
+// event, with or without a device.
 #include <map>
 #include <memory>
 #include <string>

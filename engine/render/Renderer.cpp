@@ -100,7 +100,7 @@ std::uint32_t ToRgba(Color c) {
 }  // namespace
 
 Renderer::Renderer(RendererOptions options)
-    : headless_(options.headless), drawEveryFrame_(options.drawEveryFrame) {
+    : headless_(options.headless), drawEveryFrame_(options.drawEveryFrame), holdFrames_(options.vsync) {
     if (Runtime::Exists()) Runtime::Current().Provide(this);
     const int w = std::clamp(options.width, 1, kMaxTextureSide);
     const int h = std::clamp(options.height, 1, kMaxTextureSide);
@@ -402,7 +402,7 @@ void Renderer::Draw(float alpha) {
     lastAlpha_ = alpha;
     if (!drawEveryFrame_) return;
     RenderScene(alpha);
-    if (window_ && !platform::HostPacesFrames()) PaceFrame();
+    if (window_ && holdFrames_ && !platform::HostPacesFrames()) PaceFrame();
     SDL_RenderPresent(renderer_);
 }
 
@@ -539,7 +539,7 @@ void Renderer::MakePending() {
 
 void Renderer::DestroyLater(SDL_Texture* texture) {
     if (!texture) return;
-    if (recording_) {
+    if (recording_ || renderDepth_ > 0) {  // a frame inside a frame too: the outer one may copy it
         doomed_.push_back(texture);
     } else {
         SDL_DestroyTexture(texture);

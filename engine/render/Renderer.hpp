@@ -36,7 +36,8 @@ struct RendererOptions {
     // False: frames are not drawn in the loop, only on demand (screenshots, pixel reads). For
     // headless runs that nobody watches, where drawing is nearly all of a frame's cost.
     bool drawEveryFrame = true;
-    // A window's presents wait for the display when it can; benchmarks turn that off.
+    // A window's presents wait for the display when it can, and are held to about 60 a second
+    // when it cannot; benchmarks turn both off, and their frames run as fast as they can.
     bool vsync = true;
     // The window opens covering its display (F11 leaves it for a window of the asked size).
     bool fullscreen = false;
@@ -229,6 +230,7 @@ private:
     unsigned rendererFlags_ = 0;  // what the window's renderer is asked for
     int remade_ = 0;
     bool vsync_ = false;                  // presenting waits for the display
+    bool holdFrames_ = true;              // else a window's frames are not held to 60 a second
     unsigned long long lastPresent_ = 0;  // SDL performance-counter ticks
     bool minimised_ = false;
     bool unfocused_ = false;

@@ -18,7 +18,7 @@ public:
     using Value = std::variant<int, float, std::string, std::int64_t>;
     using Values = std::map<std::string, Value>;
 
-    // The process-wide store. It is the same object for the whole process; Open only reloads it.
+    // The runtime's store: the same object for the runtime's whole life; Open only reloads it.
     static Settings& Current();
     // Reloads Current() from <dataDir>/settings.json, creating dataDir when needed.
     static void Open(const std::string& dataDir);
