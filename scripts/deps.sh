@@ -3,7 +3,7 @@
 # Debian's source once (scripts/native/box2d.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-packages=(cmake ninja-build g++ clang libclang-rt-14-dev pkg-config
+packages=(cmake ninja-build g++ clang libclang-rt-14-dev clang-format-14 pkg-config
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev
   fonts-dejavu-core libfontconfig-dev nlohmann-json3-dev dpkg-dev
   libgtest-dev libgmock-dev libbenchmark-dev
