@@ -88,7 +88,8 @@ FlingPrediction FlingPlanner::Predict(const PlayView& view, engine::Vec2 release
         }
         onTarget = now;
         // Falling past the target with nothing to lift it again.
-        if (free && ball.velocity.y < 0 && ball.position.y + shape.radius < view.target.centre.y - view.target.radius)
+        if (free && ball.velocity.y < 0 &&
+            ball.position.y + shape.radius < view.target.centre.y - view.target.radius)
             break;
     }
     return out;
@@ -150,8 +151,10 @@ FlingPlan FlingPlanner::Plan(const PlayView& view) {
             if (!near(a - 1, r) && !near(a, r) && !near(a + 1, r)) continue;
             for (int fa = 0; fa < kFineAngles; ++fa) {
                 for (int fr = 0; fr < kFineRadii; ++fr) {
-                    const float angle = static_cast<float>(a) + (static_cast<float>(fa) + 0.5f) / kFineAngles - 0.5f;
-                    const float radius = static_cast<float>(r) + (static_cast<float>(fr) + 0.5f) / kFineRadii - 0.5f;
+                    const float angle =
+                        static_cast<float>(a) + (static_cast<float>(fa) + 0.5f) / kFineAngles - 0.5f;
+                    const float radius =
+                        static_cast<float>(r) + (static_cast<float>(fr) + 0.5f) / kFineRadii - 0.5f;
                     const engine::Vec2 release = view.anchor + GridOffset(angle, radius, maxDistance);
                     consider(release, Predict(view, release));
                 }

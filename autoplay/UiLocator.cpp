@@ -10,7 +10,8 @@ namespace Tarvel::Autoplay {
 namespace {
 engine::SceneObject* Search(engine::SceneObject& o, const std::string& name) {
     if (!o.ActiveInHierarchy() || o.PendingDestroy()) return nullptr;
-    if (auto* c = o.GetComponent<engine::Canvas>(); c && (!c->Enabled() || !c->BlocksRaycasts())) return nullptr;
+    if (auto* c = o.GetComponent<engine::Canvas>(); c && (!c->Enabled() || !c->BlocksRaycasts()))
+        return nullptr;
     if (o.Name() == name) return &o;
     for (engine::Transform* t : o.GetTransform().Children()) {
         if (engine::SceneObject* hit = Search(t->Object(), name)) return hit;

@@ -20,7 +20,8 @@ void Trace() {
     void* frames[32];
     const int n = backtrace(frames, 32);
     static const char kStart[] = "-- allocation\n";
-    if (write(2, kStart, sizeof kStart - 1) < 0) {}
+    if (write(2, kStart, sizeof kStart - 1) < 0) {
+    }
     backtrace_symbols_fd(frames, n, 2);
     t_inTrace = false;
 }
@@ -36,7 +37,9 @@ struct Hook {
 }  // namespace
 
 namespace bench {
-long long Allocations() { return g_allocations.load(std::memory_order_relaxed); }
+long long Allocations() {
+    return g_allocations.load(std::memory_order_relaxed);
+}
 
 bool AllocationTraceWanted() {
     static const bool wanted = [] {
@@ -49,5 +52,7 @@ bool AllocationTraceWanted() {
     return wanted;
 }
 
-void TraceAllocations(bool on) { g_tracing = on && AllocationTraceWanted(); }
+void TraceAllocations(bool on) {
+    g_tracing = on && AllocationTraceWanted();
+}
 }  // namespace bench

@@ -12,8 +12,8 @@ namespace Tarvel {
 template <class T>
 std::string FullTypeName() {
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(typeid(T).name(), nullptr, nullptr, &status),
-                                                     std::free);
+    std::unique_ptr<char, void (*)(void*)> demangled(
+        abi::__cxa_demangle(typeid(T).name(), nullptr, nullptr, &status), std::free);
     std::string name = (status == 0 && demangled) ? demangled.get() : typeid(T).name();
     std::string dotted;
     for (size_t i = 0; i < name.size(); ++i) {

@@ -26,7 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     LocalLeaderboard board;
     board.Open("");
     for (const auto& [id, scores] : *boards) {
-        for (const auto& [name, score] : scores) FUZZ_CHECK(board.Report(id, name, score), "an in-memory report");
+        for (const auto& [name, score] : scores)
+            FUZZ_CHECK(board.Report(id, name, score), "an in-memory report");
         const auto entries = board.Entries(id);
         FUZZ_CHECK(entries.size() == scores.size(), "one entry per player");
         for (std::size_t i = 1; i < entries.size(); ++i) {

@@ -9,7 +9,8 @@ if [[ -z $format ]]; then
   echo "error: clang-format-14 is not installed (scripts/deps.sh installs it)" >&2
   exit 1
 fi
-mapfile -t files < <(git ls-files '*.cpp' '*.hpp' '*.h' 'engine/platform/web/compat/*')
+# scripts/ holds headers written for other projects' builds (FreeType's module list), not ours.
+mapfile -t files < <(git ls-files '*.cpp' '*.hpp' '*.h' 'engine/platform/web/compat/*' ':!scripts/')
 if [[ ${1:-} == --fix ]]; then
   "$format" -i "${files[@]}"
   exit 0

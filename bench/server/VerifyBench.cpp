@@ -3,7 +3,6 @@
 // headless replay of the same run. The run is recorded first by the game itself (the autoplayer's
 // last finished run of seed 1 within 60,000 frames: 50 stages).
 #include <benchmark/benchmark.h>
-
 #include <unistd.h>
 
 #include <cstdio>

@@ -264,9 +264,9 @@ void Runtime::RunFrame(double realDelta) {
     // The frame, top to bottom; work enters it only here.
     DrainQueue();       // 1. work posted from anywhere since the last frame
     scenes_.Advance();  // 2. scene loads that are due activate
-    for (size_t i = 0; i < systems.size(); ++i) systems[i]->BeginFrame();      // 3. scripts
-    for (size_t i = 0; i < systems.size(); ++i) systems[i]->ProcessInput();    // 4. input, UI, touch
-    accumulator_ += dt;                                                        // 5. fixed steps: physics
+    for (size_t i = 0; i < systems.size(); ++i) systems[i]->BeginFrame();    // 3. scripts
+    for (size_t i = 0; i < systems.size(); ++i) systems[i]->ProcessInput();  // 4. input, UI, touch
+    accumulator_ += dt;                                                      // 5. fixed steps: physics
     while (accumulator_ + kStepSlack >= kFixedDelta) {
         accumulator_ -= kFixedDelta;
         for (size_t i = 0; i < systems.size(); ++i) systems[i]->FixedStep(kFixedDelta);

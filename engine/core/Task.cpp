@@ -46,7 +46,9 @@ FramePool& Frames() {
     return *pool;
 }
 
-std::size_t ClassOf(std::size_t size) { return (size + kGrain - 1) / kGrain - 1; }
+std::size_t ClassOf(std::size_t size) {
+    return (size + kGrain - 1) / kGrain - 1;
+}
 
 // Under AddressSanitizer a kept frame is poisoned, so a use after its task ended is still caught;
 // all but its link, where LeakSanitizer must still see the next kept frame.
@@ -98,11 +100,16 @@ void Task::promise_type::operator delete(void* frame, std::size_t size) noexcept
 
 bool Task::promise_type::Ready() const {
     switch (kind) {
-        case WaitKind::None: return true;
-        case WaitKind::Frame: return Runtime::Current().FrameCount() > frame;
-        case WaitKind::Seconds: return Runtime::Current().Time() - until >= seconds - kTimeSlack;
-        case WaitKind::Predicate: return !predicate || predicate();
-        case WaitKind::Operation: return !operation || operation->IsDone();
+        case WaitKind::None:
+            return true;
+        case WaitKind::Frame:
+            return Runtime::Current().FrameCount() > frame;
+        case WaitKind::Seconds:
+            return Runtime::Current().Time() - until >= seconds - kTimeSlack;
+        case WaitKind::Predicate:
+            return !predicate || predicate();
+        case WaitKind::Operation:
+            return !operation || operation->IsDone();
     }
     return true;
 }
@@ -119,7 +126,9 @@ void NextFrame::await_suspend(Task::Handle h) const noexcept {
     h.promise().frame = Runtime::Current().FrameCount();
 }
 
-bool AwaitOperation::await_ready() const noexcept { return !op || op->IsDone(); }
+bool AwaitOperation::await_ready() const noexcept {
+    return !op || op->IsDone();
+}
 
 void AwaitOperation::await_suspend(Task::Handle h) const noexcept {
     h.promise().kind = Task::WaitKind::Operation;

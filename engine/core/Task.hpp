@@ -19,9 +19,9 @@ public:
 
     struct promise_type {
         WaitKind kind = WaitKind::None;
-        long long frame = 0;  // Frame: resume once the frame number is past this
-        double until = 0.0;   // Seconds: start time
-        double seconds = 0.0; // Seconds: duration in game seconds
+        long long frame = 0;   // Frame: resume once the frame number is past this
+        double until = 0.0;    // Seconds: start time
+        double seconds = 0.0;  // Seconds: duration in game seconds
         std::function<bool()> predicate;
         std::shared_ptr<AsyncOperation> operation;
         std::exception_ptr exception;
@@ -80,7 +80,9 @@ struct Until {
     std::function<bool()> predicate;
     explicit Until(std::function<bool()> p) : predicate(std::move(p)) {}
     bool await_ready() const { return predicate(); }
-    void await_suspend(Task::Handle h) { h.promise().kind = Task::WaitKind::Predicate, h.promise().predicate = predicate; }
+    void await_suspend(Task::Handle h) {
+        h.promise().kind = Task::WaitKind::Predicate, h.promise().predicate = predicate;
+    }
     void await_resume() const noexcept {}
 };
 
@@ -91,6 +93,8 @@ struct AwaitOperation {
     void await_suspend(Task::Handle h) const noexcept;
     void await_resume() const noexcept {}
 };
-inline AwaitOperation operator co_await(std::shared_ptr<AsyncOperation> op) { return AwaitOperation{std::move(op)}; }
+inline AwaitOperation operator co_await(std::shared_ptr<AsyncOperation> op) {
+    return AwaitOperation{std::move(op)};
+}
 
 }  // namespace engine

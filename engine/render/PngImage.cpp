@@ -22,7 +22,8 @@ std::optional<PngImage> PngImage::Load(const std::string& path, std::string* err
     image.height_ = argb->h;
     image.pixels_.reserve(static_cast<std::size_t>(argb->w) * argb->h);
     for (int y = 0; y < argb->h; ++y) {
-        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
+        const auto* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
         for (int x = 0; x < argb->w; ++x) {
             const Uint32 v = row[x];
             image.pixels_.push_back({static_cast<std::uint8_t>(v >> 16), static_cast<std::uint8_t>(v >> 8),

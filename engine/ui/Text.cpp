@@ -65,7 +65,8 @@ void Text::OnDestroy() {
 }
 
 bool Text::UpToDate(int scaleKey) const {
-    return builtScaleKey_ == scaleKey && builtText_ == text_ && builtFontSize_ == fontSize && builtBold_ == bold;
+    return builtScaleKey_ == scaleKey && builtText_ == text_ && builtFontSize_ == fontSize &&
+           builtBold_ == bold;
 }
 
 void Text::NoteInputs() {

@@ -73,7 +73,8 @@ std::vector<PanelElement*> UIManager::AllPanels() {
 bool UIManager::IsVisible(const std::string& name, const std::string& category) {
     // Without a list of the panels: the game asks this on every touch.
     for (auto& r : S().panels) {
-        if (PanelElement* p = r.Get(); p && p->name == name && p->category == category && p->Visible()) return true;
+        if (PanelElement* p = r.Get(); p && p->name == name && p->category == category && p->Visible())
+            return true;
     }
     return false;
 }

@@ -47,7 +47,8 @@ struct Builder {
         img->shape = shape;
         return img;
     }
-    Text* Label(SceneObject* parent, const std::string& text, float size, Text::Align align = Text::Align::Center) {
+    Text* Label(SceneObject* parent, const std::string& text, float size,
+                Text::Align align = Text::Align::Center) {
         SceneObject* o = Make(parent->Name() + "Label", parent);
         o->GetComponent<RectTransform>()->Stretch({0, 0}, {1, 1}, {30, 0}, {30, 0});
         auto* t = o->AddComponent<Text>();
@@ -80,8 +81,9 @@ UiSampleParts BuildUiSample(Scene& scene) {
     SceneObject* title = b.Top("Title", root, {0, -170}, {1000, 220});
     parts.title = title->AddComponent<RichText>();
     parts.title->fontSize = 72;
-    parts.title->SetText("<b>Toolkit sample</b>\n<size=44><color=#9FD3FF>rich text</color>, <b>bold</b> and "
-                         "<color=#FFC857>colour</color></size>");
+    parts.title->SetText(
+        "<b>Toolkit sample</b>\n<size=44><color=#9FD3FF>rich text</color>, <b>bold</b> and "
+        "<color=#FFC857>colour</color></size>");
 
     SceneObject* button = b.Top("SampleButton", root, {-255, -400}, {430, 140});
     b.Fill(button, kAccent, Image::Shape::RoundedRect);
@@ -105,7 +107,8 @@ UiSampleParts BuildUiSample(Scene& scene) {
     Text* toggleLabel = b.Label(toggle, "Toggle off", 52);
     toggleLabel->Object().GetComponent<RectTransform>()->Stretch({0, 0}, {1, 1}, {130, 0}, {20, 0});
     parts.toggle->OnValueChanged()
-        .SubscribeChanges([toggleLabel](const bool& on) { toggleLabel->SetText(on ? "Toggle on" : "Toggle off"); })
+        .SubscribeChanges(
+            [toggleLabel](const bool& on) { toggleLabel->SetText(on ? "Toggle on" : "Toggle off"); })
         .AddTo(parts.toggle);
 
     SceneObject* slider = b.Top("SampleSlider", root, {0, -580}, {900, 56});
@@ -123,25 +126,28 @@ UiSampleParts BuildUiSample(Scene& scene) {
     list->AddComponent<RectMask>();
     parts.list = list->AddComponent<RecyclingListView>();
     parts.list->itemGap = 8;
-    parts.list->RegisterTemplate("", {"SampleRow", [](SceneObject& row) {
-                                          row.GetComponent<RectTransform>()->sizeDelta.y = 110;
-                                          auto* img = row.AddComponent<Image>();
-                                          img->shape = Image::Shape::RoundedRect;
-                                          img->cornerRadius = 14;
-                                          SceneObject* t = Runtime::Current().CreateObject("RowText", row.GetScene());
-                                          t->GetTransform().SetParent(&row.GetTransform(), false);
-                                          t->AddComponent<RectTransform>()->Stretch({0, 0}, {1, 1}, {40, 0}, {40, 0});
-                                          auto* text = t->AddComponent<Text>();
-                                          text->fontSize = 46;
-                                          text->align = Text::Align::Left;
-                                      }});
+    parts.list->RegisterTemplate(
+        "", {"SampleRow", [](SceneObject& row) {
+                 row.GetComponent<RectTransform>()->sizeDelta.y = 110;
+                 auto* img = row.AddComponent<Image>();
+                 img->shape = Image::Shape::RoundedRect;
+                 img->cornerRadius = 14;
+                 SceneObject* t = Runtime::Current().CreateObject("RowText", row.GetScene());
+                 t->GetTransform().SetParent(&row.GetTransform(), false);
+                 t->AddComponent<RectTransform>()->Stretch({0, 0}, {1, 1}, {40, 0}, {40, 0});
+                 auto* text = t->AddComponent<Text>();
+                 text->fontSize = 46;
+                 text->align = Text::Align::Left;
+             }});
     parts.list->InitListView(kUiSampleRows, [](RecyclingListView& view, int index) -> RecyclingRow* {
         if (index < 0 || index >= kUiSampleRows) return nullptr;
         RecyclingRow* row = view.NewRowFromTemplate("");
         if (!row) return nullptr;
         row->initHandlerCalled = true;
-        row->Object().GetComponent<Image>()->color = index % 2 ? Color::FromBytes(48, 56, 86) : Color::FromBytes(58, 68, 104);
-        if (auto* t = row->Object().GetComponentInChildren<Text>()) t->SetText("Row " + std::to_string(index + 1));
+        row->Object().GetComponent<Image>()->color =
+            index % 2 ? Color::FromBytes(48, 56, 86) : Color::FromBytes(58, 68, 104);
+        if (auto* t = row->Object().GetComponentInChildren<Text>())
+            t->SetText("Row " + std::to_string(index + 1));
         return row;
     });
 

@@ -20,8 +20,8 @@ struct UiSampleParts {
     RichText* title = nullptr;
     Button* button = nullptr;  // "SampleButton"
     Text* buttonLabel = nullptr;
-    Toggle* toggle = nullptr;  // "SampleToggle"
-    Slider* slider = nullptr;  // "SampleSlider"
+    Toggle* toggle = nullptr;           // "SampleToggle"
+    Slider* slider = nullptr;           // "SampleSlider"
     RecyclingListView* list = nullptr;  // "SampleList"
 };
 

@@ -23,7 +23,11 @@ protected:
 
     engine::Button* MakeButton(const std::string& name, engine::SceneObject* canvas, engine::Vec2 at) {
         auto* b = MakeBox(name, canvas, at, {300, 160})->AddComponent<engine::Button>();
-        b->OnClick().Subscribe([this, name](const engine::Unit&) { clicks.push_back({name, rt.FrameCount()}); }).AddTo(b);
+        b->OnClick()
+            .Subscribe([this, name](const engine::Unit&) {
+                clicks.push_back({name, rt.FrameCount()});
+            })
+            .AddTo(b);
         return b;
     }
     engine::SceneObject* MakeModal(const std::string& name) {
@@ -92,7 +96,8 @@ TEST_F(AutoplayerMenuTest, TheRevivesVideoIsWatchedToTheEndBeforeItIsClosed) {
         Frames(200);
         const std::vector<long long> closes = ClicksOf("AdCloseButton");
         ASSERT_FALSE(closes.empty());
-        const long long earliest = c.takeRevive ? clicks.front().second + options.rewardFrames : shown + options.buttonDelay;
+        const long long earliest =
+            c.takeRevive ? clicks.front().second + options.rewardFrames : shown + options.buttonDelay;
         EXPECT_GE(closes.front(), earliest);
         overlay->SetActive(false);
     }

@@ -201,7 +201,8 @@ TEST(FlingPlannerTest, OutOfReachGivesTheNearestMissWithinTheDragLimit) {
     EXPECT_EQ(planner.Predict(view, plan.release).outcome, FlingPrediction::Outcome::Miss);
     // Nothing flies closer than the miss it chose.
     for (int a = 0; a < FlingPlanner::kAngles; a += 7) {
-        const Vec2 release = view.anchor + FlingPlanner::GridOffset(a, FlingPlanner::kRadii - 1, tuning.maxDistance);
+        const Vec2 release =
+            view.anchor + FlingPlanner::GridOffset(a, FlingPlanner::kRadii - 1, tuning.maxDistance);
         EXPECT_GE(planner.Predict(view, release).closest, plan.prediction.closest);
     }
 }

@@ -30,7 +30,7 @@ namespace {
 
 using Phase = Tarvel::Autoplay::Autoplayer::Phase;
 
-constexpr long long kWarmStage = 3;        // pools, buffers and the tasks' frames have their sizes
+constexpr long long kWarmStage = 3;  // pools, buffers and the tasks' frames have their sizes
 constexpr long long kCatchesMeasured = 6;
 constexpr long long kFramesPerStage = 60LL * 60;  // a generous minute of game time per stage
 
@@ -47,16 +47,16 @@ public:
 struct Report {
     bool reachedWarmStage = false;
     long long betweenFrames = 0;
-    long long betweenAllocations = 0;  // every allocation in frames not drawn, C++ ones in drawn frames
-    long long drawnFrames = 0;         // of those, drawn to the software target
+    long long betweenAllocations = 0;     // every allocation in frames not drawn, C++ ones in drawn frames
+    long long drawnFrames = 0;            // of those, drawn to the software target
     long long rasteriserAllocations = 0;  // the C allocations of drawn frames
-    long long releases = 0;         // frames in which the finger let go of the ball
-    long long presses = 0;          // frames in which it pressed on the ball
+    long long releases = 0;               // frames in which the finger let go of the ball
+    long long presses = 0;                // frames in which it pressed on the ball
     long long settlingFrames = 0, draggingFrames = 0, flyingFrames = 0;
     long long catches = 0;
     long long catchAllocations = 0;  // counted as the frames between are
     long long runEndFrames = 0;
-    char offenders[512] = {};       // the first frames that allocated
+    char offenders[512] = {};  // the first frames that allocated
 };
 
 Report Measure() {
@@ -81,12 +81,14 @@ Report Measure() {
             if (v) runEnded = true;
         });
         game.SetDrawing(true);
-        for (long long i = 0; i < kFramesPerStage * (kWarmStage + 2) && doc.StageCount.Value() < kWarmStage; ++i) {
+        for (long long i = 0; i < kFramesPerStage * (kWarmStage + 2) && doc.StageCount.Value() < kWarmStage;
+             ++i) {
             game.RunFrame();
         }
         r.reachedWarmStage = doc.StageCount.Value() >= kWarmStage;
         std::string offenders;
-        for (long long i = 0; r.reachedWarmStage && r.catches < kCatchesMeasured && i < kFramesPerStage * kCatchesMeasured;
+        for (long long i = 0;
+             r.reachedWarmStage && r.catches < kCatchesMeasured && i < kFramesPerStage * kCatchesMeasured;
              ++i) {
             const long long stage = doc.StageCount.Value();
             const Phase before = driver.player.CurrentPhase();
@@ -122,8 +124,9 @@ Report Measure() {
             r.draggingFrames += after == Phase::Dragging ? 1 : 0;
             r.flyingFrames += after == Phase::Flying ? 1 : 0;
             if (allocations > 0 && offenders.size() < 400) {
-                offenders += "frame " + std::to_string(i) + " (phase " + std::to_string(static_cast<int>(before)) +
-                             "->" + std::to_string(static_cast<int>(after)) + (draw ? ", drawn" : "") +
+                offenders += "frame " + std::to_string(i) + " (phase " +
+                             std::to_string(static_cast<int>(before)) + "->" +
+                             std::to_string(static_cast<int>(after)) + (draw ? ", drawn" : "") +
                              "): " + std::to_string(allocations) + "; ";
             }
         }
@@ -155,8 +158,8 @@ TEST(WarmFrameAllocation, FramesOfPlayBetweenCatchesAllocateNothing) {
 
     std::printf("between catches: %lld frames (%lld drawn), %lld allocations; %lld presses, %lld releases\n",
                 r.betweenFrames, r.drawnFrames, r.betweenAllocations, r.presses, r.releases);
-    std::printf("catches: %lld, %lld allocations; frames ending the run: %lld; SDL's rasteriser: %lld\n", r.catches,
-                r.catchAllocations, r.runEndFrames, r.rasteriserAllocations);
+    std::printf("catches: %lld, %lld allocations; frames ending the run: %lld; SDL's rasteriser: %lld\n",
+                r.catches, r.catchAllocations, r.runEndFrames, r.rasteriserAllocations);
     EXPECT_EQ(r.betweenAllocations, 0) << r.offenders;
 
     // The measurement saw what a player does between catches, not only a ball hanging still.

@@ -24,8 +24,10 @@ protected:
     }
     engine::Runtime rt;
     engine::SceneObject* parent;
-    engine::Template point{"Point", [](engine::SceneObject& o) { o.AddComponent<Tarvel::PointController>(); }};
-    engine::Template block{"Block", [](engine::SceneObject& o) { o.AddComponent<Tarvel::BlockController>(); }};
+    engine::Template point{"Point",
+                           [](engine::SceneObject& o) { o.AddComponent<Tarvel::PointController>(); }};
+    engine::Template block{"Block",
+                           [](engine::SceneObject& o) { o.AddComponent<Tarvel::BlockController>(); }};
 };
 
 TEST_F(ObjectPoolsTest, ARentedPointIsActiveAtTheOriginWhereverItWasReturned) {

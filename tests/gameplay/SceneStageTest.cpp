@@ -11,7 +11,8 @@ protected:
     int IndexOf(const std::string& event, const std::string& key, const std::string& value) const {
         const auto& lines = trace.Lines();
         for (size_t i = 0; i < lines.size(); ++i) {
-            if (lines[i]["event"] == event && lines[i].contains(key) && lines[i][key] == value) return static_cast<int>(i);
+            if (lines[i]["event"] == event && lines[i].contains(key) && lines[i][key] == value)
+                return static_cast<int>(i);
         }
         return -1;
     }

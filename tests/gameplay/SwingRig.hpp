@@ -18,7 +18,8 @@ protected:
         cam->SetTag("MainCamera");
         cam->GetTransform().SetPosition({0, 0, -10});
         cam->AddComponent<engine::Camera>();
-        anchor = rt.Instantiate(content::templates::AnchorPoint(), {0, 0, 0})->GetComponent<Tarvel::PointController>();
+        anchor = rt.Instantiate(content::templates::AnchorPoint(), {0, 0, 0})
+                     ->GetComponent<Tarvel::PointController>();
         engine::SceneObject* ball = rt.Instantiate(content::templates::Ball(), {0, 0, 0});
         auto* joint = ball->GetComponent<engine::SpringJoint2D>();
         joint->SetFrequency(frequency);

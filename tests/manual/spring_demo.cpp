@@ -31,8 +31,8 @@ using engine::Vec2;
 using engine::Vec3;
 
 constexpr Vec2 kAnchor{0.0f, 3.0f};  // metres
-constexpr float kRestLength = 2.5f;   // metres
-constexpr float kFrequency = 1.25f;   // Hz: a quarter period is 0.2 s
+constexpr float kRestLength = 2.5f;  // metres
+constexpr float kFrequency = 1.25f;  // Hz: a quarter period is 0.2 s
 constexpr float kDamping = 0.1f;
 constexpr float kBallRadius = 0.5f;  // metres
 constexpr float kPickDepth = 10.0f;  // the z = 0 plane in front of the camera

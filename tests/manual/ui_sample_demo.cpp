@@ -6,5 +6,6 @@
 #include "engine/ui/UiSample.hpp"
 
 int main(int argc, char** argv) {
-    return demo::RunDemo("ui_sample_demo", argc, argv, [](engine::Scene& scene) { engine::BuildUiSample(scene); });
+    return demo::RunDemo("ui_sample_demo", argc, argv,
+                         [](engine::Scene& scene) { engine::BuildUiSample(scene); });
 }

@@ -136,7 +136,6 @@ TEST_F(SceneControllerTest, RestartingThePlaySceneFromItselfGivesAFreshOne) {
     EXPECT_EQ(rt.Scenes().LoadedScenes().size(), 1u);
 }
 
-
 TEST_F(SceneControllerTest, RequestsDuringASwitchAreIgnoredAndTheNextSceneCanSwitchAgain) {
     Request("SceneMain");
     ASSERT_TRUE(RunUntilLoaded("SceneMain", "single"));

@@ -20,10 +20,8 @@ constexpr double kFrame = engine::Runtime::kFixedDelta;
 
 class RewardAdsFixture : public ::testing::Test {
 protected:
-    RewardAdsFixture() {
-    }
-    ~RewardAdsFixture() override {
-    }
+    RewardAdsFixture() {}
+    ~RewardAdsFixture() override {}
 
     // A new runtime with a new network and no controller, for the next row of a table.
     void Restart() {

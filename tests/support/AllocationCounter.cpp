@@ -18,7 +18,9 @@ pthread_t g_thread;
 long long g_count = 0;
 long long g_cppCount = 0;
 
-bool Counting() { return g_counting.load(std::memory_order_relaxed) && pthread_equal(pthread_self(), g_thread); }
+bool Counting() {
+    return g_counting.load(std::memory_order_relaxed) && pthread_equal(pthread_self(), g_thread);
+}
 void Count() {
     if (Counting()) ++g_count;
 }
@@ -48,15 +50,23 @@ CountAllocations::CountAllocations() {
     g_counting.store(true);
 }
 
-CountAllocations::~CountAllocations() { g_counting.store(false); }
+CountAllocations::~CountAllocations() {
+    g_counting.store(false);
+}
 
-long long CountAllocations::Count() const { return g_count; }
+long long CountAllocations::Count() const {
+    return g_count;
+}
 
-long long CountAllocations::CppCount() const { return g_cppCount; }
+long long CountAllocations::CppCount() const {
+    return g_cppCount;
+}
 
 NotCounted::NotCounted() : was_(g_counting.exchange(false)) {}
 
-NotCounted::~NotCounted() { g_counting.store(was_); }
+NotCounted::~NotCounted() {
+    g_counting.store(was_);
+}
 
 }  // namespace alloctest
 
@@ -68,8 +78,12 @@ void* operator new[](std::size_t size) {
     if (void* p = New(size)) return p;
     throw std::bad_alloc();
 }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return New(size); }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return New(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    return New(size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+    return New(size);
+}
 void* operator new(std::size_t size, std::align_val_t a) {
     if (void* p = NewAligned(size, a)) return p;
     throw std::bad_alloc();
@@ -78,29 +92,57 @@ void* operator new[](std::size_t size, std::align_val_t a) {
     if (void* p = NewAligned(size, a)) return p;
     throw std::bad_alloc();
 }
-void* operator new(std::size_t size, std::align_val_t a, const std::nothrow_t&) noexcept { return NewAligned(size, a); }
+void* operator new(std::size_t size, std::align_val_t a, const std::nothrow_t&) noexcept {
+    return NewAligned(size, a);
+}
 void* operator new[](std::size_t size, std::align_val_t a, const std::nothrow_t&) noexcept {
     return NewAligned(size, a);
 }
 
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
 
 #ifdef ALLOCTEST_ASAN
 #include <sanitizer/allocator_interface.h>
 
 namespace {
-void OnMalloc(const volatile void*, std::size_t) { Count(); }
+void OnMalloc(const volatile void*, std::size_t) {
+    Count();
+}
 void OnFree(const volatile void*) {}
 struct Hook {
     Hook() { __sanitizer_install_malloc_and_free_hooks(OnMalloc, OnFree); }

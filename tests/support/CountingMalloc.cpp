@@ -14,7 +14,9 @@ void Seen() {
 }  // namespace
 
 namespace alloctest {
-void SetAllocationHook(AllocationHook hook) { g_hook.store(hook); }
+void SetAllocationHook(AllocationHook hook) {
+    g_hook.store(hook);
+}
 }  // namespace alloctest
 
 extern "C" {
@@ -57,7 +59,9 @@ int posix_memalign(void** out, std::size_t alignment, std::size_t size) {
     return 0;
 }
 
-void free(void* p) { __libc_free(p); }
+void free(void* p) {
+    __libc_free(p);
+}
 }  // extern "C"
 
 #endif

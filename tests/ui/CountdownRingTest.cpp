@@ -1,9 +1,8 @@
-#include "ui/CountdownRing.hpp"
-
 #include <gtest/gtest.h>
 
 #include "PanelFixture.hpp"
 #include "engine/ui/Image.hpp"
+#include "ui/CountdownRing.hpp"
 #include "ui/ReviveCircleUI.hpp"
 
 namespace {

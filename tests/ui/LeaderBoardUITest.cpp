@@ -1,5 +1,3 @@
-#include "ui/LeaderBoardUI.hpp"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -8,6 +6,7 @@
 #include "PanelFixture.hpp"
 #include "engine/ui/RecyclingListView.hpp"
 #include "engine/ui/Toggle.hpp"
+#include "ui/LeaderBoardUI.hpp"
 #include "ui/ScrollView/InfiniteScrollView.hpp"
 
 namespace {

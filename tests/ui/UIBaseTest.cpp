@@ -90,7 +90,8 @@ TEST_F(UIBaseTest, AClickOnTheOverlayIsOneBackButtonEvent) {
 
 TEST_F(UIBaseTest, EarlierSubscribersOfTheOverlayStayInFront) {
     Build();
-    overlay->OnClickEventHandler.push_back([this](const engine::PointerEventData&) { log.push_back("scene"); });
+    overlay->OnClickEventHandler.push_back(
+        [this](const engine::PointerEventData&) { log.push_back("scene"); });
     ui->Init();
     Tap({100, 200});
     EXPECT_EQ(log, (std::vector<std::string>{"scene", "back"}));
@@ -117,7 +118,8 @@ TEST_F(UIBaseTest, OnlyActiveObjectsCanBeTheOverlay) {
         EXPECT_EQ(ui->Overlay() != nullptr, c.expectOverlay);
         // Inactive or not, the panel element is found and known to the panel manager.
         EXPECT_EQ(ui->UiElement(), element);
-        EXPECT_EQ(engine::UIManager::GetPanels("Test", "SceneStage"), (std::vector<engine::PanelElement*>{element}));
+        EXPECT_EQ(engine::UIManager::GetPanels("Test", "SceneStage"),
+                  (std::vector<engine::PanelElement*>{element}));
 
         // Once everything is active again, a background tap acts as back only when an overlay was found.
         panel->SetActive(true);
@@ -155,7 +157,8 @@ TEST_F(UIBaseTest, RelaysPassPointerEventsOnInOrder) {
     overlay->OnClickEventHandler.push_back(note("click"));
     overlay->OnClickEventHandler.push_back(note("click2"));
     Tap({100, 200});
-    EXPECT_EQ(log, (std::vector<std::string>{"down@Overlay", "up@Overlay", "click@Overlay", "click2@Overlay"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"down@Overlay", "up@Overlay", "click@Overlay", "click2@Overlay"}));
 
     auto noteDrag = [this](const char* what) {
         return [this, what](const engine::PointerEventData& e) {

@@ -18,7 +18,6 @@ namespace {
 
 class AdOverlayViewTest : public uitest::UiFixture {
 protected:
-
     void RunSeconds(double s) {
         const double end = rt.Time() + s;
         while (rt.Time() + 1e-9 < end) Frames();

@@ -31,9 +31,8 @@ protected:
             ++backEvents;
             rt.Quit();
         });
-        subs.push_back(RewardBasedVideoAd::Instance().OnAdRewarded().Subscribe([this](const Reward&) {
-            ++rewards;
-        }));
+        subs.push_back(
+            RewardBasedVideoAd::Instance().OnAdRewarded().Subscribe([this](const Reward&) { ++rewards; }));
     }
     ~OverlayBackKey() override {
         subs.clear();
@@ -89,7 +88,8 @@ TEST_F(OverlayBackKey, BackClosesEachOverlayAndTheGameDoesNotQuit) {
          loadAndShow([&] { video.LoadAd(AdRequest::Builder().Build(), "unit"); }, [&] { video.Show(); }),
          [] { return AdOverlay::Get().Showing(); }, "AdScreen"},
         {"interstitial",
-         loadAndShow([&] { interstitial.LoadAd(AdRequest::Builder().Build()); }, [&] { interstitial.Show(); }),
+         loadAndShow([&] { interstitial.LoadAd(AdRequest::Builder().Build()); },
+                     [&] { interstitial.Show(); }),
          [] { return AdOverlay::Get().Showing(); }, "AdScreen"},
         {"sign-in dialog", [&] { Social::LocalUser().Authenticate([&](bool ok) { signedIn = ok; }); },
          [] { return GameServicesPlatform::Instance().Dialog().Showing(); }, "SignInDialog"},

@@ -87,15 +87,16 @@ TEST_F(OverlayInputBlocking, NothingReachesTheGameUntilTheOverlayHasGone) {
          loadAndShow([&] { video.LoadAd(AdRequest::Builder().Build(), "unit"); }, [&] { video.Show(); }),
          "AdCloseButton", [] { return AdOverlay::Get().Showing(); }},
         {"interstitial",
-         loadAndShow([&] { interstitial.LoadAd(AdRequest::Builder().Build()); }, [&] { interstitial.Show(); }),
+         loadAndShow([&] { interstitial.LoadAd(AdRequest::Builder().Build()); },
+                     [&] { interstitial.Show(); }),
          "AdCloseButton", [] { return AdOverlay::Get().Showing(); }},
-        {"sign-in dialog, cancelled", [] { Social::LocalUser().Authenticate(nullptr); },
-         "SignInCancelButton", [] { return GameServicesPlatform::Instance().Dialog().Showing(); }},
-        {"sign-in dialog, signed in", [] { Social::LocalUser().Authenticate(nullptr); },
-         "SignInButton", [] { return GameServicesPlatform::Instance().Dialog().Showing(); }},
+        {"sign-in dialog, cancelled", [] { Social::LocalUser().Authenticate(nullptr); }, "SignInCancelButton",
+         [] { return GameServicesPlatform::Instance().Dialog().Showing(); }},
+        {"sign-in dialog, signed in", [] { Social::LocalUser().Authenticate(nullptr); }, "SignInButton",
+         [] { return GameServicesPlatform::Instance().Dialog().Showing(); }},
         // Shown only to a signed-in player: the row above signed in.
-        {"leaderboard screen", [] { Social::ShowLeaderboardUI(); },
-         "LeaderboardCloseButton", [] { return GameServicesPlatform::Instance().Screen().Showing(); }},
+        {"leaderboard screen", [] { Social::ShowLeaderboardUI(); }, "LeaderboardCloseButton",
+         [] { return GameServicesPlatform::Instance().Screen().Showing(); }},
     };
     // Corners, edges and the middle of a 1080x1920 screen, in top-left pixels.
     const Vec2 points[] = {{5, 5}, {1075, 5}, {540, 960}, {5, 1915}, {1075, 1915}, {540, 1900}, {200, 300}};

@@ -41,7 +41,8 @@ std::ostream& operator<<(std::ostream& os, Rgb c) {
 }
 
 bool Near(Rgb a, Rgb b, int tolerance = 4) {
-    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+           std::abs(a.b - b.b) <= tolerance;
 }
 
 // A screenshot read back from its PNG file.

@@ -89,7 +89,8 @@ TEST_F(OverlayScript, SignInIsRefusedOfflineThenCancelledThenGrantedAndTheLeader
     bool last = false;
     // The game's side: a leaderboard button that signs in and then shows the screen.
     ScriptPlayer::RegisterCommand(
-        "test-leaderboard-button", [](const std::vector<std::string>& a) { return ScriptPlayer::ExpectCount(a, 0, 0); },
+        "test-leaderboard-button",
+        [](const std::vector<std::string>& a) { return ScriptPlayer::ExpectCount(a, 0, 0); },
         [&](const std::vector<std::string>&) -> ScriptPlayer::Blocker {
             Social::LocalUser().Authenticate([&](bool ok) {
                 ++answers;

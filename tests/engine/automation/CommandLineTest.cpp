@@ -6,9 +6,9 @@ using engine::CommandLine;
 
 TEST(CommandLine, ParsesEveryOption) {
     std::string error;
-    auto cl = CommandLine::Parse({"--headless", "--seed", "42", "--window=1080x1920", "--data-dir", "/tmp/d", "--script",
-                                  "s.txt", "--trace", "-", "--autoplay", "--network", "off", "--max-frames", "120",
-                                  "--screenshot", "a.png", "--font", "f.ttf"},
+    auto cl = CommandLine::Parse({"--headless", "--seed", "42", "--window=1080x1920", "--data-dir", "/tmp/d",
+                                  "--script", "s.txt", "--trace", "-", "--autoplay", "--network", "off",
+                                  "--max-frames", "120", "--screenshot", "a.png", "--font", "f.ttf"},
                                  &error);
     ASSERT_TRUE(cl) << error;
     EXPECT_TRUE(cl->headless);
@@ -38,9 +38,9 @@ TEST(CommandLine, FullscreenIsAFlagOffByDefault) {
 
 TEST(CommandLine, RejectsUnknownOptionsAndBadValuesWithOneLine) {
     const std::vector<std::vector<std::string>> bad = {
-        {"--bogus"},          {"--seed"},          {"--seed", "-3"},         {"--seed", "12x"},
-        {"--window", "540"},  {"--window", "0x0"}, {"--window", "540x99999"}, {"--network", "maybe"},
-        {"--max-frames", "0"}, {"--headless=yes"}, {"--trace", ""},          {"positional"},
+        {"--bogus"},           {"--seed"},          {"--seed", "-3"},          {"--seed", "12x"},
+        {"--window", "540"},   {"--window", "0x0"}, {"--window", "540x99999"}, {"--network", "maybe"},
+        {"--max-frames", "0"}, {"--headless=yes"},  {"--trace", ""},           {"positional"},
     };
     for (const auto& args : bad) {
         std::string error;

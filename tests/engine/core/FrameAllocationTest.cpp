@@ -97,8 +97,7 @@ protected:
         panel->AddComponent<RectTransform>()->Place({0.5f, 0.5f}, {0, 0}, {400, 200});
         panel->AddComponent<Image>();
     }
-    ~FrameAllocation() override {
-    }
+    ~FrameAllocation() override {}
 
     // A frame with the finger held down and moved a little, as while the player pulls.
     void DragFrame(int i) {

@@ -43,11 +43,11 @@ protected:
         }
         return out;
     }
-    std::string path = (std::filesystem::temp_directory_path() /
-                        (std::string("objects_trace_") +
-                         ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
-                         std::to_string(::getpid()) + ".jsonl"))
-                           .string();
+    std::string path =
+        (std::filesystem::temp_directory_path() /
+         (std::string("objects_trace_") + ::testing::UnitTest::GetInstance()->current_test_info()->name() +
+          "_" + std::to_string(::getpid()) + ".jsonl"))
+            .string();
     Runtime rt;
 };
 

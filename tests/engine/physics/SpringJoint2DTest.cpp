@@ -130,8 +130,8 @@ TEST_F(SpringJoint2DTest, StiffnessIsTheDynamicBodysWhicheverSideAndWhileTheBall
         EXPECT_NEAR(native->GetStiffness(), c.mass * omega * omega, 1e-2f);
         EXPECT_NEAR(native->GetDamping(), 2 * c.mass * 0.5f * omega, 1e-3f);
         Step();  // and it stays so from step to step
-        EXPECT_NEAR(static_cast<b2DistanceJoint*>(joint->NativeJoint())->GetStiffness(), c.mass * omega * omega,
-                    1e-2f);
+        EXPECT_NEAR(static_cast<b2DistanceJoint*>(joint->NativeJoint())->GetStiffness(),
+                    c.mass * omega * omega, 1e-2f);
         ball->SetBodyType(BodyType::Dynamic);
         partner->SetBodyType(BodyType::Dynamic);
     }

@@ -140,7 +140,8 @@ TEST(ShapeAtlas, WhenFullItStartsAfreshAndKeepsTheWhiteBlock) {
     }
     ASSERT_EQ(atlas.Resets(), 1) << "filled after " << asked << " discs";
     ASSERT_NE(s, nullptr);
-    EXPECT_TRUE(s->x >= ShapeAtlas::kWhiteSide || s->y >= ShapeAtlas::kWhiteSide) << "clear of the white block";
+    EXPECT_TRUE(s->x >= ShapeAtlas::kWhiteSide || s->y >= ShapeAtlas::kWhiteSide)
+        << "clear of the white block";
     EXPECT_LE(s->x + s->w, ShapeAtlas::kWidth);
     EXPECT_LE(s->y + s->h, ShapeAtlas::kHeight);
     EXPECT_EQ(Alpha(atlas, *s, s->w / 2, s->h / 2), 255);

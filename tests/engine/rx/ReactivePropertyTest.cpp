@@ -36,7 +36,8 @@ TEST(ReactiveProperty, AssigningDuringNotificationDeliversInOrderToEveryone) {
         log.push_back(std::string("first:") + (v ? "T" : "F"));
         if (v) flag = false;
     });
-    auto second = flag.SubscribeChanges([&](const bool& v) { log.push_back(std::string("second:") + (v ? "T" : "F")); });
+    auto second = flag.SubscribeChanges(
+        [&](const bool& v) { log.push_back(std::string("second:") + (v ? "T" : "F")); });
     flag = true;
     EXPECT_EQ(log, (std::vector<std::string>{"first:T", "second:T", "first:F", "second:F"}));
     EXPECT_FALSE(flag.Value());

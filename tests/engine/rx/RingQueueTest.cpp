@@ -1,10 +1,9 @@
-#include "engine/rx/RingQueue.hpp"
-
 #include <gtest/gtest.h>
 
 #include <deque>
 #include <memory>
 
+#include "engine/rx/RingQueue.hpp"
 #include "engine/rx/Subject.hpp"
 #include "tests/support/AllocationCounter.hpp"
 

@@ -18,8 +18,8 @@
 #include <sstream>
 
 #include "engine/automation/Trace.hpp"
-#include "engine/settings/DataDirLock.hpp"
 #include "engine/core/Runtime.hpp"
+#include "engine/settings/DataDirLock.hpp"
 #include "engine/settings/Settings.hpp"
 #include "engine/settings/SettingsFile.hpp"
 #include "tests/support/StderrCapture.hpp"

@@ -24,8 +24,7 @@ protected:
         rt.AddSystem(&input);
         rt.AddSystem(&ui);
     }
-    ~UiFixture() override {
-    }
+    ~UiFixture() override {}
 
     engine::SceneObject* MakeCanvas(const std::string& name, int sortOrder = 0) {
         engine::SceneObject* o = rt.CreateObject(name);

@@ -24,17 +24,22 @@ public:
     void FillRoundedRect(const UiRect& r, float radius, Color c) override {
         Note("rect " + Rect(r) + " r" + N(radius), c);
     }
-    void FillCircle(Vec2 centre, float radius, Color c) override { Note("circle " + P(centre) + " r" + N(radius), c); }
+    void FillCircle(Vec2 centre, float radius, Color c) override {
+        Note("circle " + P(centre) + " r" + N(radius), c);
+    }
     void Ring(Vec2 centre, float radius, float thickness, Color c) override {
         Note("ring " + P(centre) + " r" + N(radius) + " t" + N(thickness), c);
     }
     void Arc(Vec2 centre, float radius, float thickness, float start, float sweep, Color c) override {
-        Note("arc " + P(centre) + " r" + N(radius) + " t" + N(thickness) + " from" + N(start) + " sweep" + N(sweep),
+        Note("arc " + P(centre) + " r" + N(radius) + " t" + N(thickness) + " from" + N(start) + " sweep" +
+                 N(sweep),
              c);
     }
     int CreateTexture(int, int, const std::uint32_t*) override { return 1; }
     void DestroyTexture(int) override {}
-    void DrawTexture(int id, const UiRect& r, Color c) override { Note("texture" + std::to_string(id) + " " + Rect(r), c); }
+    void DrawTexture(int id, const UiRect& r, Color c) override {
+        Note("texture" + std::to_string(id) + " " + Rect(r), c);
+    }
     void SetClip(const UiRect* r) override { calls.push_back(r ? "clip " + Rect(*r) : "clip off"); }
 
     std::vector<std::string> calls;
@@ -44,7 +49,8 @@ private:
     static std::string P(Vec2 p) { return N(p.x) + "," + N(p.y); }
     static std::string Rect(const UiRect& r) { return N(r.x) + "," + N(r.y) + " " + N(r.w) + "x" + N(r.h); }
     void Note(const std::string& s, Color c) {
-        calls.push_back(s + (c.a < 0.999f ? " a" + std::to_string(static_cast<int>(std::lround(c.a * 100))) : ""));
+        calls.push_back(
+            s + (c.a < 0.999f ? " a" + std::to_string(static_cast<int>(std::lround(c.a * 100))) : ""));
     }
 };
 
@@ -72,7 +78,8 @@ TEST_F(UiPaintTest, CanvasesDrawBySortOrderThenHierarchyAndSkipWhatIsHidden) {
     EXPECT_EQ(Paint(), (std::vector<std::string>{"rect 300,1220 400x400 r0", "rect 340,1560 20x20 r0",
                                                  "rect 895,1015 10x10 r0", "rect 50,1770 100x100 r0"}));
 
-    // An inactive object hides its subtree; a disabled graphic only itself; a disabled nested canvas its subtree.
+    // An inactive object hides its subtree; a disabled graphic only itself; a disabled nested canvas its
+    // subtree.
     panel->SetEnabled(false);
     EXPECT_EQ(Paint(), (std::vector<std::string>{"rect 340,1560 20x20 r0", "rect 895,1015 10x10 r0",
                                                  "rect 50,1770 100x100 r0"}));
@@ -151,8 +158,9 @@ TEST_F(UiPaintTest, AMaskClipsItsSubtreeAndItsHits) {
     Image* inside = Box("Inside", &view->Object(), {200, 200}, {50, 50});
     Box("Outside", &view->Object(), {200, 600}, {50, 50});  // above the view
     Box("Free", canvas, {100, 100}, {50, 50});
-    EXPECT_EQ(Paint(), (std::vector<std::string>{"clip 340,760 400x400", "rect 340,760 400x400 r0",
-                                                 "rect 515,935 50x50 r0", "clip off", "rect 75,1795 50x50 r0"}));
+    EXPECT_EQ(Paint(),
+              (std::vector<std::string>{"clip 340,760 400x400", "rect 340,760 400x400 r0",
+                                        "rect 515,935 50x50 r0", "clip off", "rect 75,1795 50x50 r0"}));
     Frames();
     EXPECT_EQ(ui.Raycast({540, 960}), &inside->Object());
     EXPECT_EQ(ui.Raycast({540, 560}), nullptr);  // the clipped-away box
@@ -225,7 +233,8 @@ TEST(UiOverWorld, TheUiDrawsAboveTheWorld) {
     canvas->AddComponent<engine::Canvas>();
     auto* bar = rt.CreateObject("Bar");
     bar->GetTransform().SetParent(&canvas->GetTransform(), false);
-    bar->AddComponent<engine::RectTransform>()->Place({0.5f, 0.5f}, {0, 0}, {1080, 100});  // across the middle
+    bar->AddComponent<engine::RectTransform>()->Place({0.5f, 0.5f}, {0, 0},
+                                                      {1080, 100});  // across the middle
     bar->AddComponent<Image>()->color = Color::FromBytes(0, 255, 0);
     rt.RunFrame(engine::Runtime::kFixedDelta);
 
@@ -234,9 +243,9 @@ TEST(UiOverWorld, TheUiDrawsAboveTheWorld) {
         return std::to_string(std::lround(c.r * 255)) + "," + std::to_string(std::lround(c.g * 255)) + "," +
                std::to_string(std::lround(c.b * 255));
     };
-    EXPECT_EQ(rgb(270, 480), "0,255,0");   // the bar over the ball
-    EXPECT_EQ(rgb(270, 400), "255,0,0");   // the ball above the bar
-    EXPECT_EQ(rgb(10, 10), "0,0,80");      // the background
+    EXPECT_EQ(rgb(270, 480), "0,255,0");  // the bar over the ball
+    EXPECT_EQ(rgb(270, 400), "255,0,0");  // the ball above the bar
+    EXPECT_EQ(rgb(10, 10), "0,0,80");     // the background
 }
 
 }  // namespace

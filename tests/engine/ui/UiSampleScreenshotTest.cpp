@@ -13,8 +13,8 @@
 #include "engine/automation/Trace.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/input/Input.hpp"
-#include "engine/render/RenderCommands.hpp"
 #include "engine/render/PngImage.hpp"
+#include "engine/render/RenderCommands.hpp"
 #include "engine/render/Renderer.hpp"
 #include "engine/ui/Fonts.hpp"
 #include "engine/ui/RecyclingListView.hpp"
@@ -63,9 +63,7 @@ struct SampleRig {
         rt.Scenes().Register("UiSample", [this](engine::Scene& s) { parts = engine::BuildUiSample(s); });
         rt.Scenes().LoadScene("UiSample");
     }
-    ~SampleRig() {
-        rt.Scenes().UnloadAll();
-    }
+    ~SampleRig() { rt.Scenes().UnloadAll(); }
     Rgb At(float x, float y) {
         const Color c = renderer.ReadPixel(static_cast<int>(x), static_cast<int>(y));
         return {static_cast<int>(std::lround(c.r * 255)), static_cast<int>(std::lround(c.g * 255)),
@@ -138,9 +136,9 @@ TEST_P(UiSampleScreenshot, ShowsEachWidgetWhereTheLayoutPutsIt) {
         SampleRig rig(s.w, s.h, &script, false);  // the UI system brings `click`
         engine::TraceRecorder trace;              // the rig's runtime's
         std::string error;
-        ASSERT_TRUE(script.LoadText("frames 1\nclick SampleToggle\nclick SampleButton\nwait 2.2\nscreenshot " +
-                                        path + "\n",
-                                    "sample.script", &error))
+        ASSERT_TRUE(script.LoadText(
+            "frames 1\nclick SampleToggle\nclick SampleButton\nwait 2.2\nscreenshot " + path + "\n",
+            "sample.script", &error))
             << error;
         for (int i = 0; i < 600 && !rig.rt.HasQuit(); ++i) rig.rt.RunFrame(Runtime::kFixedDelta);
         ASSERT_EQ(script.ExitStatus(), 0) << script.FailureMessage();
@@ -156,7 +154,8 @@ TEST_P(UiSampleScreenshot, ShowsEachWidgetWhereTheLayoutPutsIt) {
     const float mid = s.w / 2.0f;
     auto expect = [&](const char* what, float x, float y, Rgb want) {
         const Rgb got = png.At(x, y);
-        EXPECT_TRUE(Near(got, want)) << what << " at " << x << "," << y << ": " << Str(got) << " not " << Str(want);
+        EXPECT_TRUE(Near(got, want)) << what << " at " << x << "," << y << ": " << Str(got) << " not "
+                                     << Str(want);
     };
     expect("background left of the list", 40 * k, s.h / 2.0f, kBackground);
     // The button: 430x140 centred 255 left of the middle, 400 down from the top.
@@ -165,7 +164,8 @@ TEST_P(UiSampleScreenshot, ShowsEachWidgetWhereTheLayoutPutsIt) {
     expect("button, right end", button.x + 190 * k, button.y, kAccent);
     expect("left of the button", button.x - 240 * k, button.y, kBackground);
     expect("below the button", button.x, button.y + 80 * k, kBackground);
-    EXPECT_TRUE(png.HasBrightPixel(button.x - 120 * k, button.y - 30 * k, button.x + 120 * k, button.y + 30 * k))
+    EXPECT_TRUE(
+        png.HasBrightPixel(button.x - 120 * k, button.y - 30 * k, button.x + 120 * k, button.y + 30 * k))
         << "no label on the button";
     // The toggle, clicked on: its check mark shows, 80 in from its left edge.
     const Vec2 toggle{mid + 255 * k, 400 * k};
@@ -184,7 +184,8 @@ TEST_P(UiSampleScreenshot, ShowsEachWidgetWhereTheLayoutPutsIt) {
 
     // What the clicks did, as the trace shows it.
     std::vector<std::string> texts;
-    for (const auto& l : textLines) texts.push_back(l["object"].get<std::string>() + "=" + l["text"].get<std::string>());
+    for (const auto& l : textLines)
+        texts.push_back(l["object"].get<std::string>() + "=" + l["text"].get<std::string>());
     EXPECT_NE(std::find(texts.begin(), texts.end(), "SampleToggleLabel=Toggle on"), texts.end());
     EXPECT_NE(std::find(texts.begin(), texts.end(), "SampleButtonLabel=Pressed 1"), texts.end());
     std::remove(path.c_str());

@@ -1,16 +1,15 @@
-#include "ui/ScrollView/InfiniteScrollView.hpp"
-
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "ScrollFixture.hpp"
 #include "engine/ui/RecyclingListView.hpp"
+#include "ui/ScrollView/InfiniteScrollView.hpp"
 
 namespace {
 
-using Tarvel::UI::ScrollView::InfiniteScrollView;
 using scrolltest::ScrollItem;
+using Tarvel::UI::ScrollView::InfiniteScrollView;
 
 class InfiniteScrollViewTest : public scrolltest::ScrollFixture {
 protected:
@@ -40,7 +39,8 @@ TEST_F(InfiniteScrollViewTest, AThousandItemsScrollThroughAHandfulOfRows) {
     EXPECT_EQ(view->RowsMade(), distinct);
     int fills = 0;
     for (engine::RecyclingRow* r : view->ShownRows()) fills += Row(r)->fills;
-    EXPECT_GT(fills, static_cast<int>(view->ShownRows().size())) << "rows were filled again as they came back";
+    EXPECT_GT(fills, static_cast<int>(view->ShownRows().size()))
+        << "rows were filled again as they came back";
 }
 
 TEST_F(InfiniteScrollViewTest, NoRowWhereThereIsNoItem) {

@@ -46,7 +46,9 @@ protected:
         return out;
     }
     static int NumberOf(const ScrollItem& item) { return item ? *static_cast<int*>(item.get()) : -1; }
-    static CountingRow* Row(engine::RecyclingRow* r) { return r ? r->Object().GetComponent<CountingRow>() : nullptr; }
+    static CountingRow* Row(engine::RecyclingRow* r) {
+        return r ? r->Object().GetComponent<CountingRow>() : nullptr;
+    }
 
     // Scrolls through the whole list; every shown row must carry its own index's item.
     // Returns the distinct row objects seen.

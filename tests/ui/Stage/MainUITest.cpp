@@ -71,7 +71,8 @@ TEST_F(StageScoreTest, OnlyTheRunsOwnCountsShowEachOpaqueThenSettling) {
     EXPECT_NEAR(Opacity(), 1.0f - (1.0f - rest) / 2, kFrameFade);
     RunFor(MainUI::kFadeSeconds / 2 + engine::Runtime::kFixedDelta);
     EXPECT_EQ(Opacity(), rest) << "exactly at rest once the fade is over, and still readable";
-    EXPECT_EQ(TextsOf("ScoreLabel"), (std::vector<std::string>{"1", "2"})) << "nothing before the first count";
+    EXPECT_EQ(TextsOf("ScoreLabel"), (std::vector<std::string>{"1", "2"}))
+        << "nothing before the first count";
 }
 
 TEST_F(StageScoreTest, ACatchDuringAFadeStartsTheFullFadeAgain) {
