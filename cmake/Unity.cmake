@@ -4,10 +4,13 @@
 # namespace's Rig, State, kFrames...) clash with another's, or that must stay alone (the test
 # binaries' own malloc), are compiled on their own: the list below. A file added later that clashes
 # shows as a redefinition in a unity_N.cxx; add it here (or give the name a file-specific one).
+# The fuzz targets compile some engine and game files again with coverage and link them ahead of
+# the libraries: those (upswing_fuzz_readers' and upswing_fuzz_server's sources) stay alone too, so that no batch in the
+# archive defines them a second time.
 # -DUPSWING_UNITY=OFF builds file by file, as an editor's quick rebuild wants.
 option(UPSWING_UNITY "Compile the big targets' sources in batches (unity build)" ON)
-set(UPSWING_UNITY_BATCH_SIZE 16 CACHE STRING "Sources per unity batch (0: one batch per target)")
-set(UPSWING_UNITY_TARGETS upswing_engine upswing_game engine_tests game_tests upswing_server)
+set(UPSWING_UNITY_BATCH_SIZE 32 CACHE STRING "Sources per unity batch (0: one batch per target)")
+set(UPSWING_UNITY_TARGETS upswing_engine upswing_game engine_tests game_tests upswing_server server_tests)
 set(UPSWING_UNITY_ALONE
   content/panels/MainMenuPanel.cpp
   content/panels/StagePanels.cpp
@@ -62,6 +65,12 @@ if(UPSWING_UNITY)
     endif()
   endforeach()
   list(TRANSFORM UPSWING_UNITY_ALONE PREPEND ${CMAKE_SOURCE_DIR}/)
+  foreach(fuzz_objects upswing_fuzz_readers upswing_fuzz_server)
+    if(TARGET ${fuzz_objects})
+      get_target_property(fuzz_sources ${fuzz_objects} SOURCES)
+      list(APPEND UPSWING_UNITY_ALONE ${fuzz_sources})
+    endif()
+  endforeach()
   foreach(t ${UPSWING_UNITY_TARGETS})
     if(TARGET ${t})
       set_source_files_properties(${UPSWING_UNITY_ALONE} TARGET_DIRECTORY ${t} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)

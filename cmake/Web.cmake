@@ -101,9 +101,8 @@ function(upswing_web_executable target)
     storage_test.mjs)
   set_tests_properties(web.browser web.phone web.touch_targets web.storage PROPERTIES LABELS browser)
   # The browser tests run side by side, but this one alone: it times the loading screen's first
-  # paint and a catch's vibration, which another Chromium on a two-core machine delays. The label
-  # `alone` lets ./test run it once nothing else is running.
-  set_tests_properties(web.phone PROPERTIES RUN_SERIAL ON LABELS "browser;alone")
+  # paint and a catch's vibration, which another Chromium on a two-core machine delays.
+  set_tests_properties(web.phone PROPERTIES RUN_SERIAL ON)
 
   # The headless game under node, for the tests.
   set(node_dir ${CMAKE_BINARY_DIR}/node)
