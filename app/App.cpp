@@ -25,7 +25,7 @@
 #include "engine/render/Renderer.hpp"
 #include "engine/settings/Settings.hpp"
 #include "engine/social/GameServicesPlatform.hpp"
-#include "engine/social/HttpTransport.hpp"
+#include "engine/social/OnlineClient.hpp"
 #include "engine/ui/Fonts.hpp"
 
 namespace app {
@@ -155,7 +155,8 @@ bool App::Frame() {
         const auto now = std::chrono::steady_clock::now();
         dt = std::chrono::duration<double>(now - _session->last).count();
         _session->last = now;
-    } else if (engine::HttpTransport::InFlight() > 0) {
+    } else if (const engine::OnlineClient* client = engine::GameServicesPlatform::Instance().Client();
+               client && client->InFlight() > 0) {
         // A server's answer takes real time: while one is awaited, headless frames keep a device's pace.
         std::this_thread::sleep_until(_session->last + std::chrono::microseconds(16667));
         _session->last = std::chrono::steady_clock::now();

@@ -48,7 +48,8 @@ std::vector<TextLine> Text::Lines() const {
 }
 
 void Text::Release() {
-    if (UiPainter* p = UiPainter::Find(painterSerial_)) {
+    if (const UiPainter::Handle kept = painter_.lock()) {
+        UiPainter* p = *kept;
         for (auto& row : rows_) {
             for (auto& piece : row.pieces) {
                 if (piece.texture) p->DestroyTexture(piece.texture);
@@ -76,7 +77,7 @@ void Text::NoteInputs() {
 }
 
 void Text::Rebuild(UiPainter* painter, int scaleKey) {
-    const bool samePainter = painter ? (!measuredOnly_ && painterSerial_ == painter->Serial()) : true;
+    const bool samePainter = painter ? (!measuredOnly_ && UiPainter::Same(painter_, painter->Self())) : true;
     if (samePainter && UpToDate(scaleKey)) return;
     std::vector<TextLine> lines = Lines();
     const bool sameText = lines == builtLines_ && scaleKey == builtScaleKey_;
@@ -118,7 +119,7 @@ void Text::Rebuild(UiPainter* painter, int scaleKey) {
     builtLines_ = std::move(lines);
     NoteInputs();
     builtScaleKey_ = scaleKey;
-    painterSerial_ = painter ? painter->Serial() : 0;
+    painter_ = painter ? painter->Self() : UiPainter::Handle();
     measuredOnly_ = painter == nullptr;
 }
 

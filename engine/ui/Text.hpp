@@ -3,6 +3,7 @@
 // are kept until the text, size, weight or screen scale changes, so an unchanged label costs only
 // its draw calls. Every change of the text goes to the trace as `text` {object, text}.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -65,7 +66,7 @@ private:
     float builtFontSize_ = 0;
     bool builtBold_ = false;
     int builtScaleKey_ = -1;
-    std::uint64_t painterSerial_ = 0;
+    std::weak_ptr<UiPainter*> painter_;  // the painter the textures belong to
     bool measuredOnly_ = false;
     int texturesMade_ = 0;
 };

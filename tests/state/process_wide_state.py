@@ -36,16 +36,7 @@ MOVING = {
     "engine/core/Runtime.hpp:next",
     "engine/automation/Trace.cpp:state",
     "engine/ui/Fonts.cpp:s",
-    "engine/ui/UiPainter.cpp:live",
-    "engine/ui/UiPainter.cpp:g_nextSerial",
     "engine/automation/ScriptPlayer.cpp:registry",
-    "engine/social/HttpTransport.cpp:g_inFlight",
-    "engine/core/Transform.hpp:lastStamp_",
-    "engine/core/SceneObject.hpp:tagChanges_",
-    "engine/platform/browser/BrowserHost.cpp:json",
-    "engine/platform/browser/FetchTransport.cpp:calls",
-    "engine/platform/browser/FetchTransport.cpp:g_nextId",
-    "engine/core/Task.cpp:pool",
 }
 
 TOKEN = re.compile(r"[A-Za-z_]\w*|\d[\w.']*|::|->|\[\[|\]\]|\S")
