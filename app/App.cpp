@@ -11,7 +11,6 @@
 #include "content/GameScenes.hpp"
 #include "core/Names.hpp"
 #include "engine/EngineSystems.hpp"
-#include "engine/ads/AdCommands.hpp"
 #include "engine/ads/AdNetwork.hpp"
 #include "engine/audio/AudioManager.hpp"
 #include "engine/automation/ReplayRecorder.hpp"
@@ -20,8 +19,6 @@
 #include "engine/automation/Trace.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/core/Runtime.hpp"
-#include "engine/input/InputCommands.hpp"
-#include "engine/render/RenderCommands.hpp"
 #include "engine/render/Renderer.hpp"
 #include "engine/settings/Settings.hpp"
 #include "engine/social/GameServicesPlatform.hpp"
@@ -45,10 +42,6 @@ App::App(engine::CommandLine options) : _options(std::move(options)) {}
 App::~App() = default;
 
 std::optional<int> App::Start() {
-    engine::RegisterInputCommands();
-    engine::RegisterRenderCommands();
-    engine::RegisterAdCommands();
-
     _session = std::make_unique<Session>();
     engine::Runtime& rt = _session->rt;
     // The generator belongs to the runtime; a new one is seeded from the clock.

@@ -36,7 +36,6 @@ MOVING = {
     "engine/core/Runtime.hpp:next",
     "engine/automation/Trace.cpp:state",
     "engine/ui/Fonts.cpp:s",
-    "engine/automation/ScriptPlayer.cpp:registry",
 }
 
 TOKEN = re.compile(r"[A-Za-z_]\w*|\d[\w.']*|::|->|\[\[|\]\]|\S")
