@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/automation/ScriptPlayer.hpp"
-#include "engine/automation/Trace.hpp"
+#include "engine/automation/TraceRecorder.hpp"
 #include "engine/core/Runtime.hpp"
 
 using namespace engine;
