@@ -184,8 +184,9 @@ def declaration(stmt, in_class):
         k = decl.index("(")
         if not (k + 2 < len(decl) and decl[k + 1] == "*" and re.match(r"[A-Za-z_]\w*$", decl[k + 2])):
             return None
-        name = decl[k + 2]
-        return name, decl[k + 1:].count("const") > 0 and decl.index("const", k) > k
+        if decl[k + 2] == "const" and k + 3 < len(decl):
+            return decl[k + 3], True
+        return decl[k + 2], "constexpr" in decl[:k]
     names = [t for t in decl if re.match(r"[A-Za-z_]\w*$", t)]
     if len(names) < 2 or decl[-1] != names[-1]:
         return None  # no type and name (an expression, a macro call)

@@ -46,6 +46,7 @@ private:
     static Transform* current_;
     static std::function<void(int)> onChange_;
 };
+void (*g_onTick)(int) = nullptr;
 extern "C" void upswing_tick() {
     static std::string json;
 }
@@ -64,6 +65,8 @@ const int kMin = 1;
 const char* const kName = "x";
 constexpr struct { int a; const char* b; } kTable[] = {{1, "one"}, {2, "two"}};
 const std::string& Ref();
+constexpr std::span<const int> (*kTables[])() = {First, Second};
+void (*const kOnTick)(int) = nullptr;
 extern int g_declaredElsewhere;
 using Alias = int;
 struct Local { int member = 0; static constexpr int kOne = 1; };
@@ -119,6 +122,7 @@ class Scan(unittest.TestCase):
             ("lastStamp_", "class static"),
             ("current_", "class static"),
             ("onChange_", "class static"),
+            ("g_onTick", "file scope"),
             ("json", "function-local static"),
         ])
 
