@@ -6,6 +6,10 @@
 #include <cmath>
 #include <cstdlib>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace engine {
 
 namespace {
@@ -75,6 +79,42 @@ inline std::uint32_t BlendWhite(std::uint32_t dst, std::uint32_t r, std::uint32_
     return da << 24 | dr << 16 | dg << 8 | db;
 }
 
+// A run of pixels blended with one colour whose channels are multiplied by its alpha already:
+// each channel becomes c + (255 - a) * channel / 255 (the alpha channel's c being a itself); an RGB
+// target keeps 0 in its top byte. Fills and triangles of one colour both come to this.
+void BlendRun(std::uint32_t* p, int n, std::uint32_t pr, std::uint32_t pg, std::uint32_t pb, std::uint32_t a,
+              bool alpha) {
+    const std::uint32_t inv = 255 - a;
+    int i = 0;
+#ifdef __SSE2__
+    // Four pixels at a time, a channel in each 16-bit lane: the same integers as below.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i one = _mm_set1_epi16(1);
+    const __m128i weight = _mm_set1_epi16(static_cast<short>(inv));
+    const __m128i colour = _mm_set_epi16(
+        static_cast<short>(a), static_cast<short>(pr), static_cast<short>(pg), static_cast<short>(pb),
+        static_cast<short>(a), static_cast<short>(pr), static_cast<short>(pg), static_cast<short>(pb));
+    const __m128i keep = _mm_set1_epi32(alpha ? -1 : 0x00ffffff);
+    auto blend = [&](__m128i d) {
+        d = _mm_mullo_epi16(d, weight);
+        d = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(d, one), _mm_srli_epi16(d, 8)), 8);
+        return _mm_add_epi16(d, colour);
+    };
+    for (; i + 4 <= n; i += 4) {
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const __m128i lo = blend(_mm_unpacklo_epi8(d, zero)), hi = blend(_mm_unpackhi_epi8(d, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), _mm_and_si128(_mm_packus_epi16(lo, hi), keep));
+    }
+#endif
+    for (; i < n; ++i) {
+        const std::uint32_t d = p[i];
+        const std::uint32_t rgb = (Div255(inv * ((d >> 16) & 0xffu)) + pr) << 16 |
+                                  (Div255(inv * ((d >> 8) & 0xffu)) + pg) << 8 |
+                                  (Div255(inv * (d & 0xffu)) + pb);
+        p[i] = alpha ? (Div255(inv * (d >> 24)) + a) << 24 | rgb : rgb;
+    }
+}
+
 }  // namespace
 
 bool RasterTargetOf(SDL_Surface* surface, const PixelRect& clip, RasterTarget& out) {
@@ -95,26 +135,11 @@ void BlendFill(const RasterTarget& t, const PixelRect& rect, std::uint8_t r, std
     if (rect.Empty()) return;
     const PixelRect area = rect.Intersect(t.clip);
     if (area.Empty()) return;
-    const std::uint32_t inv = 255u - a;
     const std::uint32_t pr = Div255(std::uint32_t{r} * a), pg = Div255(std::uint32_t{g} * a);
     const std::uint32_t pb = Div255(std::uint32_t{b} * a);
-    for (int y = area.y; y < area.y + area.h; ++y) {
-        std::uint32_t* p = t.pixels + static_cast<std::ptrdiff_t>(y) * t.pitch + area.x;
-        // Two loops, each simple enough for the compiler to vectorise.
-        if (t.alpha) {
-            for (int i = 0; i < area.w; ++i) {
-                const std::uint32_t d = p[i];
-                p[i] = (Div255(inv * (d >> 24)) + a) << 24 | (Div255(inv * ((d >> 16) & 0xffu)) + pr) << 16 |
-                       (Div255(inv * ((d >> 8) & 0xffu)) + pg) << 8 | (Div255(inv * (d & 0xffu)) + pb);
-            }
-        } else {
-            for (int i = 0; i < area.w; ++i) {
-                const std::uint32_t d = p[i];
-                p[i] = (Div255(inv * ((d >> 16) & 0xffu)) + pr) << 16 |
-                       (Div255(inv * ((d >> 8) & 0xffu)) + pg) << 8 | (Div255(inv * (d & 0xffu)) + pb);
-            }
-        }
-    }
+    for (int y = area.y; y < area.y + area.h; ++y)
+        BlendRun(t.pixels + static_cast<std::ptrdiff_t>(y) * t.pitch + area.x, area.w, pr, pg, pb, a,
+                 t.alpha);
 }
 
 bool BlendWhiteTriangle(const RasterTarget& t, const RasterVertex& v0, const RasterVertex& v1,
@@ -178,8 +203,10 @@ bool BlendWhiteTriangle(const RasterTarget& t, const RasterVertex& v0, const Ras
         if (lo <= hi) {
             std::uint32_t* p = t.pixels + static_cast<std::ptrdiff_t>(r.y + y) * t.pitch + r.x;
             if (uniform) {
-                for (std::int64_t x = lo; x <= hi; ++x)
-                    p[x] = BlendWhite(p[x], v0.r, v0.g, v0.b, v0.a, t.alpha);
+                // The white source modulated to one colour is that colour, multiplied by its alpha.
+                BlendRun(p + lo, static_cast<int>(hi - lo + 1), Div255(std::uint32_t{v0.r} * v0.a),
+                         Div255(std::uint32_t{v0.g} * v0.a), Div255(std::uint32_t{v0.b} * v0.a), v0.a,
+                         t.alpha);
             } else {
                 Stepped ch[4];
                 std::int64_t w[3];
