@@ -1,5 +1,7 @@
 // The desktop asks fontconfig for the game's font, and keeps its answer in the user's cache
-// directory: building fontconfig's configuration is most of a start's wait for its fonts.
+// directory: building fontconfig's configuration is most of a start's wait for its fonts. A start
+// may take the kept answer while a look-up runs beside it, so a change to fontconfig's files
+// reaches the game at the start after the one that saw it.
 #include <fcntl.h>
 #include <fontconfig/fontconfig.h>
 #include <sys/stat.h>
@@ -44,12 +46,25 @@ bool IsRegularFile(const std::string& path) {
     return regular;
 }
 
+// What picks fontconfig's configuration from outside its files: a memo made under other values
+// is not this configuration's answer (one naming no font directory finds no font at all).
+std::string ConfigKey() {
+    std::string key = "config";
+    for (const char* name : {"FONTCONFIG_FILE", "FONTCONFIG_PATH", "FONTCONFIG_SYSROOT"}) {
+        const char* v = std::getenv(name);
+        key += '\t';
+        key += v ? v : "";
+    }
+    return key;
+}
+
 bool ReadMemo(std::string* regular, std::string* bold) {
     const std::string path = MemoPath();
     if (path.empty()) return false;
     std::ifstream in(path);
-    std::string header;
+    std::string header, key;
     if (!in || !std::getline(in, header) || header != kMemoHeader) return false;
+    if (!std::getline(in, key) || key != ConfigKey()) return false;
     return std::getline(in, *regular) && std::getline(in, *bold);
 }
 
@@ -57,8 +72,10 @@ bool ReadMemo(std::string* regular, std::string* bold) {
 // never half of one. A cache: failing to write it costs the next start its wait, nothing more.
 void WriteMemo(const std::string& regular, const std::string& bold) {
     const std::string path = MemoPath();
-    if (path.empty() || regular.find('\n') != std::string::npos || bold.find('\n') != std::string::npos)
-        return;
+    const std::string key = ConfigKey();
+    if (path.empty()) return;
+    for (const std::string* line : {&key, &regular, &bold})
+        if (line->find('\n') != std::string::npos) return;
     std::string oldRegular, oldBold;
     if (ReadMemo(&oldRegular, &oldBold) && oldRegular == regular && oldBold == bold) return;
     std::error_code ec;
@@ -67,7 +84,7 @@ void WriteMemo(const std::string& regular, const std::string& bold) {
     const std::string temp = path + ".tmp-" + std::to_string(::getpid());
     {
         std::ofstream out(temp, std::ios::trunc);
-        out << kMemoHeader << '\n' << regular << '\n' << bold << '\n';
+        out << kMemoHeader << '\n' << key << '\n' << regular << '\n' << bold << '\n';
         if (!out.flush()) {
             std::filesystem::remove(temp, ec);
             return;

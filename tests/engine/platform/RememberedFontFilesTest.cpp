@@ -50,13 +50,24 @@ protected:
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
 
+    // The memo's first lines for the configuration the test runs under (FONTCONFIG_* as set).
+    static std::string Head() {
+        std::string key = "upswing font files 1\nconfig";
+        for (const char* name : {"FONTCONFIG_FILE", "FONTCONFIG_PATH", "FONTCONFIG_SYSROOT"}) {
+            const char* v = std::getenv(name);
+            key += '\t';
+            key += v ? v : "";
+        }
+        return key + "\n";
+    }
+
     std::string dir_;
     std::optional<std::string> old_;
     std::string systemRegular_, systemBold_;
 };
 
 TEST_F(RememberedFontFiles, ALookUpKeepsItsAnswerAndTheNextStartTakesIt) {
-    EXPECT_EQ(ReadMemo(), "upswing font files 1\n" + systemRegular_ + "\n" + systemBold_ + "\n");
+    EXPECT_EQ(ReadMemo(), Head() + systemRegular_ + "\n" + systemBold_ + "\n");
     std::string regular, bold;
     ASSERT_TRUE(engine::platform::RememberedFontFiles(&regular, &bold));
     EXPECT_EQ(regular, systemRegular_);
@@ -66,7 +77,7 @@ TEST_F(RememberedFontFiles, ALookUpKeepsItsAnswerAndTheNextStartTakesIt) {
     // find, to tell the two apart), and the look-up, once done, puts its own answer back.
     const std::string copy = dir_ + "/Copy.ttf";
     fs::copy_file(systemRegular_, copy);
-    WriteMemo("upswing font files 1\n" + copy + "\n" + copy + "\n");
+    WriteMemo(Head() + copy + "\n" + copy + "\n");
     engine::Fonts::LookUpAhead();
     std::string error;
     ASSERT_TRUE(engine::Fonts::Init(&error)) << error;
@@ -74,7 +85,7 @@ TEST_F(RememberedFontFiles, ALookUpKeepsItsAnswerAndTheNextStartTakesIt) {
     EXPECT_EQ(engine::Fonts::BoldPath(), copy);
     EXPECT_GT(engine::Fonts::Measure("Best 40", 20, false).x, 0.0f);
     engine::Fonts::SetOverride("");
-    EXPECT_EQ(ReadMemo(), "upswing font files 1\n" + systemRegular_ + "\n" + systemBold_ + "\n");
+    EXPECT_EQ(ReadMemo(), Head() + systemRegular_ + "\n" + systemBold_ + "\n");
 }
 
 // What cannot be taken: the start waits for the look-up and uses the system's fonts.
@@ -83,7 +94,7 @@ TEST_F(RememberedFontFiles, AnythingButTwoFontFilesIsLeftForTheLookUp) {
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     const std::string notAFont = dir_ + "/words.ttf";
     std::ofstream(notAFont) << "not a font";
-    const std::string header = "upswing font files 1\n";
+    const std::string header = Head();
     struct Case {
         const char* what;
         std::string text;
@@ -91,6 +102,11 @@ TEST_F(RememberedFontFiles, AnythingButTwoFontFilesIsLeftForTheLookUp) {
     };
     const Case cases[] = {
         {"another header", "upswing font files 2\n" + systemRegular_ + "\n" + systemBold_ + "\n", false},
+        // Found under another fontconfig configuration (one may find no font at all).
+        {"another configuration",
+         "upswing font files 1\nconfig\t/elsewhere/fonts.conf\t\t\n" + systemRegular_ + "\n" + systemBold_ +
+             "\n",
+         false},
         {"one line", header + systemRegular_ + "\n", false},
         {"a file gone", header + dir_ + "/gone.ttf\n" + systemBold_ + "\n", false},
         {"a directory", header + dir_ + "\n" + systemBold_ + "\n", false},
