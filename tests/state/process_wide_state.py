@@ -33,9 +33,7 @@ MAX_STAYING = 4
 
 # Moving onto the runtime in this change; each goes from here as it moves.
 MOVING = {
-    "engine/core/Runtime.hpp:next",
     "engine/automation/Trace.cpp:state",
-    "engine/ui/Fonts.cpp:s",
 }
 
 TOKEN = re.compile(r"[A-Za-z_]\w*|\d[\w.']*|::|->|\[\[|\]\]|\S")
