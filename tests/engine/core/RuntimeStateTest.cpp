@@ -98,6 +98,8 @@ std::vector<Row> Rows() {
         // Each runtime's fonts start the font library and end it as they go.
         {"the font library's start count", [] { Fonts::Init(nullptr); },
          [] { return std::to_string(TTF_WasInit()); }},
+        {"whether checks abort", [] { check::SetFatal(false); },
+         [] { return std::string(check::Fatal() ? "abort" : "report"); }},
         {"the count of tag changes", [] { Runtime::Current().CreateObject("Tagged")->SetTag("Player"); },
          [] { return std::to_string(SceneObject::TagChanges()); }},
     };
