@@ -14,7 +14,7 @@ namespace engine {
 
 namespace {
 
-// x / 255 for 0 <= x <= 255 * 255, without a division (the tests check every such x).
+// x / 255 without a division: exact for every x below 65535 (products of two bytes are at most 65025).
 inline std::uint32_t Div255(std::uint32_t x) {
     return (x + 1 + (x >> 8)) >> 8;
 }
