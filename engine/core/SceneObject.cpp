@@ -8,6 +8,21 @@ namespace engine {
 SceneObject::SceneObject(std::string name, Scene* scene)
     : name_(std::move(name)), scene_(scene), transform_(*this) {}
 
+namespace {
+struct TagChangeCount {
+    std::uint64_t n = 0;
+};
+}  // namespace
+
+void SceneObject::SetTag(std::string t) {
+    tag_ = std::move(t);
+    ++Runtime::Current().Service<TagChangeCount>().n;
+}
+
+std::uint64_t SceneObject::TagChanges() {
+    return Runtime::Current().Service<TagChangeCount>().n;
+}
+
 SceneObject::~SceneObject() {
     MarkDead();
     components_.clear();

@@ -80,30 +80,35 @@ void Vibrate(int ms) {
 }
 
 namespace {
-// The shares the page has not answered yet, by the number it was given with each.
-std::map<int, std::function<void(ShareOutcome)>>& PendingShares() {
-    static std::map<int, std::function<void(ShareOutcome)>> pending;
-    return pending;
-}
+// The shares the page has not answered yet, by the number each went to the page with: the
+// runtime's, so an answer that comes after it has gone finds nothing to call.
+struct PendingShares {
+    int last = 0;
+    std::map<int, std::function<void(ShareOutcome)>> waiting;
+};
 
 // Hands the page's answer to the share numbered `id` on to the game's thread.
 void ShareDone(int id, int outcome) {
-    auto it = PendingShares().find(id);
-    if (it == PendingShares().end()) return;
+    if (!engine::Runtime::Exists()) return;
+    auto& pending = engine::Runtime::Current().Service<PendingShares>().waiting;
+    auto it = pending.find(id);
+    if (it == pending.end()) return;
     auto done = std::move(it->second);
-    PendingShares().erase(it);
+    pending.erase(it);
     const ShareOutcome what = outcome >= 0 && outcome <= static_cast<int>(ShareOutcome::Nowhere)
                                   ? static_cast<ShareOutcome>(outcome)
                                   : ShareOutcome::Nowhere;
-    if (done && engine::Runtime::Exists())
-        engine::Runtime::Current().Post([done = std::move(done), what] { done(what); });
+    if (done) engine::Runtime::Current().Post([done = std::move(done), what] { done(what); });
 }
 }  // namespace
 
 void Share(const std::string& text, std::function<void(ShareOutcome)> done) {
-    static int next = 0;
-    const int id = ++next;
-    PendingShares()[id] = std::move(done);
+    int id = 0;
+    if (engine::Runtime::Exists()) {
+        PendingShares& pending = engine::Runtime::Current().Service<PendingShares>();
+        id = ++pending.last;
+        pending.waiting[id] = std::move(done);
+    }
     EM_ASM({ Module.share(UTF8ToString($0), $1); }, text.c_str(), id);
 }
 
@@ -195,9 +200,16 @@ extern "C" EMSCRIPTEN_KEEPALIVE void upswing_share_done(int id, int outcome) {
     engine::platform::ShareDone(id, outcome);
 }
 
-// The page's tests measure the buttons and the type through this (browser-host.js).
+// The page's tests measure the buttons and the type through this (browser-host.js). The text is
+// the runtime's until the next call, long enough for the page to read it.
+namespace {
+struct TouchTargetsAnswer {
+    std::string json;
+};
+}  // namespace
 extern "C" EMSCRIPTEN_KEEPALIVE const char* upswing_touch_targets() {
-    static std::string json;
+    if (!engine::Runtime::Exists()) return "null";
+    std::string& json = engine::Runtime::Current().Service<TouchTargetsAnswer>().json;
     json = engine::TouchTargets::Json();
     return json.c_str();
 }
