@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -505,14 +506,15 @@ void Renderer::FinishFrame() {
     // What was made already left the clip where the rest expects it.
     if (made_ == 0) SDL_RenderSetClipRect(renderer_, nullptr);
     stats_.whole = true;
+    SDL_Surface* pixels = Pixels();
     if (whole_) {
-        list.Draw(renderer_, made_);
+        list.Draw(renderer_, made_, pixels);
     } else if (keepsPixels_ && shows_ && list.Differences(lists_[1 - current_], areas_)) {
-        list.DrawWithin(renderer_, areas_);
+        list.DrawWithin(renderer_, areas_, pixels);
         stats_.whole = false;
         for (const PixelRect& r : areas_) stats_.pixelsDrawn += static_cast<long long>(r.w) * r.h;
     } else {
-        list.Draw(renderer_);
+        list.Draw(renderer_, 0, pixels);
     }
     if (stats_.whole) stats_.pixelsDrawn = static_cast<long long>(width_) * height_;
     shows_ = keepsPixels_;
@@ -522,9 +524,35 @@ void Renderer::FinishFrame() {
     immediate_.Begin(width_, height_);
 }
 
+SDL_Surface* Renderer::Pixels() {
+    // UPSWING_DRAW_THROUGH_SDL=1 leaves every call to SDL: the pictures to compare against, and
+    // the floor for the drawing's benchmarks.
+    static const bool throughSdl = [] {
+        const char* v = std::getenv("UPSWING_DRAW_THROUGH_SDL");
+        return v && *v && *v != '0';
+    }();
+    if (throughSdl) return nullptr;
+    if (!renderer_ || !keepsPixels_) return nullptr;
+    SDL_Surface* target = surface_;
+    if (!target) {
+        // A window drawn by SDL's software renderer: its pixels are the window's own surface.
+        if (!window_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED)) return nullptr;
+        target = SDL_GetWindowSurface(window_);
+        if (!target) return nullptr;
+    }
+    // Drawn into as SDL would only while SDL maps the list's pixels one to one onto the target.
+    float sx = 0, sy = 0;
+    SDL_RenderGetScale(renderer_, &sx, &sy);
+    SDL_Rect view{};
+    SDL_RenderGetViewport(renderer_, &view);
+    if (sx != 1.0f || sy != 1.0f || view.x != 0 || view.y != 0 || view.w != target->w || view.h != target->h)
+        return nullptr;
+    return target;
+}
+
 void Renderer::Emitted() {
     if (recording_) return;
-    immediate_.Draw(renderer_);
+    immediate_.Draw(renderer_, 0, Pixels());
     immediate_.Begin(width_, height_);
     Forget();
 }
@@ -532,7 +560,7 @@ void Renderer::Emitted() {
 void Renderer::MakePending() {
     if (!recording_) return;
     if (made_ == 0) SDL_RenderSetClipRect(renderer_, nullptr);
-    recording_->Draw(renderer_, made_);
+    recording_->Draw(renderer_, made_, Pixels());
     made_ = recording_->Size();
     whole_ = true;
 }
@@ -618,7 +646,7 @@ void Renderer::Submit(const ShapeMesh& mesh) {
     // Textured with the atlas's white block when it can be: the same picture, blended in place.
     SDL_Texture* white = UploadAtlas() ? atlasTexture_ : nullptr;
     List().Geometry(white, white ? atlasSerial_ : 0, vertices_.data(), static_cast<int>(vertices_.size()),
-                    mesh.indices.data(), static_cast<int>(mesh.indices.size()));
+                    mesh.indices.data(), static_cast<int>(mesh.indices.size()), white != nullptr);
     Emitted();
 }
 

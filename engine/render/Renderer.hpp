@@ -197,6 +197,9 @@ private:
     DrawList& List() { return recording_ ? *recording_ : immediate_; }
     void Emitted();
     void FinishFrame();
+    // The software target's pixels, for the lists to draw some calls into directly; null when the
+    // target is not one (a GPU's window) or SDL would not map the calls one to one onto it.
+    SDL_Surface* Pixels();
     // Makes what the frame recorded so far, before something it used changes (the atlas's pixels
     // moved by a reset); the frame is then drawn whole.
     void MakePending();
