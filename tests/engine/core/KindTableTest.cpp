@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "engine/core/KindTable.hpp"
@@ -16,13 +17,26 @@ using engine::KindTable;
 template <int N>
 struct Numbered {};
 
+// The kinds of Numbered<0> to Numbered<Count - 1>, in chunks a fold expression can take.
+template <int Base, int... N>
+void AddKinds(std::vector<Kind>& kinds, std::integer_sequence<int, N...>) {
+    (kinds.push_back(KindOf<Numbered<Base + N>>()), ...);
+}
+template <int Count, int Base = 0>
+std::vector<Kind> Kinds(std::vector<Kind> kinds = {}) {
+    constexpr int kChunk = 100;
+    if constexpr (Count - Base <= kChunk) {
+        AddKinds<Base>(kinds, std::make_integer_sequence<int, Count - Base>());
+        return kinds;
+    } else {
+        AddKinds<Base>(kinds, std::make_integer_sequence<int, kChunk>());
+        return Kinds<Count, Base + kChunk>(std::move(kinds));
+    }
+}
+
 TEST(KindTable, EveryKindFindsItsOwnValueAmongManyAndAClearedOneGoesAlone) {
     // Far more kinds than a runtime has, so that many share a home slot and probe past each other.
-    std::vector<Kind> kinds;
-    [&]<int... N>(std::integer_sequence<int, N...>) {
-        (kinds.push_back(KindOf<Numbered<N>>()), ...);
-    }
-    (std::make_integer_sequence<int, 200>());
+    const std::vector<Kind> kinds = Kinds<200>();
     EXPECT_EQ(std::set<Kind>(kinds.begin(), kinds.end()).size(), kinds.size()) << "two types, one kind";
     EXPECT_EQ(KindOf<Numbered<3>>(), KindOf<Numbered<3>>());
 
@@ -46,11 +60,7 @@ TEST(KindTable, EveryKindFindsItsOwnValueAmongManyAndAClearedOneGoesAlone) {
 
 TEST(KindTable, AFullTableRefusesANewKindButStillTakesAKnownOne) {
     KindTable<int*> table;
-    std::vector<Kind> kinds;
-    [&]<int... N>(std::integer_sequence<int, N...>) {
-        (kinds.push_back(KindOf<Numbered<N>>()), ...);
-    }
-    (std::make_integer_sequence<int, KindTable<int*>::kSlots + 1>());
+    const std::vector<Kind> kinds = Kinds<KindTable<int*>::kSlots + 1>();
     int v = 0;
     for (size_t i = 0; i < KindTable<int*>::kSlots; ++i) ASSERT_TRUE(table.Set(kinds[i], &v));
     EXPECT_FALSE(table.Set(kinds.back(), &v));
