@@ -1,5 +1,6 @@
 #include "engine/automation/ScriptPlayer.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
@@ -243,10 +244,17 @@ std::span<const ScriptPlayer::Command> BuiltinCommands() {
              return e;
          },
          [](const auto& a) -> ScriptPlayer::Blocker {
-             // The last character typed, or N of them.
-             int n = 1;
-             if (a.size() > 1) n = std::max(0, std::atoi(a[1].c_str()));
-             for (int i = 0; i < n; ++i) TextEntry::Current().Erase();
+             // The last character typed, or N of them. A count past what the field holds (any
+             // number of digits a hostile script writes) erases it all and stops there.
+             std::size_t n = 1;
+             if (a.size() > 1) {
+                 auto [p, ec] = std::from_chars(a[1].data(), a[1].data() + a[1].size(), n);
+                 (void)p;
+                 if (ec == std::errc::result_out_of_range) n = std::numeric_limits<std::size_t>::max();
+             }
+             TextEntry& field = TextEntry::Current();
+             n = std::min(n, field.Value().size());
+             for (std::size_t i = 0; i < n; ++i) field.Erase();
              return nullptr;
          }},
         {"network",

@@ -7,6 +7,7 @@
 #include "engine/automation/ScriptPlayer.hpp"
 #include "engine/automation/TraceRecorder.hpp"
 #include "engine/core/Runtime.hpp"
+#include "engine/input/TextEntry.hpp"
 
 using namespace engine;
 
@@ -161,6 +162,34 @@ TEST_F(ScriptPlayerTest, FramesAsManyAsALongHoldsWaitsInsteadOfOverflowing) {
     RunToQuit(20);
     EXPECT_FALSE(rt.HasQuit());
     EXPECT_EQ(player.GetStatus(), ScriptPlayer::Status::Running);
+}
+
+// A count is bounded by what the field holds: a hostile script's huge count ends at once instead
+// of looping for billions of erases (or overflowing the count).
+TEST(ScriptErase, TakesAtMostWhatTheFieldHolds) {
+    struct Case {
+        const char* script;
+        const char* left;
+    };
+    const Case cases[] = {
+        {"erase\nquit\n", "abc"},
+        {"erase 2\nquit\n", "ab"},
+        {"erase 9223237036854\nquit\n", ""},
+        {"erase 99999999999999999999999999\nquit\n", ""},
+    };
+    for (const Case& c : cases) {
+        Runtime own;
+        own.Scenes().Register("S", [](Scene&) {});
+        own.Scenes().LoadScene("S");
+        ScriptPlayer script;
+        own.AddSystem(&script);
+        std::string error;
+        TextEntry::Current().Begin("abcd", 20, [](const std::string&) {});
+        ASSERT_TRUE(script.LoadText(c.script, "t.script", &error)) << error;
+        for (int i = 0; i < 100 && !own.HasQuit(); ++i) own.RunFrame(Runtime::kFixedDelta);
+        EXPECT_TRUE(own.HasQuit()) << c.script;
+        EXPECT_EQ(TextEntry::Current().Value(), c.left) << c.script;
+    }
 }
 
 }  // namespace
