@@ -87,10 +87,12 @@ void DrawList::Clear(std::uint32_t rgba) {
 }
 
 void DrawList::Copy(SDL_Texture* texture, std::uint64_t serial, const int src[4], const float dst[4],
-                    std::uint32_t rgba) {
+                    std::uint32_t rgba, const std::uint32_t* argb, int pitch) {
     Op op;
     op.kind = Kind::kCopy;
     op.texture = texture;
+    op.argb = argb;
+    op.pitch = pitch;
     op.serial = serial;
     op.rgba = rgba;
     std::copy(src, src + 4, op.src);
@@ -264,6 +266,17 @@ bool DrawList::MakeTriangles(SDL_Renderer* renderer, const Op& op, SDL_Surface* 
     return true;
 }
 
+bool DrawList::MakeCopy(SDL_Renderer* renderer, const Op& op, SDL_Surface* pixels) const {
+    RasterTarget target;
+    if (!op.exact || op.src[0] < 0 || op.src[1] < 0 || op.src[2] <= 0 || op.src[3] <= 0 || !op.argb ||
+        !Direct(renderer, pixels, target) || !target.alpha)
+        return false;
+    const std::uint32_t* from = op.argb + static_cast<std::ptrdiff_t>(op.src[1]) * op.pitch + op.src[0];
+    return BlendCopy(target, from, op.pitch, op.src[2], op.src[3], static_cast<int>(op.dst[0]),
+                     static_cast<int>(op.dst[1]), Byte(op.rgba, 24), Byte(op.rgba, 16), Byte(op.rgba, 8),
+                     Byte(op.rgba, 0));
+}
+
 void DrawList::Make(SDL_Renderer* renderer, const Op& op, SDL_Surface* pixels) const {
     switch (op.kind) {
         case Kind::kClear:
@@ -272,6 +285,7 @@ void DrawList::Make(SDL_Renderer* renderer, const Op& op, SDL_Surface* pixels) c
             SDL_RenderClear(renderer);
             break;
         case Kind::kCopy: {
+            if (pixels && MakeCopy(renderer, op, pixels)) break;
             SDL_SetTextureColorMod(op.texture, Byte(op.rgba, 24), Byte(op.rgba, 16), Byte(op.rgba, 8));
             SDL_SetTextureAlphaMod(op.texture, Byte(op.rgba, 0));
             const SDL_Rect src{op.src[0], op.src[1], op.src[2], op.src[3]};

@@ -509,7 +509,7 @@ void Renderer::FinishFrame() {
     // What was made already left the clip where the rest expects it.
     if (made_ == 0) SDL_RenderSetClipRect(renderer_, nullptr);
     stats_.whole = true;
-    SDL_Surface* pixels = Pixels();
+    SDL_Surface* pixels = AtlasInStep() ? Pixels() : nullptr;
     if (whole_) {
         list.Draw(renderer_, made_, pixels);
     } else if (keepsPixels_ && shows_ && list.Differences(lists_[1 - current_], areas_)) {
@@ -524,6 +524,7 @@ void Renderer::FinishFrame() {
     current_ = 1 - current_;
     for (SDL_Texture* t : doomed_) SDL_DestroyTexture(t);
     doomed_.clear();
+    doomedPixels_.clear();
     immediate_.Begin(width_, height_);
 }
 
@@ -553,9 +554,13 @@ SDL_Surface* Renderer::Pixels() {
     return target;
 }
 
+bool Renderer::AtlasInStep() const {
+    return !atlas_.Dirty() && atlas_.Resets() == atlasResets_;
+}
+
 void Renderer::Emitted() {
     if (recording_) return;
-    immediate_.Draw(renderer_, 0, Pixels());
+    immediate_.Draw(renderer_, 0, AtlasInStep() ? Pixels() : nullptr);
     immediate_.Begin(width_, height_);
     Forget();
 }
@@ -563,7 +568,8 @@ void Renderer::Emitted() {
 void Renderer::MakePending() {
     if (!recording_) return;
     if (made_ == 0) SDL_RenderSetClipRect(renderer_, nullptr);
-    recording_->Draw(renderer_, made_, Pixels());
+    // The atlas's pixels have moved already; SDL's texture of them has not: SDL makes these.
+    recording_->Draw(renderer_, made_, nullptr);
     made_ = recording_->Size();
     whole_ = true;
 }
@@ -696,7 +702,7 @@ bool Renderer::DrawSprite(const ShapeAtlas::Sprite* sprite, Vec2 centre, Color c
                           static_cast<float>(std::lround(centre.y) - sprite->h / 2),
                           static_cast<float>(sprite->w), static_cast<float>(sprite->h)};
     const Color tint = sprite->tint ? color : Color{1, 1, 1, 1};
-    List().Copy(atlasTexture_, atlasSerial_, src, dst, ToRgba(tint));
+    List().Copy(atlasTexture_, atlasSerial_, src, dst, ToRgba(tint), atlas_.Pixels(), ShapeAtlas::kWidth);
     Emitted();
     ++stats_.sprites;
     return true;
@@ -715,7 +721,8 @@ bool Renderer::DrawLarge(Vec2 centre, float radius, float thickness, Color color
     const float dst[4] = {static_cast<float>(std::lround(centre.x) - w / 2),
                           static_cast<float>(std::lround(centre.y) - h / 2), static_cast<float>(w),
                           static_cast<float>(h)};
-    List().Copy(large->texture, large->serial, src, dst, ToRgba(tint));
+    List().Copy(large->texture, large->serial, src, dst, ToRgba(tint),
+                large->argbPixels ? large->argbPixels->data() : nullptr, w);
     Emitted();
     ++stats_.sprites;
     return true;
@@ -732,6 +739,7 @@ Renderer::LargeShape* Renderer::LargeTexture(std::uint64_t key, int w, int h, fl
                 large_.begin(), large_.end(),
                 [](const LargeShape& a, const LargeShape& b) { return a.lastDrawn < b.lastDrawn; });
             DestroyLater(oldest->texture);
+            if (oldest->argbPixels) doomedPixels_.push_back(std::move(oldest->argbPixels));
             large_.erase(oldest);
         }
         SDL_Texture* tex =
@@ -743,8 +751,11 @@ Renderer::LargeShape* Renderer::LargeTexture(std::uint64_t key, int w, int h, fl
         ++uploads_.uploads;
         uploads_.pixels += static_cast<long long>(w) * h;
         ++uploads_.bakes;
-        large_.push_back({key, argb, w, h, tex, drawFrame_, nextSerial_++});
+        large_.push_back({key, argb, w, h, tex, drawFrame_, nextSerial_++, nullptr});
         it = large_.end() - 1;
+        // Kept for copies straight into the software target's pixels, where those are ARGB.
+        if (SDL_Surface* target = Pixels(); target && target->format->format == SDL_PIXELFORMAT_ARGB8888)
+            it->argbPixels = std::make_shared<const std::vector<std::uint32_t>>(largePixels_.pixels);
     }
     it->lastDrawn = drawFrame_;
     return &*it;
@@ -861,7 +872,8 @@ void Renderer::FillRoundedRect(float x, float y, float w, float h, float radius,
             const int src[4] = {q[0], q[1], k, k};
             const float dst[4] = {static_cast<float>(q[2]), static_cast<float>(q[3]), static_cast<float>(k),
                                   static_cast<float>(k)};
-            List().Copy(atlasTexture_, atlasSerial_, src, dst, disc->tint ? rgba : 0xFFFFFFFFu);
+            List().Copy(atlasTexture_, atlasSerial_, src, dst, disc->tint ? rgba : 0xFFFFFFFFu,
+                        atlas_.Pixels(), ShapeAtlas::kWidth);
         }
     }
     Emitted();

@@ -142,6 +142,98 @@ void BlendFill(const RasterTarget& t, const PixelRect& rect, std::uint8_t r, std
                  t.alpha);
 }
 
+namespace {
+
+// SDL's blitter for unmodulated per-pixel alpha between 32-bit pixels of one channel order: a
+// transparent pixel leaves the target, an opaque one replaces it, and the rest blend in eight bits
+// ((s * a >> 8) + (d * (255 - a) >> 8), the alpha channel's s * 255 >> 8 + d * (255 - a) >> 8).
+inline std::uint32_t BlendPixel(std::uint32_t s, std::uint32_t d) {
+    const std::uint32_t a = s >> 24;
+    if (a == 0) return d;
+    if (a == 255) return s;
+    const std::uint32_t inv = 255 - a;
+    auto channel = [&](int shift, std::uint32_t weight) {
+        return ((((s >> shift) & 0xffu) * weight) >> 8) + ((((d >> shift) & 0xffu) * inv) >> 8);
+    };
+    return channel(24, 255) << 24 | channel(16, a) << 16 | channel(8, a) << 8 | channel(0, a);
+}
+
+void BlendPixels(std::uint32_t* d, const std::uint32_t* s, int n) {
+    int i = 0;
+#ifdef __SSE2__
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i alphaLanes = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);
+    const __m128i low = _mm_set1_epi16(255);
+    const __m128i full = _mm_set1_epi32(255);
+    auto blend = [&](__m128i src, __m128i dst) {
+        __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(src, 0xff), 0xff);  // each pixel's alpha, 4 lanes
+        const __m128i inv = _mm_xor_si128(a, low);
+        a = _mm_or_si128(a, alphaLanes);
+        return _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(src, a), 8),
+                             _mm_srli_epi16(_mm_mullo_epi16(dst, inv), 8));
+    };
+    for (; i + 4 <= n; i += 4) {
+        const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+        const __m128i alpha = _mm_srli_epi32(sv, 24);
+        const __m128i none = _mm_cmpeq_epi32(alpha, zero), opaque = _mm_cmpeq_epi32(alpha, full);
+        const __m128i mixed =
+            _mm_packus_epi16(blend(_mm_unpacklo_epi8(sv, zero), _mm_unpacklo_epi8(dv, zero)),
+                             blend(_mm_unpackhi_epi8(sv, zero), _mm_unpackhi_epi8(dv, zero)));
+        const __m128i out = _mm_or_si128(_mm_or_si128(_mm_and_si128(none, dv), _mm_and_si128(opaque, sv)),
+                                         _mm_andnot_si128(_mm_or_si128(none, opaque), mixed));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), out);
+    }
+#endif
+    for (; i < n; ++i) d[i] = BlendPixel(s[i], d[i]);
+}
+
+// SDL's generic blitter with modulation: the source's channels scaled by the modulation and its
+// colour by its alpha, then blended in, all with divisions by 255.
+void BlendModulated(std::uint32_t* d, const std::uint32_t* s, int n, std::uint32_t mr, std::uint32_t mg,
+                    std::uint32_t mb, std::uint32_t ma) {
+    const bool colour = mr != 255 || mg != 255 || mb != 255, alpha = ma != 255;
+    for (int i = 0; i < n; ++i) {
+        const std::uint32_t sp = s[i], dp = d[i];
+        std::uint32_t sr = (sp >> 16) & 0xffu, sg = (sp >> 8) & 0xffu, sb = sp & 0xffu, sa = sp >> 24;
+        if (colour) {
+            sr = Div255(sr * mr);
+            sg = Div255(sg * mg);
+            sb = Div255(sb * mb);
+        }
+        if (alpha) sa = Div255(sa * ma);
+        if (sa < 255) {
+            sr = Div255(sr * sa);
+            sg = Div255(sg * sa);
+            sb = Div255(sb * sa);
+        }
+        const std::uint32_t inv = 255 - sa;
+        d[i] = (sa + Div255(inv * (dp >> 24))) << 24 | (sr + Div255(inv * ((dp >> 16) & 0xffu))) << 16 |
+               (sg + Div255(inv * ((dp >> 8) & 0xffu))) << 8 | (sb + Div255(inv * (dp & 0xffu)));
+    }
+}
+
+}  // namespace
+
+bool BlendCopy(const RasterTarget& t, const std::uint32_t* from, int fromPitch, int w, int h, int x, int y,
+               std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
+    if (!t.alpha) return false;
+    const PixelRect area = PixelRect{x, y, w, h}.Intersect(t.clip);
+    if (area.Empty()) return true;
+    const bool plain = r == 255 && g == 255 && b == 255 && a == 255;
+    for (int row = 0; row < area.h; ++row) {
+        std::uint32_t* d = t.pixels + static_cast<std::ptrdiff_t>(area.y + row) * t.pitch + area.x;
+        const std::uint32_t* s =
+            from + static_cast<std::ptrdiff_t>(area.y - y + row) * fromPitch + (area.x - x);
+        if (plain) {
+            BlendPixels(d, s, area.w);
+        } else {
+            BlendModulated(d, s, area.w, r, g, b, a);
+        }
+    }
+    return true;
+}
+
 bool BlendWhiteTriangle(const RasterTarget& t, const RasterVertex& v0, const RasterVertex& v1,
                         const RasterVertex& v2) {
     const RasterVertex* v[3] = {&v0, &v1, &v2};

@@ -43,7 +43,18 @@ struct Target {
         SDL_UpdateTexture(white, nullptr, opaque.data(), 16);
         SDL_SetTextureBlendMode(white, SDL_BLENDMODE_BLEND);
     }
+    // An ARGB texture of these pixels, kept as long as the target.
+    SDL_Texture* Texture(const std::vector<std::uint32_t>& argb, int side) {
+        SDL_Texture* t =
+            SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, side, side);
+        SDL_UpdateTexture(t, nullptr, argb.data(), side * 4);
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        textures.push_back(t);
+        return t;
+    }
+    std::vector<SDL_Texture*> textures;
     ~Target() {
+        for (SDL_Texture* t : textures) SDL_DestroyTexture(t);
         if (white) SDL_DestroyTexture(white);
         if (renderer) SDL_DestroyRenderer(renderer);
         if (surface) SDL_FreeSurface(surface);
@@ -94,9 +105,9 @@ void AddMesh(DrawList& list, SDL_Texture* white, const ShapeMesh& mesh) {
                   static_cast<int>(mesh.indices.size()), true);
 }
 
-// Makes what `fill` records in both targets (each gets its own list: the texture differs) and
+// Makes what `fill` records in both targets (each gets its own list: the textures differ) and
 // compares them, for ARGB and RGB targets, with and without a clip.
-void ExpectSame(const std::function<void(DrawList&, SDL_Texture*, std::mt19937&)>& fill, unsigned seed) {
+void ExpectSame(const std::function<void(DrawList&, Target&, std::mt19937&)>& fill, unsigned seed) {
     for (Uint32 format : {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGB888}) {
         for (bool clipped : {false, true}) {
             Target sdl(format), direct(format);
@@ -112,8 +123,8 @@ void ExpectSame(const std::function<void(DrawList&, SDL_Texture*, std::mt19937&)
                 b.Clip(&clip);
             }
             std::mt19937 ra(seed), rb(seed);
-            fill(a, sdl.white, ra);
-            fill(b, direct.white, rb);
+            fill(a, sdl, ra);
+            fill(b, direct, rb);
             a.Draw(sdl.renderer);
             b.Draw(direct.renderer, 0, direct.surface);
             SDL_RenderFlush(sdl.renderer);
@@ -136,7 +147,7 @@ Uint8 AnyByte(std::mt19937& rng) {
 TEST(SoftwareRaster, TrianglesOfAnyShapeColourAndPlaceMatchSdl) {
     // Wholly on, partly off and wholly off the target; thin slivers; both windings; degenerate ones;
     // vertices on whole pixels (which the top-left rule decides) and between.
-    auto triangles = [](DrawList& list, SDL_Texture* white, std::mt19937& rng) {
+    auto triangles = [](DrawList& list, Target& target, std::mt19937& rng) {
         for (int n = 0; n < 60; ++n) {
             SDL_Vertex v[3];
             const bool whole = rng() % 3 == 0;
@@ -153,7 +164,7 @@ TEST(SoftwareRaster, TrianglesOfAnyShapeColourAndPlaceMatchSdl) {
             if (n % 7 == 0) v[2].position = v[1].position;         // flat
             if (n % 5 == 0) v[1].color = v[2].color = v[0].color;  // one colour
             const int index[3] = {0, 1, 2};
-            list.Geometry(white, 1, v, 3, index, 3, true);
+            list.Geometry(target.white, 1, v, 3, index, 3, true);
         }
     };
     for (unsigned seed = 1; seed <= 12; ++seed) ExpectSame(triangles, seed);
@@ -162,7 +173,7 @@ TEST(SoftwareRaster, TrianglesOfAnyShapeColourAndPlaceMatchSdl) {
 TEST(SoftwareRaster, TheGamesShapesMatchSdl) {
     // The meshes the renderer makes: discs, rings and arcs, rounded boxes (whose middle is pairs of
     // triangles SDL fills as rects), lines; translucent and opaque, at fractions of a pixel.
-    auto shapes = [](DrawList& list, SDL_Texture* white, std::mt19937& rng) {
+    auto shapes = [](DrawList& list, Target& target, std::mt19937& rng) {
         ShapeMesh mesh;
         for (int n = 0; n < 24; ++n) {
             const Color c{Uniform(rng, 0, 1), Uniform(rng, 0, 1), Uniform(rng, 0, 1),
@@ -191,14 +202,14 @@ TEST(SoftwareRaster, TheGamesShapesMatchSdl) {
                                  {c.r, c.g, c.b, Uniform(rng, 0, 1)});
                     break;
             }
-            AddMesh(list, white, mesh);
+            AddMesh(list, target.white, mesh);
         }
     };
     for (unsigned seed = 1; seed <= 12; ++seed) ExpectSame(shapes, seed);
 }
 
 TEST(SoftwareRaster, BlendedFillsMatchSdl) {
-    auto fills = [](DrawList& list, SDL_Texture*, std::mt19937& rng) {
+    auto fills = [](DrawList& list, Target&, std::mt19937& rng) {
         for (int n = 0; n < 40; ++n) {
             const int x = static_cast<int>(rng() % (kW + 40)) - 20,
                       y = static_cast<int>(rng() % (kH + 40)) - 20;
@@ -210,6 +221,36 @@ TEST(SoftwareRaster, BlendedFillsMatchSdl) {
         }
     };
     for (unsigned seed = 1; seed <= 12; ++seed) ExpectSame(fills, seed);
+}
+
+TEST(SoftwareRaster, CopiesWithAndWithoutModulationMatchSdl) {
+    // A texture of every kind of pixel (transparent, opaque, between), copied whole and in parts,
+    // partly off the target, plain and tinted; a scaled copy among them stays SDL's.
+    constexpr int kTex = 48;
+    std::vector<std::uint32_t> texels(kTex * kTex);
+    std::mt19937 fill(99);
+    for (auto& t : texels) t = static_cast<std::uint32_t>(AnyByte(fill)) << 24 | (fill() & 0xffffffu);
+    auto copies = [&texels](DrawList& list, Target& target, std::mt19937& rng) {
+        SDL_Texture* texture = target.Texture(texels, kTex);
+        for (int n = 0; n < 30; ++n) {
+            const int sw = 1 + static_cast<int>(rng() % kTex), sh = 1 + static_cast<int>(rng() % kTex);
+            const int sx = static_cast<int>(rng() % static_cast<unsigned>(kTex - sw + 1));
+            const int sy = static_cast<int>(rng() % static_cast<unsigned>(kTex - sh + 1));
+            const int src[4] = {sx, sy, sw, sh};
+            const float x = static_cast<float>(static_cast<int>(rng() % (kW + 40)) - 30);
+            const float y = static_cast<float>(static_cast<int>(rng() % (kH + 40)) - 30);
+            const bool scaled = n % 9 == 0;
+            const float dst[4] = {x, y, scaled ? sw * 1.5f : static_cast<float>(sw),
+                                  scaled ? sh * 0.75f : static_cast<float>(sh)};
+            const std::uint32_t tint = n % 2 == 0
+                                           ? 0xffffffffu
+                                           : static_cast<std::uint32_t>(AnyByte(rng)) << 24 |
+                                                 static_cast<std::uint32_t>(AnyByte(rng)) << 16 |
+                                                 static_cast<std::uint32_t>(AnyByte(rng)) << 8 | AnyByte(rng);
+            list.Copy(texture, 2, src, dst, tint, texels.data(), kTex);
+        }
+    };
+    for (unsigned seed = 1; seed <= 12; ++seed) ExpectSame(copies, seed);
 }
 
 TEST(SoftwareRaster, FarVerticesAndOtherFormatsAreLeftToSdl) {
@@ -230,7 +271,7 @@ TEST(SoftwareRaster, FarVerticesAndOtherFormatsAreLeftToSdl) {
 
 // A list with far-off vertices still draws as SDL does (SDL draws it, then).
 TEST(SoftwareRaster, AListWithFarVerticesStillMatchesSdl) {
-    auto far = [](DrawList& list, SDL_Texture* white, std::mt19937&) {
+    auto far = [](DrawList& list, Target& target, std::mt19937&) {
         SDL_Vertex v[3];
         v[0].position = {-20000.0f, 10.0f};
         v[1].position = {100.0f, 100.0f};
@@ -240,7 +281,7 @@ TEST(SoftwareRaster, AListWithFarVerticesStillMatchesSdl) {
             p.tex_coord = {0.5f, 0.5f};
         }
         const int index[3] = {0, 1, 2};
-        list.Geometry(white, 1, v, 3, index, 3, true);
+        list.Geometry(target.white, 1, v, 3, index, 3, true);
     };
     ExpectSame(far, 1);
 }
