@@ -79,16 +79,6 @@ void FlightPreview::DrawWorld(engine::Renderer& renderer, const engine::Camera& 
     const float ppu = camera.PixelsPerUnit();
     // Each dot's alpha follows its place in a line whose length changes: one white dot, tinted.
     renderer.SetShapeUse(engine::ShapeUse::kFading);
-    // The warning's mark, in pixels: a disc in its rim, with a dark middle.
-    const float mark = 0.28f * ppu, markRim = mark + rimWidth * ppu, markMiddle = mark - 0.07f * ppu;
-    if (!_dots.empty()) {
-        // A warning shows now and then: its shapes, asked for whenever the dots are drawn, stay
-        // baked, so the drag that meets a block uploads nothing.
-        renderer.PrepareCircle(dotRadius * 1.25f * ppu, warnColor, engine::ShapeUse::kFading);
-        renderer.PrepareCircle(mark, warnColor, engine::ShapeUse::kFading);
-        renderer.PrepareCircle(markMiddle, warnColor, engine::ShapeUse::kFading);
-        if (rimColor.a > 0.0f) renderer.PrepareCircle(markRim, rimColor, engine::ShapeUse::kFading);
-    }
     for (size_t i = 0; i < _dots.size(); ++i) {
         const engine::Vec2 px = camera.WorldToPixel({_dots[i].x, _dots[i].y, 0.0f});
         const bool warned = firstHit >= 0 && static_cast<int>(i) >= firstHit;
@@ -101,9 +91,10 @@ void FlightPreview::DrawWorld(engine::Renderer& renderer, const engine::Camera& 
     if (firstHit >= 0) {
         // Where the ball would meet the block: a ring round the spot, dark-edged like the dots.
         const engine::Vec2 px = camera.WorldToPixel({hitAt.x, hitAt.y, 0.0f});
-        if (rimColor.a > 0.0f) renderer.FillCircle(px, markRim, rimColor);
-        renderer.FillCircle(px, mark, warnColor);
-        renderer.FillCircle(px, markMiddle, rimColor.a > 0.0f ? rimColor : engine::Color(0, 0, 0, 0.6f));
+        const float r = 0.28f * ppu;
+        if (rimColor.a > 0.0f) renderer.FillCircle(px, r + rimWidth * ppu, rimColor);
+        renderer.FillCircle(px, r, warnColor);
+        renderer.FillCircle(px, r - 0.07f * ppu, rimColor.a > 0.0f ? rimColor : engine::Color(0, 0, 0, 0.6f));
     }
 }
 
