@@ -52,30 +52,29 @@ Runtime::~Runtime() {
             std::lock_guard lock(servicesMutex_);
             service = std::move(serviceOrder_.back());
             serviceOrder_.pop_back();
-            for (auto& slot : services_) {
-                if (slot.load(std::memory_order_relaxed) == service.get())
-                    slot.store(nullptr, std::memory_order_release);
-            }
+            services_.Clear(service.get());
         }
         service.reset();
     }
     if (current_ == this) current_ = nullptr;
 }
 
-Runtime::AnyService& Runtime::MakeService(size_t id, std::unique_ptr<AnyService> (*make)()) {
-    // Not a check: reporting one asks for a service itself.
-    if (id >= kMaxServiceKinds) {
-        std::fprintf(stderr, "engine check: more kinds of service than the runtime's table of %zu holds\n",
-                     kMaxServiceKinds);
-        std::abort();
-    }
+Runtime::AnyService& Runtime::MakeService(Kind kind, std::unique_ptr<AnyService> (*make)()) {
     std::lock_guard lock(servicesMutex_);
-    if (AnyService* made = services_[id].load(std::memory_order_acquire)) return *made;
+    if (AnyService* made = services_.Find(kind)) return *made;
     std::unique_ptr<AnyService> service = make();
     AnyService& kept = *service;
+    if (!services_.Set(kind, &kept)) TooManyKinds();
     serviceOrder_.push_back(std::move(service));
-    services_[id].store(&kept, std::memory_order_release);
     return kept;
+}
+
+void Runtime::TooManyKinds() {
+    // Not a check: reporting one asks for a service itself.
+    std::fprintf(stderr,
+                 "engine check: more kinds of system, service or list than a runtime's table of %zu holds\n",
+                 KindTable<void*>::kSlots);
+    std::abort();
 }
 
 void Runtime::KeepSystem(std::unique_ptr<System> system) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/core/Check.hpp"
+#include "engine/core/KindTable.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/core/SceneManager.hpp"
@@ -122,19 +123,15 @@ public:
     // there is none; Get is for code that cannot do without one, and a missing one is a fault.
     template <class T>
     void Provide(T* system) {
-        const size_t id = KindId<T>();
-        if (provided_.size() <= id) provided_.resize(id + 1, nullptr);
-        provided_[id] = system;
+        if (!provided_.Set(KindOf<T>(), system)) TooManyKinds();
     }
     template <class T>
     void Withdraw(T* system) {
-        const size_t id = KindId<T>();
-        if (id < provided_.size() && provided_[id] == system) provided_[id] = nullptr;
+        if (provided_.Find(KindOf<T>()) == system) provided_.Set(KindOf<T>(), nullptr);
     }
     template <class T>
     T* Find() const {
-        const size_t id = KindId<T>();
-        return id < provided_.size() ? static_cast<T*>(provided_[id]) : nullptr;
+        return static_cast<T*>(provided_.Find(KindOf<T>()));
     }
     template <class T>
     T* Get() const {
@@ -151,17 +148,13 @@ public:
     // serialised, so two threads asking at once get the same one, made once.
     template <class T>
     T& Service() {
-        const size_t id = KindId<T>();
-        if (id < kMaxServiceKinds) [[likely]] {
-            if (AnyService* made = services_[id].load(std::memory_order_acquire)) [[likely]]
-                return static_cast<ServiceBox<T>*>(made)->value;
-        }
-        return static_cast<ServiceBox<T>&>(MakeService(id, &NewService<T>)).value;
+        if (AnyService* made = services_.Find(KindOf<T>())) [[likely]]
+            return static_cast<ServiceBox<T>*>(made)->value;
+        return static_cast<ServiceBox<T>&>(MakeService(KindOf<T>(), &NewService<T>)).value;
     }
     template <class T>
     T* FindService() const {
-        const size_t id = KindId<T>();
-        AnyService* made = id < kMaxServiceKinds ? services_[id].load(std::memory_order_acquire) : nullptr;
+        AnyService* made = services_.Find(KindOf<T>());
         return made ? &static_cast<ServiceBox<T>*>(made)->value : nullptr;
     }
 
@@ -170,10 +163,14 @@ public:
     // `Key` names a second list of the same kind (the modal canvases); one Key, one T.
     template <class T, class Key = T>
     std::vector<T*>& Instances() {
-        const size_t id = KindId<Key>();
-        if (instances_.size() <= id) instances_.resize(id + 1);
-        if (!instances_[id]) instances_[id] = std::make_unique<InstanceList<T>>();
-        return static_cast<InstanceList<T>*>(instances_[id].get())->items;
+        AnyInstanceList* list = instances_.Find(KindOf<Key>());
+        if (!list) [[unlikely]] {
+            auto made = std::make_unique<InstanceList<T>>();
+            list = made.get();
+            if (!instances_.Set(KindOf<Key>(), list)) TooManyKinds();
+            instanceLists_.push_back(std::move(made));
+        }
+        return static_cast<InstanceList<T>*>(list)->items;
     }
 
     // Grows with every change that can change what a lookup over components answers: one
@@ -226,20 +223,8 @@ private:
     // Reports a missing runtime and aborts.
     [[noreturn]] static void Missing();
 
-    // Kind ids are the process's, one per type, the same for every runtime: a table of types, not
-    // state of a run. Atomic, since two threads may meet their first kind at once.
-    static size_t NextKindId() {
-        static std::atomic<size_t> next{0};
-        return next.fetch_add(1, std::memory_order_relaxed);
-    }
-    // Numbered as the program starts (no runtime exists before main), so a look-up reads a plain
-    // number: a function's static would be checked for its first use on every call.
-    template <class T>
-    static inline const size_t kKindId = NextKindId();
-    template <class T>
-    static size_t KindId() {
-        return kKindId<T>;
-    }
+    // A kind table has run out of room (engine/core/KindTable.hpp); aborts.
+    [[noreturn]] static void TooManyKinds();
 
     friend class SceneObject;
     friend class Component;
@@ -272,7 +257,7 @@ private:
 
     SceneManager scenes_;
     TaskScheduler tasks_;
-    std::vector<void*> provided_;  // by KindId
+    KindTable<void*> provided_;
     struct AnyInstanceList {
         virtual ~AnyInstanceList() = default;
     };
@@ -280,7 +265,8 @@ private:
     struct InstanceList final : AnyInstanceList {
         std::vector<T*> items;
     };
-    std::vector<std::unique_ptr<AnyInstanceList>> instances_;  // by KindId
+    KindTable<AnyInstanceList*> instances_;
+    std::vector<std::unique_ptr<AnyInstanceList>> instanceLists_;  // what instances_ points to
     struct AnyService {
         virtual ~AnyService() = default;
     };
@@ -294,12 +280,10 @@ private:
     }
     // Makes the service of kind `id` under the lock unless another thread has just made it. A
     // service's constructor may ask for others, so the lock is recursive.
-    AnyService& MakeService(size_t id, std::unique_ptr<AnyService> (*make)());
-    // Kinds are the engine's and the game's types, a few dozen; the table is fixed so that a read
-    // never meets a table being grown.
-    static constexpr size_t kMaxServiceKinds = 256;
-    std::array<std::atomic<AnyService*>, kMaxServiceKinds> services_{};  // by KindId, null where none
-    std::vector<std::unique_ptr<AnyService>> serviceOrder_;              // in the order made
+    AnyService& MakeService(Kind kind, std::unique_ptr<AnyService> (*make)());
+    // Fixed in size, so that a read never meets a table being grown; null where none is made.
+    KindTable<AnyService*> services_;
+    std::vector<std::unique_ptr<AnyService>> serviceOrder_;  // in the order made
     std::recursive_mutex servicesMutex_;
     bool inFrame_ = false;
     // The frame's lists and queues (engine/core/RuntimeState.hpp).
