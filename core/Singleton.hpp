@@ -16,7 +16,7 @@
 #include <atomic>
 #include <mutex>
 
-#include "engine/core/Runtime.hpp"
+#include "engine/core/Services.hpp"
 
 namespace Tarvel {
 
@@ -24,7 +24,7 @@ template <class T>
 class Singleton {
 public:
     static T& Instance() {
-        Slot& slot = engine::Runtime::Current().Service<Slot>();
+        Slot& slot = engine::Services::Get<Slot>();
         T* p = slot._instance.load(std::memory_order_acquire);
         if (p) return *p;
         CreateInstance(slot);

@@ -15,8 +15,10 @@
 #include "engine/audio/Mixer.hpp"
 #include "engine/audio/SoundNames.hpp"
 #include "engine/automation/Trace.hpp"
+#include "engine/core/Application.hpp"
+#include "engine/core/HasRuntime.hpp"
 #include "engine/core/Log.hpp"
-#include "engine/core/Runtime.hpp"
+#include "engine/core/Services.hpp"
 #include "engine/platform/Platform.hpp"
 
 namespace engine {
@@ -96,25 +98,25 @@ struct AudioManager::Device {
 };
 
 AudioManager* AudioManager::Instance() {
-    return Runtime::Exists() ? Runtime::Current().Service<Held>().instance.get() : nullptr;
+    return HasRuntime() ? Services::Get<Held>().instance.get() : nullptr;
 }
 
 void AudioManager::Create(bool openDevice) {
-    std::unique_ptr<AudioManager>& held = Runtime::Current().Service<Held>().instance;
+    std::unique_ptr<AudioManager>& held = Services::Get<Held>().instance;
     // The old manager must close its device before the new one opens it.
     held.reset();
     held.reset(new AudioManager(openDevice));
 }
 
 void AudioManager::Destroy() {
-    if (Runtime::Exists()) Runtime::Current().Service<Held>().instance.reset();
+    if (HasRuntime()) Services::Get<Held>().instance.reset();
 }
 
 AudioManager::AudioManager(bool openDevice) {
     // Every name counted from the start: a sound's first play in a frame of play allocates nothing.
     for (const std::string& name : bank_.Names()) playCounts_.emplace(name, 0);
     if (!openDevice) return;
-    if (platform::HasThreads() || !Runtime::Exists()) {
+    if (platform::HasThreads() || !HasRuntime()) {
         OpenDevice();
         // Sounds are made on first play; making them all now, on a thread beside the start-up, keeps
         // that off the first frames of play (a play that comes first waits for its own sound only).
@@ -131,7 +133,7 @@ AudioManager::AudioManager(bool openDevice) {
     // frame, so no single frame holds the page up for all of them.
     std::shared_ptr<bool> alive = alive_;
     auto names = std::make_shared<std::vector<std::string>>(bank_.Names());
-    Runtime::Current().AddFrameJob([this, alive, names, shown = false, next = std::size_t{0}]() mutable {
+    Application::AddFrameJob([this, alive, names, shown = false, next = std::size_t{0}]() mutable {
         if (!*alive) return false;
         if (!shown) {
             shown = true;

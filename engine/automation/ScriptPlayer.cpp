@@ -10,7 +10,10 @@
 #include <system_error>
 
 #include "engine/automation/Trace.hpp"
-#include "engine/core/Runtime.hpp"
+#include "engine/core/Application.hpp"
+#include "engine/core/GameTime.hpp"
+#include "engine/core/HasRuntime.hpp"
+#include "engine/core/Services.hpp"
 #include "engine/input/TextEntry.hpp"
 
 namespace engine {
@@ -32,7 +35,7 @@ struct RunningScript {
     ScriptPlayer* player = nullptr;
 };
 ScriptPlayer*& Playing() {
-    return Runtime::Current().Service<RunningScript>().player;
+    return Services::Get<RunningScript>().player;
 }
 constexpr size_t kMaxScriptBytes = 4 * 1024 * 1024;
 constexpr double kDefaultUntilSeconds = 30.0;
@@ -159,8 +162,8 @@ void ScriptPlayer::RegisterBuiltins() {
         [](const auto& a) -> Blocker {
             double s = 0;
             ToDouble(a[1], s);
-            const double end = Runtime::Current().Time() + s;
-            return [end] { return Runtime::Current().Time() + 1e-7 >= end; };
+            const double end = Time::Now() + s;
+            return [end] { return Time::Now() + 1e-7 >= end; };
         });
     RegisterCommand(
         "frames",
@@ -175,11 +178,11 @@ void ScriptPlayer::RegisterBuiltins() {
             return e;
         },
         [](const auto& a) -> Blocker {
-            const long long now = Runtime::Current().FrameCount();
+            const long long now = Time::Frame();
             const long long n = std::stoll(a[1]);
             constexpr long long kNever = std::numeric_limits<long long>::max();
             const long long end = n > kNever - now ? kNever : now + n;
-            return [end] { return Runtime::Current().FrameCount() >= end; };
+            return [end] { return Time::Frame() >= end; };
         });
     RegisterCommand(
         "until",
@@ -207,7 +210,7 @@ void ScriptPlayer::RegisterBuiltins() {
                 double elapsed = 0.0;
                 bool started = false;  // the frame the wait began in adds nothing
             };
-            auto clock = std::make_shared<Clock>(Clock{Runtime::Current().Time()});
+            auto clock = std::make_shared<Clock>(Clock{Time::Now()});
             const double within = spec.within;
             const std::string what = "until " + spec.event;
             return [seen, listener, clock, within, what]() {
@@ -215,14 +218,13 @@ void ScriptPlayer::RegisterBuiltins() {
                     listener->Remove();
                     return true;
                 }
-                Runtime& rt = Runtime::Current();
-                if (rt.Time() > clock->last) {
-                    clock->elapsed += rt.Time() - clock->last;
-                } else if (rt.TimePaused() && clock->started) {
-                    clock->elapsed += Runtime::kFixedDelta;
+                if (Time::Now() > clock->last) {
+                    clock->elapsed += Time::Now() - clock->last;
+                } else if (Time::Paused() && clock->started) {
+                    clock->elapsed += Time::kFixedDelta;
                 }
                 clock->started = true;
-                clock->last = rt.Time();
+                clock->last = Time::Now();
                 if (clock->elapsed > within + 1e-7) {
                     listener->Remove();
                     if (ScriptPlayer* running = ScriptPlayer::Running()) {
@@ -237,7 +239,7 @@ void ScriptPlayer::RegisterBuiltins() {
     RegisterCommand(
         "quit", [](const auto& a) { return ExpectCount(a, 0, 0); },
         [](const auto&) -> Blocker {
-            Runtime::Current().Quit();
+            Application::Quit();
             return nullptr;
         });
     RegisterCommand(
@@ -276,7 +278,7 @@ void ScriptPlayer::RegisterBuiltins() {
             return e;
         },
         [](const auto& a) -> Blocker {
-            Runtime::Current().SetNetworkReachable(a[1] == "on");
+            Application::SetNetworkReachable(a[1] == "on");
             return nullptr;
         });
 }
@@ -286,7 +288,7 @@ ScriptPlayer::ScriptPlayer() {
 }
 
 ScriptPlayer::~ScriptPlayer() {
-    if (Runtime::Exists() && Playing() == this) Playing() = nullptr;
+    if (HasRuntime() && Playing() == this) Playing() = nullptr;
 }
 
 bool ScriptPlayer::LoadFile(const std::string& path, std::string* error) {
@@ -358,7 +360,7 @@ bool ScriptPlayer::LoadText(const std::string& text, const std::string& name, st
 }
 
 ScriptPlayer* ScriptPlayer::Running() {
-    return Runtime::Exists() ? Playing() : nullptr;
+    return HasRuntime() ? Playing() : nullptr;
 }
 
 void ScriptPlayer::Fail(const std::string& message) {
@@ -368,7 +370,7 @@ void ScriptPlayer::Fail(const std::string& message) {
     const int line = next_ > 0 && next_ <= lines_.size() ? lines_[next_ - 1].number : 0;
     failure_ = name_ + ":" + std::to_string(line) + ": " + message;
     std::cerr << "upswing: " << failure_ << '\n';
-    Runtime::Current().Quit();
+    Application::Quit();
 }
 
 void ScriptPlayer::BeginFrame() {
@@ -382,7 +384,7 @@ void ScriptPlayer::BeginFrame() {
         }
         if (next_ >= lines_.size()) {
             status_ = Status::Finished;
-            Runtime::Current().Quit();
+            Application::Quit();
             break;
         }
         const Line& line = lines_[next_++];

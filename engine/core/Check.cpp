@@ -6,8 +6,9 @@
 #include <string>
 #include <utility>
 
+#include "engine/core/HasRuntime.hpp"
 #include "engine/core/Log.hpp"
-#include "engine/core/Runtime.hpp"
+#include "engine/core/Services.hpp"
 
 namespace engine::check {
 
@@ -23,7 +24,7 @@ struct Reported {
     std::set<std::pair<std::string, int>> sites;
 };
 bool FirstReport(const char* file, int line) {
-    return !Runtime::Exists() || Runtime::Current().Service<Reported>().sites.emplace(file, line).second;
+    return !HasRuntime() || Services::Get<Reported>().sites.emplace(file, line).second;
 }
 }  // namespace
 

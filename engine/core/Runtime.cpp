@@ -44,38 +44,9 @@ Runtime::~Runtime() {
     state_->cameraSteps_.clear();
     state_->memoryHooks_.clear();
     state_->queue_.clear();
-    // The services' state after everything that used it; one asked for while another goes is
-    // made again and goes in turn.
-    while (!serviceOrder_.empty()) {
-        std::unique_ptr<AnyService> service;
-        {
-            std::lock_guard lock(servicesMutex_);
-            service = std::move(serviceOrder_.back());
-            serviceOrder_.pop_back();
-            for (auto& slot : services_) {
-                if (slot.load(std::memory_order_relaxed) == service.get())
-                    slot.store(nullptr, std::memory_order_release);
-            }
-        }
-        service.reset();
-    }
+    // The services' state after everything that used it.
+    services_.Clear();
     if (current_ == this) current_ = nullptr;
-}
-
-Runtime::AnyService& Runtime::MakeService(size_t id, std::unique_ptr<AnyService> (*make)()) {
-    // Not a check: reporting one asks for a service itself.
-    if (id >= kMaxServiceKinds) {
-        std::fprintf(stderr, "engine check: more kinds of service than the runtime's table of %zu holds\n",
-                     kMaxServiceKinds);
-        std::abort();
-    }
-    std::lock_guard lock(servicesMutex_);
-    if (AnyService* made = services_[id].load(std::memory_order_acquire)) return *made;
-    std::unique_ptr<AnyService> service = make();
-    AnyService& kept = *service;
-    serviceOrder_.push_back(std::move(service));
-    services_[id].store(&kept, std::memory_order_release);
-    return kept;
 }
 
 void Runtime::KeepSystem(std::unique_ptr<System> system) {

@@ -2,7 +2,10 @@
 // The engine's running instance: scenes, objects, the frame loop, game time, tasks, the
 // main-thread queue, application services (quit, network reachability, memory collection) and
 // the systems handed to it.
-// One exists at a time; Runtime::Current() reaches it.
+// One exists at a time; Runtime::Current() reaches it. This is the header of the code that makes
+// and drives a runtime (the host, the tests) and of the engine's core; code that only uses the
+// running one includes the narrow headers instead (Services, Systems, Objects, Application,
+// GameTime, HasRuntime), so an edit here rebuilds a fraction of the tree.
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -15,11 +18,16 @@
 #include <vector>
 
 #include "engine/core/Check.hpp"
+#include "engine/core/GameTime.hpp"
+#include "engine/core/HasRuntime.hpp"
+#include "engine/core/KindId.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/core/SceneManager.hpp"
 #include "engine/core/SceneObject.hpp"
+#include "engine/core/Services.hpp"
 #include "engine/core/System.hpp"
+#include "engine/core/Systems.hpp"
 #include "engine/core/TaskScheduler.hpp"
 #include "engine/core/Template.hpp"
 
@@ -29,8 +37,8 @@ struct RuntimeState;
 
 class Runtime {
 public:
-    static constexpr float kFixedDelta = 1.0f / 60.0f;  // seconds per physics step
-    static constexpr float kMaxDelta = 1.0f / 3.0f;     // a stalled frame counts as at most this
+    static constexpr float kFixedDelta = engine::Time::kFixedDelta;  // seconds per physics step
+    static constexpr float kMaxDelta = engine::Time::kMaxDelta;      // a stalled frame counts as at most this
 
     Runtime();
     ~Runtime();
@@ -47,6 +55,8 @@ public:
 
     SceneManager& Scenes() { return scenes_; }
     TaskScheduler& Tasks() { return tasks_; }
+    SystemTable& Systems() { return systems_; }
+    ServiceTable& Services() { return services_; }
 
     // Game time: seconds since start, the last frame's delta, the frame number.
     double Time() const { return time_; }
@@ -117,52 +127,33 @@ public:
         return kept;
     }
 
-    // The system of each kind (input, physics, UI...) that code reaches through the runtime: the
-    // latest one made provides its type until it goes, added to the frame or not. Find is null when
-    // there is none; Get is for code that cannot do without one, and a missing one is a fault.
+    // The system of each kind (engine/core/Systems.hpp).
     template <class T>
     void Provide(T* system) {
-        const size_t id = KindId<T>();
-        if (provided_.size() <= id) provided_.resize(id + 1, nullptr);
-        provided_[id] = system;
+        systems_.Provide(system);
     }
     template <class T>
     void Withdraw(T* system) {
-        const size_t id = KindId<T>();
-        if (id < provided_.size() && provided_[id] == system) provided_[id] = nullptr;
+        systems_.Withdraw(system);
     }
     template <class T>
     T* Find() const {
-        const size_t id = KindId<T>();
-        return id < provided_.size() ? static_cast<T*>(provided_[id]) : nullptr;
+        return systems_.Find<T>();
     }
     template <class T>
     T* Get() const {
-        T* system = Find<T>();
-        ENGINE_CHECK(system, "a system was asked for that this runtime does not have");
-        return system;
+        return systems_.Get<T>();
     }
 
-    // The state of the engine's services (the settings, the trace, the panel manager, the random
-    // generator, the stand-in ad network...) and of the game's single instances: one of each type,
-    // made on first use and destroyed with this runtime, after its systems, newest first. Nothing
-    // of it outlives the runtime, so the next one starts clean. FindService is null for one not
-    // made yet. Safe from any thread: a made one is read without a lock, and making one is
-    // serialised, so two threads asking at once get the same one, made once.
+    // The services' state (engine/core/Services.hpp): made on first use, destroyed with this
+    // runtime after its systems, newest first. FindService is null for one not made yet.
     template <class T>
     T& Service() {
-        const size_t id = KindId<T>();
-        if (id < kMaxServiceKinds) [[likely]] {
-            if (AnyService* made = services_[id].load(std::memory_order_acquire)) [[likely]]
-                return static_cast<ServiceBox<T>*>(made)->value;
-        }
-        return static_cast<ServiceBox<T>&>(MakeService(id, &NewService<T>)).value;
+        return services_.Get<T>();
     }
     template <class T>
     T* FindService() const {
-        const size_t id = KindId<T>();
-        AnyService* made = id < kMaxServiceKinds ? services_[id].load(std::memory_order_acquire) : nullptr;
-        return made ? &static_cast<ServiceBox<T>*>(made)->value : nullptr;
+        return services_.Find<T>();
     }
 
     // The live components of a kind that code looks up by kind (cameras, canvases), in the order
@@ -226,24 +217,15 @@ private:
     // Reports a missing runtime and aborts.
     [[noreturn]] static void Missing();
 
-    // Kind ids are the process's, one per type, the same for every runtime: a table of types, not
-    // state of a run. Atomic, since two threads may meet their first kind at once.
-    static size_t NextKindId() {
-        static std::atomic<size_t> next{0};
-        return next.fetch_add(1, std::memory_order_relaxed);
-    }
-    // Numbered as the program starts (no runtime exists before main), so a look-up reads a plain
-    // number: a function's static would be checked for its first use on every call.
-    template <class T>
-    static inline const size_t kKindId = NextKindId();
     template <class T>
     static size_t KindId() {
-        return kKindId<T>;
+        return detail::kKindId<T>;
     }
 
     friend class SceneObject;
     friend class Component;
     friend class SceneManager;
+    friend struct Objects;
 
     void KeepSystem(std::unique_ptr<System> system);
     // Calls `visit` with every live, active and enabled component, in registration order; the
@@ -272,7 +254,7 @@ private:
 
     SceneManager scenes_;
     TaskScheduler tasks_;
-    std::vector<void*> provided_;  // by KindId
+    SystemTable systems_;
     struct AnyInstanceList {
         virtual ~AnyInstanceList() = default;
     };
@@ -281,26 +263,7 @@ private:
         std::vector<T*> items;
     };
     std::vector<std::unique_ptr<AnyInstanceList>> instances_;  // by KindId
-    struct AnyService {
-        virtual ~AnyService() = default;
-    };
-    template <class T>
-    struct ServiceBox final : AnyService {
-        T value{};
-    };
-    template <class T>
-    static std::unique_ptr<AnyService> NewService() {
-        return std::make_unique<ServiceBox<T>>();
-    }
-    // Makes the service of kind `id` under the lock unless another thread has just made it. A
-    // service's constructor may ask for others, so the lock is recursive.
-    AnyService& MakeService(size_t id, std::unique_ptr<AnyService> (*make)());
-    // Kinds are the engine's and the game's types, a few dozen; the table is fixed so that a read
-    // never meets a table being grown.
-    static constexpr size_t kMaxServiceKinds = 256;
-    std::array<std::atomic<AnyService*>, kMaxServiceKinds> services_{};  // by KindId, null where none
-    std::vector<std::unique_ptr<AnyService>> serviceOrder_;              // in the order made
-    std::recursive_mutex servicesMutex_;
+    ServiceTable services_;
     bool inFrame_ = false;
     // The frame's lists and queues (engine/core/RuntimeState.hpp).
     std::unique_ptr<RuntimeState> state_;
@@ -318,13 +281,6 @@ private:
     bool quitDone_ = false;
     bool networkReachable_ = true;
     int collections_ = 0;
-};
-
-// Game time, for code that reads it often.
-struct Time {
-    static double Now() { return Runtime::Current().Time(); }
-    static float Delta() { return Runtime::Current().DeltaTime(); }
-    static long long Frame() { return Runtime::Current().FrameCount(); }
 };
 
 }  // namespace engine

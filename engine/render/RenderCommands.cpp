@@ -5,8 +5,8 @@
 #include "engine/audio/AudioManager.hpp"
 #include "engine/automation/ScriptPlayer.hpp"
 #include "engine/automation/Trace.hpp"
+#include "engine/core/GameTime.hpp"
 #include "engine/core/Log.hpp"
-#include "engine/core/Runtime.hpp"
 #include "engine/render/Renderer.hpp"
 
 namespace engine {
@@ -57,7 +57,7 @@ void RegisterRenderCommands() {
                                                    : "focus: expected on or off, not '" + a[1] + "'";
         },
         [](const auto& a) -> ScriptPlayer::Blocker {
-            Runtime::Current().SetTimePaused("window", a[1] == "off");
+            Time::SetPaused("window", a[1] == "off");
             if (AudioManager* audio = AudioManager::Instance()) audio->SetWindowAway(a[1] == "off");
             return nullptr;
         });

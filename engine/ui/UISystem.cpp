@@ -6,7 +6,9 @@
 
 #include "engine/automation/ScriptPlayer.hpp"
 #include "engine/automation/Trace.hpp"
-#include "engine/core/Runtime.hpp"
+#include "engine/core/GameTime.hpp"
+#include "engine/core/HasRuntime.hpp"
+#include "engine/core/Systems.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/render/Renderer.hpp"
 #include "engine/render/Screen.hpp"
@@ -91,9 +93,9 @@ void RegisterClickCommand() {
                 return nullptr;
             }
             in->InjectDown(0, p);
-            const long long frame = Runtime::Current().FrameCount();
+            const long long frame = Time::Frame();
             return [frame, p]() {
-                if (Runtime::Current().FrameCount() <= frame) return false;
+                if (Time::Frame() <= frame) return false;
                 if (Input* i = Input::Current()) i->InjectUp(0, p);
                 return true;
             };
@@ -106,7 +108,7 @@ const bool g_clickRegistered = (RegisterClickCommand(), true);
 }  // namespace
 
 UISystem::UISystem() {
-    if (Runtime::Exists()) Runtime::Current().Provide(this);
+    if (HasRuntime()) Systems::Provide(this);
     (void)g_clickRegistered;
 }
 
@@ -116,11 +118,11 @@ UISystem::~UISystem() {
     if (modalHeld_) {
         if (Input* in = Input::Current()) in->PopModal(this);
     }
-    if (Runtime::Exists()) Runtime::Current().Withdraw(this);
+    if (HasRuntime()) Systems::Withdraw(this);
 }
 
 UISystem* UISystem::Current() {
-    return Runtime::Exists() ? Runtime::Current().Find<UISystem>() : nullptr;
+    return HasRuntime() ? Systems::Find<UISystem>() : nullptr;
 }
 
 void UISystem::SyncOverlay() {

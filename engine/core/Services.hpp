@@ -1,0 +1,93 @@
+#pragma once
+// The state of the engine's services (the settings, the trace, the panel manager, the random
+// generator, the stand-in ad network...) and of the game's single instances: one of each type,
+// made on first use and held by the runtime, destroyed with it, after its systems, newest first.
+// Nothing of it outlives the runtime, so the next one starts clean.
+//
+//     Settings& settings = engine::Services::Get<SettingsState>();   // made if need be
+//     if (auto* told = engine::Services::Find<Told>()) ...            // null if not made yet
+#include <array>
+#include <atomic>
+#include <cstddef>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "engine/core/HasRuntime.hpp"
+#include "engine/core/KindId.hpp"
+
+namespace engine {
+
+// One runtime's services. Safe from any thread: a made one is read without a lock, and making one
+// is serialised, so two threads asking at once get the same one, made once.
+class ServiceTable {
+public:
+    ServiceTable() = default;
+    ~ServiceTable();
+    ServiceTable(const ServiceTable&) = delete;
+    ServiceTable& operator=(const ServiceTable&) = delete;
+
+    template <class T>
+    T& Get() {
+        const std::size_t id = detail::kKindId<T>;
+        if (id < kMaxKinds) [[likely]] {
+            if (AnyService* made = slots_[id].load(std::memory_order_acquire)) [[likely]]
+                return static_cast<Box<T>*>(made)->value;
+        }
+        return static_cast<Box<T>&>(Make(id, &New<T>)).value;
+    }
+    template <class T>
+    T* Find() const {
+        const std::size_t id = detail::kKindId<T>;
+        AnyService* made = id < kMaxKinds ? slots_[id].load(std::memory_order_acquire) : nullptr;
+        return made ? &static_cast<Box<T>*>(made)->value : nullptr;
+    }
+
+    // Destroys every service, newest first; one asked for while another goes is made again and
+    // goes in turn.
+    void Clear();
+
+private:
+    struct AnyService {
+        virtual ~AnyService() = default;
+    };
+    template <class T>
+    struct Box final : AnyService {
+        T value{};
+    };
+    template <class T>
+    static std::unique_ptr<AnyService> New() {
+        return std::make_unique<Box<T>>();
+    }
+    // Makes the service of kind `id` under the lock unless another thread has just made it. A
+    // service's constructor may ask for others, so the lock is recursive.
+    AnyService& Make(std::size_t id, std::unique_ptr<AnyService> (*make)());
+
+    // Kinds are the engine's and the game's types, a few dozen; the table is fixed so that a read
+    // never meets a table being grown.
+    static constexpr std::size_t kMaxKinds = 256;
+    std::array<std::atomic<AnyService*>, kMaxKinds> slots_{};  // by kind, null where none
+    std::vector<std::unique_ptr<AnyService>> order_;           // in the order made
+    std::recursive_mutex mutex_;
+};
+
+// The current runtime's services.
+struct Services {
+    // Needs a runtime (a missing one is a fault).
+    static ServiceTable& Table();
+    // Null without a runtime.
+    static ServiceTable* FindTable();
+
+    template <class T>
+    static T& Get() {
+        return Table().Get<T>();
+    }
+    // Null for one not made yet, or with no runtime.
+    template <class T>
+    static T* Find() {
+        ServiceTable* table = FindTable();
+        return table ? table->Find<T>() : nullptr;
+    }
+};
+
+}  // namespace engine

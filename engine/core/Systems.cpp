@@ -1,0 +1,15 @@
+#include "engine/core/Systems.hpp"
+
+#include "engine/core/Runtime.hpp"
+
+namespace engine {
+
+SystemTable& Systems::Table() {
+    return Runtime::Current().Systems();
+}
+
+void Systems::Remove(System* system) {
+    Runtime::Current().RemoveSystem(system);
+}
+
+}  // namespace engine
