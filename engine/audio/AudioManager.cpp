@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <cstring>
 #include <mutex>
-#include <nlohmann/json.hpp>
 #include <vector>
 
 #include "engine/audio/Mixer.hpp"
@@ -169,9 +168,11 @@ bool AudioManager::IsMusic(const std::string& name) {
 void AudioManager::Play(const std::string& name, float volume, float pitch) {
     if (!std::isfinite(pitch) || pitch <= 0.0f) pitch = 1.0f;
     if (Trace::Active()) {
-        nlohmann::json fields = {{"name", name}};
-        if (pitch != 1.0f) fields["pitch"] = std::round(static_cast<double>(pitch) * 1000.0) / 1000.0;
-        Trace::Emit("sound", std::move(fields));
+        if (pitch != 1.0f)
+            Trace::Emit("sound", {{"name", name},
+                                  {"pitch", std::round(static_cast<double>(pitch) * 1000.0) / 1000.0}});
+        else
+            Trace::Emit("sound", {{"name", name}});
     }
     if (!bank_.Has(name)) return;
     ++playCounts_[name];

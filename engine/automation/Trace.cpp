@@ -5,6 +5,8 @@
 #include <cstring>
 #include <iostream>
 #include <map>
+#include <nlohmann/json.hpp>
+#include <variant>
 
 namespace engine {
 
@@ -89,19 +91,42 @@ void Trace::SetClock(long long frame, double seconds) {
     s.seconds = seconds;
 }
 
-void Trace::Emit(std::string_view event, nlohmann::json fields) {
+namespace {
+
+nlohmann::json StampedLine(long long frame, double seconds, std::string_view event) {
+    nlohmann::json line = nlohmann::json::object();
+    line["frame"] = frame;
+    // Rounded to the microsecond so that traces compare byte for byte and read easily.
+    line["t"] = static_cast<double>(static_cast<long long>(seconds * 1e6 + 0.5)) / 1e6;
+    line["event"] = std::string(event);
+    return line;
+}
+
+}  // namespace
+
+void Trace::Emit(std::string_view event, std::initializer_list<TraceField> fields) {
     State* found = Find();
     // No file and no listener: building the line would only allocate.
     if (!found || !(found->file || found->toStdout || !found->listeners.empty())) return;
-    State& s = *found;
-    nlohmann::json line = nlohmann::json::object();
-    line["frame"] = s.frame;
-    // Rounded to the microsecond so that traces compare byte for byte and read easily.
-    line["t"] = static_cast<double>(static_cast<long long>(s.seconds * 1e6 + 0.5)) / 1e6;
-    line["event"] = std::string(event);
-    if (fields.is_object()) {
-        for (auto& [key, value] : fields.items()) line[key] = value;
+    nlohmann::json line = StampedLine(found->frame, found->seconds, event);
+    for (const TraceField& field : fields) {
+        nlohmann::json& slot = line[std::string(field.key)];
+        std::visit([&slot](const auto& v) { slot = v; }, field.value);
     }
+    Deliver(*found, line);
+}
+
+void Trace::EmitJson(std::string_view event, const nlohmann::json& fields) {
+    State* found = Find();
+    if (!found || !(found->file || found->toStdout || !found->listeners.empty())) return;
+    nlohmann::json line = StampedLine(found->frame, found->seconds, event);
+    if (fields.is_object()) {
+        for (const auto& [key, value] : fields.items()) line[key] = value;
+    }
+    Deliver(*found, line);
+}
+
+void Trace::Deliver(State& s, const nlohmann::json& line) {
     if (s.file || s.toStdout) {
         const std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
         if (s.file && s.writeError == 0) {
@@ -132,26 +157,6 @@ int Trace::AddListener(Listener listener) {
 
 void Trace::RemoveListener(int id) {
     if (State* s = Find()) s->listeners.erase(id);
-}
-
-TraceRecorder::TraceRecorder() {
-    id_ = Trace::AddListener([this](const nlohmann::json& line) { lines_.push_back(line); });
-}
-
-TraceRecorder::~TraceRecorder() {
-    Trace::RemoveListener(id_);
-}
-
-std::vector<nlohmann::json> TraceRecorder::Events(std::string_view event) const {
-    std::vector<nlohmann::json> out;
-    for (const auto& line : lines_) {
-        if (line.value("event", "") == event) out.push_back(line);
-    }
-    return out;
-}
-
-int TraceRecorder::Count(std::string_view event) const {
-    return static_cast<int>(Events(event).size());
 }
 
 }  // namespace engine

@@ -17,8 +17,10 @@ void Emit(const std::string& name, long long value) {
 }
 
 void Emit(const std::string& name, const std::optional<std::string>& value) {
-    Trace::Emit("value",
-                {{"name", name}, {"value", value ? nlohmann::json(*value) : nlohmann::json(nullptr)}});
+    if (value)
+        Trace::Emit("value", {{"name", name}, {"value", *value}});
+    else
+        Trace::Emit("value", {{"name", name}, {"value", nullptr}});
 }
 
 }  // namespace engine::ValueTrace

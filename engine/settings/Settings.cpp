@@ -263,7 +263,7 @@ void Settings::Set(const std::string& key, Value value) {
     }
     values_[key] = std::move(value);
     Save();
-    Trace::Emit("settings_write", {{"key", key}, {"value", std::move(traced)}});
+    Trace::EmitJson("settings_write", json{{"key", key}, {"value", std::move(traced)}});
 }
 
 void Settings::DeleteKey(const std::string& key) {

@@ -16,7 +16,8 @@ Text::Text() {
 }
 
 Text::~Text() {
-    Release();
+    Release(built_);
+    Release(prepared_);
 }
 
 void Text::SetText(std::string text) {
@@ -47,44 +48,62 @@ std::vector<TextLine> Text::Lines() const {
     return lines;
 }
 
-void Text::Release() {
-    if (UiPainter* p = UiPainter::Find(painterSerial_)) {
-        for (auto& row : rows_) {
+void Text::Prepare(std::string next) {
+    if (next == preparedText_) return;
+    preparedText_ = std::move(next);
+    Release(prepared_);
+}
+
+void Text::Release(Built& built) {
+    if (UiPainter* p = UiPainter::Find(built.painterSerial)) {
+        for (auto& row : built.rows) {
             for (auto& piece : row.pieces) {
                 if (piece.texture) p->DestroyTexture(piece.texture);
             }
         }
     }
-    rows_.clear();
-    builtLines_.clear();
-    builtScaleKey_ = -1;
+    built.rows.clear();
+    built.lines.clear();
+    built.scaleKey = -1;
 }
 
 void Text::OnDestroy() {
-    Release();
+    Release(built_);
+    Release(prepared_);
 }
 
-bool Text::UpToDate(int scaleKey) const {
-    return builtScaleKey_ == scaleKey && builtText_ == text_ && builtFontSize_ == fontSize &&
-           builtBold_ == bold;
+bool Text::UpToDate(const Built& built, int scaleKey) const {
+    return built.scaleKey == scaleKey && built.text == text_ && built.fontSize == fontSize &&
+           built.bold == bold;
+}
+
+bool Text::Serves(const Built& built, const UiPainter* painter) {
+    return painter ? (!built.measuredOnly && built.painterSerial == painter->Serial()) : true;
 }
 
 void Text::NoteInputs() {
-    builtText_ = text_;
-    builtFontSize_ = fontSize;
-    builtBold_ = bold;
+    built_.text = text_;
+    built_.fontSize = fontSize;
+    built_.bold = bold;
 }
 
 void Text::Rebuild(UiPainter* painter, int scaleKey) {
-    const bool samePainter = painter ? (!measuredOnly_ && painterSerial_ == painter->Serial()) : true;
-    if (samePainter && UpToDate(scaleKey)) return;
+    const bool samePainter = Serves(built_, painter);
+    if (samePainter && UpToDate(built_, scaleKey)) return;
+    // The text prepared for this change: shown as it was built, nothing laid out again.
+    if (!preparedText_.empty() && Serves(prepared_, painter) && UpToDate(prepared_, scaleKey)) {
+        std::swap(built_, prepared_);
+        Release(prepared_);
+        preparedText_.clear();
+        return;
+    }
     std::vector<TextLine> lines = Lines();
-    const bool sameText = lines == builtLines_ && scaleKey == builtScaleKey_;
+    const bool sameText = lines == built_.lines && scaleKey == built_.scaleKey;
     if (sameText && samePainter) {
         NoteInputs();
         return;
     }
-    Release();
+    Release(built_);
     const float k = static_cast<float>(scaleKey) / 1000.0f;
     for (const TextLine& line : lines) {
         Row row;
@@ -113,20 +132,32 @@ void Text::Rebuild(UiPainter* painter, int scaleKey) {
             row.width += piece.width;
             row.pieces.push_back(piece);
         }
-        rows_.push_back(std::move(row));
+        built_.rows.push_back(std::move(row));
     }
-    builtLines_ = std::move(lines);
+    built_.lines = std::move(lines);
     NoteInputs();
-    builtScaleKey_ = scaleKey;
-    painterSerial_ = painter ? painter->Serial() : 0;
-    measuredOnly_ = painter == nullptr;
+    built_.scaleKey = scaleKey;
+    built_.painterSerial = painter ? painter->Serial() : 0;
+    built_.measuredOnly = painter == nullptr;
+}
+
+void Text::BuildPrepared(UiPainter* painter, int scaleKey) {
+    if (preparedText_.empty() || preparedText_ == text_) return;
+    // The other slot laid out as if its text were shown, then both put back.
+    std::swap(text_, preparedText_);
+    std::swap(built_, prepared_);
+    const bool ready = Serves(built_, painter) && UpToDate(built_, scaleKey);
+    if (!ready) Rebuild(painter, scaleKey);
+    std::swap(built_, prepared_);
+    std::swap(text_, preparedText_);
 }
 
 Vec2 Text::MeasurePixels() {
     const int key = static_cast<int>(std::lround(Canvas::ScaleFactor() * 1000.0f));
-    if (!UpToDate(key)) Rebuild(nullptr, key);
+    if (!UpToDate(built_, key)) Rebuild(nullptr, key);
+    BuildPrepared(nullptr, key);
     float w = 0, h = 0;
-    for (const Row& row : rows_) {
+    for (const Row& row : built_.rows) {
         w = std::max(w, static_cast<float>(row.width));
         h += static_cast<float>(row.height);
     }
@@ -134,15 +165,16 @@ Vec2 Text::MeasurePixels() {
 }
 
 void Text::Paint(UiPainter& painter, const UiRect& r, float alpha) {
-    if (text_.empty()) return;
     const int key = static_cast<int>(std::lround(Canvas::ScaleFactor() * 1000.0f));
-    Rebuild(&painter, key);
+    if (!text_.empty()) Rebuild(&painter, key);
+    BuildPrepared(&painter, key);
+    if (text_.empty()) return;
     float total = 0;
-    for (const Row& row : rows_) total += static_cast<float>(row.height);
+    for (const Row& row : built_.rows) total += static_cast<float>(row.height);
     float y = r.y;
     if (valign == VAlign::Middle) y = r.y + (r.h - total) * 0.5f;
     if (valign == VAlign::Bottom) y = r.y + r.h - total;
-    for (const Row& row : rows_) {
+    for (const Row& row : built_.rows) {
         float x = r.x;
         if (align == Align::Center) x = r.x + (r.w - static_cast<float>(row.width)) * 0.5f;
         if (align == Align::Right) x = r.x + r.w - static_cast<float>(row.width);

@@ -30,6 +30,12 @@ public:
     float Opacity() const { return color.a; }
     void SetOpacity(float a);
 
+    // Builds `next` beside what the label shows (measured at the next measure, its textures made at
+    // the next paint), so that a later SetText(next) finds it ready and costs neither glyph work nor
+    // allocations in that frame. An empty `next` lets a prepared text go.
+    void Prepare(std::string next);
+    const std::string& Prepared() const { return preparedText_; }
+
     // The lines as styled runs (a rich-text label reads its tags here).
     virtual std::vector<TextLine> Lines() const;
     // Size of the laid-out text in pixels at the current scale (0x0 without a font).
@@ -51,22 +57,32 @@ private:
         std::vector<Piece> pieces;
         int width = 0, height = 0, ascent = 0;
     };
+    // What one text was laid out into, and from what.
+    struct Built {
+        std::vector<Row> rows;
+        std::vector<TextLine> lines;
+        // What `lines` came from: checking these spares building the lines again on every paint.
+        std::string text;
+        float fontSize = 0;
+        bool bold = false;
+        int scaleKey = -1;
+        std::uint64_t painterSerial = 0;
+        bool measuredOnly = false;
+    };
     void Rebuild(UiPainter* painter, int scaleKey);
-    void Release();
-    // Built from the current text, size and weight at this scale: Lines() would give builtLines_.
-    bool UpToDate(int scaleKey) const;
+    // Builds the prepared text into prepared_ (the same work as Rebuild, on the other slot).
+    void BuildPrepared(UiPainter* painter, int scaleKey);
+    static void Release(Built& built);
+    // Built from the current text, size and weight at this scale: Lines() would give built.lines.
+    bool UpToDate(const Built& built, int scaleKey) const;
+    // `built` serves this painter (null: a measure, which any build serves).
+    static bool Serves(const Built& built, const UiPainter* painter);
     void NoteInputs();
 
     std::string text_;
-    std::vector<Row> rows_;
-    std::vector<TextLine> builtLines_;
-    // What builtLines_ came from: checking these spares building the lines again on every paint.
-    std::string builtText_;
-    float builtFontSize_ = 0;
-    bool builtBold_ = false;
-    int builtScaleKey_ = -1;
-    std::uint64_t painterSerial_ = 0;
-    bool measuredOnly_ = false;
+    Built built_;
+    std::string preparedText_;
+    Built prepared_;
     int texturesMade_ = 0;
 };
 

@@ -10,7 +10,7 @@
 
 #include "ChildRun.hpp"
 #include "autoplay/HeadlessGame.hpp"
-#include "engine/automation/Trace.hpp"
+#include "engine/automation/TraceRecorder.hpp"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "core/Singleton.hpp"
 #include "core/SingletonMono.hpp"
-#include "engine/automation/Trace.hpp"
+#include "engine/automation/TraceRecorder.hpp"
 #include "engine/core/Runtime.hpp"
 // The real scene loader: a second class of that name in this binary would break the one-definition rule.
 #include "scenes/SceneController.hpp"

@@ -10,7 +10,7 @@
 #include "content/Tuning.hpp"
 #include "content/templates/StageTemplates.hpp"
 #include "core/GameDocument.hpp"
-#include "engine/automation/Trace.hpp"
+#include "engine/automation/TraceRecorder.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/physics/CircleCollider2D.hpp"

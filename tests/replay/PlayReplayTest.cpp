@@ -12,7 +12,7 @@
 #include "autoplay/HeadlessGame.hpp"
 #include "core/GameDocument.hpp"
 #include "engine/automation/ReplayRecorder.hpp"
-#include "engine/automation/Trace.hpp"
+#include "engine/automation/TraceRecorder.hpp"
 #include "engine/core/Runtime.hpp"
 #include "replay/ReplayGame.hpp"
 

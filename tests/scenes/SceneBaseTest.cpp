@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/AudioManager.hpp"
-#include "engine/automation/Trace.hpp"
+#include "engine/automation/TraceRecorder.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/settings/Settings.hpp"
 #include "scenes/SceneBase.hpp"

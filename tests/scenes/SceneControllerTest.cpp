@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/GameDocument.hpp"
-#include "engine/automation/Trace.hpp"
+#include "engine/automation/TraceRecorder.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/settings/Settings.hpp"
 #include "engine/ui/Slider.hpp"

@@ -6,7 +6,7 @@
 
 #include "core/DataManager.hpp"
 #include "core/GameDocument.hpp"
-#include "engine/automation/Trace.hpp"
+#include "engine/automation/TraceRecorder.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/settings/Settings.hpp"
 #include "engine/social/GameServicesPlatform.hpp"

@@ -10,7 +10,7 @@
 #include "engine/ads/AdNetwork.hpp"
 #include "engine/ads/AdOverlay.hpp"
 #include "engine/ads/RewardBasedVideoAd.hpp"
-#include "engine/automation/Trace.hpp"
+#include "engine/automation/TraceRecorder.hpp"
 #include "engine/core/Runtime.hpp"
 #include "services/RewardAds.hpp"
 

@@ -7,7 +7,7 @@
 
 #include "core/GameDocument.hpp"
 #include "engine/ads/AdNetwork.hpp"
-#include "engine/automation/Trace.hpp"
+#include "engine/automation/TraceRecorder.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/input/TouchGestures.hpp"
 #include "engine/settings/Settings.hpp"

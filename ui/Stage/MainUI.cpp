@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <string>
+#include <utility>
 
 #include "core/DataManager.hpp"
 #include "core/GameDocument.hpp"
@@ -84,14 +86,17 @@ void MainUI::Show(long long count) {
 void MainUI::ShowBest(long long count) {
     engine::Text* label = bestLabel.Get();
     if (!label) return;
+    // A first run has no best to show, nor to pass.
+    std::string best = _best > 0 ? "BEST " + CountText(std::max(_best, count)) : "";
     if (_newBestClock >= 0) {
         label->SetText("NEW BEST!");
         label->color = kNewBestColour;
+        // What the word gives way to is laid out now, in a catch, not in the frame of flight it ends in.
+        label->Prepare(std::move(best));
         return;
     }
     label->color = kBestColour;
-    // A first run has no best to show, nor to pass.
-    label->SetText(_best > 0 ? "BEST " + CountText(std::max(_best, count)) : "");
+    label->SetText(std::move(best));
 }
 
 void MainUI::FitCard() {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/ads/AdNetwork.hpp"
-#include "engine/automation/Trace.hpp"
+#include "engine/automation/TraceRecorder.hpp"
 #include "engine/core/Runtime.hpp"
 
 namespace adtest {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/audio/AudioManager.hpp"
-#include "engine/automation/Trace.hpp"
+#include "engine/automation/TraceRecorder.hpp"
 #include "engine/core/Runtime.hpp"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/automation/ScriptPlayer.hpp"
-#include "engine/automation/Trace.hpp"
+#include "engine/automation/TraceRecorder.hpp"
 #include "engine/core/Runtime.hpp"
 
 using namespace engine;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/automation/Trace.hpp"
+#include "engine/automation/TraceRecorder.hpp"
 #include "engine/core/Runtime.hpp"
 
 using namespace engine;

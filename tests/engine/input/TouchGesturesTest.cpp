@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/automation/Trace.hpp"
+#include "engine/automation/TraceRecorder.hpp"
 #include "engine/core/Check.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/input/Input.hpp"

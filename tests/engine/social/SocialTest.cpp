@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/automation/Trace.hpp"
+#include "engine/automation/TraceRecorder.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/input/TextEntry.hpp"
 #include "engine/settings/Settings.hpp"

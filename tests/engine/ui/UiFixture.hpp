@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/automation/Trace.hpp"
+#include "engine/automation/TraceRecorder.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/render/Screen.hpp"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/automation/ScriptPlayer.hpp"
-#include "engine/automation/Trace.hpp"
+#include "engine/automation/TraceRecorder.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/render/PngImage.hpp"

@@ -12,6 +12,7 @@
 #include "engine/ui/Text.hpp"
 #include "engine/ui/Toggle.hpp"
 #include "engine/ui/UiPainter.hpp"
+#include "tests/support/AllocationCounter.hpp"
 
 namespace {
 
@@ -114,6 +115,51 @@ TEST_F(WidgetsTest, AnUnchangedLabelMakesNoNewTextures) {
     Paint();
     EXPECT_EQ(painter.drawn, drawn);
     EXPECT_EQ(label->TexturesMade(), 4);
+}
+
+// A text prepared ahead is laid out (and painted) beside the shown one, so the change to it costs
+// no glyph work, texture or allocation in its frame, and shows what building it afresh shows.
+TEST_F(WidgetsTest, APreparedTextIsShownWithoutWorkInTheFrameItChangesIn) {
+    Text* label = Add<Text>("Best");
+    Text* fresh = Add<Text>("Fresh");
+    label->SetText("NEW BEST!");
+    fresh->SetText("BEST 46");
+    label->Prepare("BEST 12");
+    label->Prepare("BEST 46");  // a later catch: the earlier preparation goes
+    Paint();
+    const Vec2 word = label->MeasurePixels();
+    EXPECT_EQ(label->TexturesMade(), 2);  // the word, and the last text prepared at the paint
+    EXPECT_EQ(painter.destroyed, 0);
+    label->SetText("BEST 46");  // traced: the fixture's trace allocates, the game's need not
+    {
+        alloctest::CountAllocations count;
+        const Vec2 m = label->MeasurePixels();
+        EXPECT_EQ(count.Count(), 0);
+        EXPECT_EQ(m.x, fresh->MeasurePixels().x);
+        EXPECT_EQ(m.y, fresh->MeasurePixels().y);
+        EXPECT_NE(m.x, word.x);
+    }
+    Paint();
+    EXPECT_EQ(label->TexturesMade(), 2);
+    EXPECT_EQ(painter.destroyed, 1);  // the word's texture
+    EXPECT_EQ(label->Prepared(), "");
+
+    // Prepared at a scale or weight the label no longer has: built again, still right.
+    label->Prepare("BEST 47");
+    label->MeasurePixels();
+    label->bold = true;
+    label->SetText("BEST 47");
+    fresh->bold = true;
+    fresh->SetText("BEST 47");
+    EXPECT_EQ(label->MeasurePixels().x, fresh->MeasurePixels().x);
+    // Measured only, never painted: a paint makes its texture then.
+    const int made = label->TexturesMade();
+    label->Prepare("BEST 48");
+    label->MeasurePixels();
+    label->SetText("BEST 48");
+    Paint();
+    EXPECT_EQ(label->TexturesMade(), made + 1);
+    EXPECT_EQ(painter.drawn > 0, true);
 }
 
 // Each weight is one face whose size is set at each use: going between sizes and weights must give

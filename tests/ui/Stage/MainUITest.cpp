@@ -100,8 +100,11 @@ TEST_F(StageScoreTest, TheBestShowsBelowAndPassingItIsAMomentOfItsOwn) {
     EXPECT_EQ(best->GetText(), "NEW BEST!");
     doc.StageCount = 5;
     EXPECT_EQ(best->GetText(), "NEW BEST!") << "the moment lasts";
+    // What follows the word is laid out at the catch, not in the frame of flight the word ends in.
+    EXPECT_EQ(best->Prepared(), "BEST 5");
     RunFor(MainUI::kNewBestSeconds + engine::Runtime::kFixedDelta);
     EXPECT_EQ(best->GetText(), "BEST 5") << "then the best follows the count";
+    EXPECT_EQ(best->Prepared(), "") << "the prepared text was the one shown";
     doc.StageCount = 6;
     EXPECT_EQ(best->GetText(), "BEST 6") << "once a run";
 
