@@ -2,6 +2,7 @@
 
 #include "core/GameDocument.hpp"
 #include "core/Names.hpp"
+#include "core/SingletonInstance.hpp"
 #include "engine/core/Objects.hpp"
 #include "engine/core/SceneManager.hpp"
 #include "engine/core/SceneObject.hpp"
@@ -45,5 +46,7 @@ void SceneLoadedHandler::OnSceneLoaded(engine::Scene& scene, engine::LoadMode mo
     engine::TouchGestures::Get().SetEnabled(true);
     if (doc.IsTutorial) engine::UIManager::Show(names::panel::kTutorial, names::scene::kStage, false, false);
 }
+
+template class Singleton<SceneLoadedHandler>;
 
 }  // namespace Tarvel

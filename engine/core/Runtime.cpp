@@ -7,6 +7,8 @@
 #include "engine/automation/Trace.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/RuntimeState.hpp"
+#include "engine/core/Services.hpp"
+#include "engine/core/Systems.hpp"
 
 namespace engine {
 
@@ -17,7 +19,11 @@ using Slot = RuntimeState::Slot;
 using Walked = RuntimeState::Walked;
 }  // namespace
 
-Runtime::Runtime() : scenes_(*this), state_(std::make_unique<RuntimeState>()) {
+Runtime::Runtime()
+    : scenes_(*this),
+      systems_(std::make_unique<SystemTable>()),
+      services_(std::make_unique<ServiceTable>()),
+      state_(std::make_unique<RuntimeState>()) {
     // A second runtime would take every system and object from the first: never safe.
     if (!ENGINE_CHECK(!current_, "only one Runtime at a time")) std::abort();
     current_ = this;
@@ -45,7 +51,7 @@ Runtime::~Runtime() {
     state_->memoryHooks_.clear();
     state_->queue_.clear();
     // The services' state after everything that used it.
-    services_.Clear();
+    services_->Clear();
     if (current_ == this) current_ = nullptr;
 }
 

@@ -25,15 +25,15 @@
 #include "engine/core/Ref.hpp"
 #include "engine/core/SceneManager.hpp"
 #include "engine/core/SceneObject.hpp"
-#include "engine/core/Services.hpp"
 #include "engine/core/System.hpp"
-#include "engine/core/Systems.hpp"
 #include "engine/core/TaskScheduler.hpp"
 #include "engine/core/Template.hpp"
 
 namespace engine {
 
 struct RuntimeState;
+class ServiceTable;
+class SystemTable;
 
 class Runtime {
 public:
@@ -55,8 +55,10 @@ public:
 
     SceneManager& Scenes() { return scenes_; }
     TaskScheduler& Tasks() { return tasks_; }
-    SystemTable& Systems() { return systems_; }
-    ServiceTable& Services() { return services_; }
+    // The systems by kind and the services' state (engine/core/Systems.hpp, Services.hpp): the
+    // services are made on first use and destroyed with this runtime, after its systems, newest first.
+    SystemTable& Systems() { return *systems_; }
+    ServiceTable& Services() { return *services_; }
 
     // Game time: seconds since start, the last frame's delta, the frame number.
     double Time() const { return time_; }
@@ -125,35 +127,6 @@ public:
         T& kept = *system;
         KeepSystem(std::move(system));
         return kept;
-    }
-
-    // The system of each kind (engine/core/Systems.hpp).
-    template <class T>
-    void Provide(T* system) {
-        systems_.Provide(system);
-    }
-    template <class T>
-    void Withdraw(T* system) {
-        systems_.Withdraw(system);
-    }
-    template <class T>
-    T* Find() const {
-        return systems_.Find<T>();
-    }
-    template <class T>
-    T* Get() const {
-        return systems_.Get<T>();
-    }
-
-    // The services' state (engine/core/Services.hpp): made on first use, destroyed with this
-    // runtime after its systems, newest first. FindService is null for one not made yet.
-    template <class T>
-    T& Service() {
-        return services_.Get<T>();
-    }
-    template <class T>
-    T* FindService() const {
-        return services_.Find<T>();
     }
 
     // The live components of a kind that code looks up by kind (cameras, canvases), in the order
@@ -254,7 +227,7 @@ private:
 
     SceneManager scenes_;
     TaskScheduler tasks_;
-    SystemTable systems_;
+    std::unique_ptr<SystemTable> systems_;
     struct AnyInstanceList {
         virtual ~AnyInstanceList() = default;
     };
@@ -263,7 +236,7 @@ private:
         std::vector<T*> items;
     };
     std::vector<std::unique_ptr<AnyInstanceList>> instances_;  // by KindId
-    ServiceTable services_;
+    std::unique_ptr<ServiceTable> services_;
     bool inFrame_ = false;
     // The frame's lists and queues (engine/core/RuntimeState.hpp).
     std::unique_ptr<RuntimeState> state_;

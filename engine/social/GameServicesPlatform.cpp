@@ -10,6 +10,7 @@
 #include "engine/core/Application.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Runtime.hpp"
+#include "engine/core/Services.hpp"
 #include "engine/platform/Platform.hpp"
 #include "engine/render/Renderer.hpp"
 #include "engine/settings/Settings.hpp"
