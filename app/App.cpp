@@ -11,7 +11,6 @@
 #include "content/GameScenes.hpp"
 #include "core/Names.hpp"
 #include "engine/EngineSystems.hpp"
-#include "engine/ads/AdCommands.hpp"
 #include "engine/ads/AdNetwork.hpp"
 #include "engine/audio/AudioManager.hpp"
 #include "engine/automation/ReplayRecorder.hpp"
@@ -20,12 +19,10 @@
 #include "engine/automation/Trace.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/core/Runtime.hpp"
-#include "engine/input/InputCommands.hpp"
-#include "engine/render/RenderCommands.hpp"
 #include "engine/render/Renderer.hpp"
 #include "engine/settings/Settings.hpp"
 #include "engine/social/GameServicesPlatform.hpp"
-#include "engine/social/HttpTransport.hpp"
+#include "engine/social/OnlineClient.hpp"
 #include "engine/ui/Fonts.hpp"
 
 namespace app {
@@ -45,10 +42,6 @@ App::App(engine::CommandLine options) : _options(std::move(options)) {}
 App::~App() = default;
 
 std::optional<int> App::Start() {
-    engine::RegisterInputCommands();
-    engine::RegisterRenderCommands();
-    engine::RegisterAdCommands();
-
     _session = std::make_unique<Session>();
     engine::Runtime& rt = _session->rt;
     // The generator belongs to the runtime; a new one is seeded from the clock.
@@ -155,7 +148,8 @@ bool App::Frame() {
         const auto now = std::chrono::steady_clock::now();
         dt = std::chrono::duration<double>(now - _session->last).count();
         _session->last = now;
-    } else if (engine::HttpTransport::InFlight() > 0) {
+    } else if (const engine::OnlineClient* client = engine::GameServicesPlatform::Instance().Client();
+               client && client->InFlight() > 0) {
         // A server's answer takes real time: while one is awaited, headless frames keep a device's pace.
         std::this_thread::sleep_until(_session->last + std::chrono::microseconds(16667));
         _session->last = std::chrono::steady_clock::now();

@@ -24,6 +24,9 @@ add_custom_target(upswing_packaging ALL DEPENDS ${gen}/upswing.6.gz ${gen}/chang
 
 # Debian keeps games in games/ (/usr/games, /usr/local/games), both on its PATH.
 install(TARGETS upswing RUNTIME DESTINATION games)
+# The HTTP client's module, where the game looks for it from /usr/games: a game's private library.
+install(TARGETS upswing_http LIBRARY DESTINATION lib/games/upswing
+  PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 install(FILES ${pkg}/upswing.desktop DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/applications
   RENAME ${UPSWING_APP_ID}.desktop)
 install(FILES ${gen}/${UPSWING_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/metainfo)

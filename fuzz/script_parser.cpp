@@ -5,12 +5,9 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/ads/AdCommands.hpp"
 #include "engine/automation/ScriptPlayer.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/input/Input.hpp"
-#include "engine/input/InputCommands.hpp"
-#include "engine/render/RenderCommands.hpp"
 #include "engine/ui/UISystem.hpp"
 #include "fuzz/FuzzCheck.hpp"
 
@@ -21,9 +18,6 @@ constexpr int kMaxFrames = 40;
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    engine::RegisterInputCommands();
-    engine::RegisterRenderCommands();
-    engine::RegisterAdCommands();
     return 0;
 }
 

@@ -1,8 +1,11 @@
 #pragma once
 // Script commands of the ads client: `ad-fill on|off`.
+#include <span>
+
+#include "engine/automation/ScriptPlayer.hpp"
+
 namespace engine {
 
-// Registers the commands with ScriptPlayer; call once at start-up (repeating is harmless).
-void RegisterAdCommands();
+std::span<const ScriptPlayer::Command> AdCommands();
 
 }  // namespace engine

@@ -115,21 +115,17 @@ AudioManager::AudioManager(bool openDevice) {
     // Every name counted from the start: a sound's first play in a frame of play allocates nothing.
     for (const std::string& name : bank_.Names()) playCounts_.emplace(name, 0);
     if (!openDevice) return;
-    if (platform::HasThreads() || !HasRuntime()) {
+    if (!HasRuntime()) {
         OpenDevice();
-        // Sounds are made on first play; making them all now, on a thread beside the start-up, keeps
-        // that off the first frames of play (a play that comes first waits for its own sound only).
-        if (device_ && platform::HasThreads()) {
-            synthesis_ = std::thread([this] {
-                for (const std::string& name : bank_.Names()) bank_.Samples(name);
-            });
-        }
+        StartSynthesis();
         return;
     }
-    // Without threads (a browser tab) the device is opened in the second frame, once the first has
-    // been shown: opening it (the page's audio context) takes a good part of the start-up, and
-    // nothing can be heard before the player's first touch anyway. Then the sounds are made one a
-    // frame, so no single frame holds the page up for all of them.
+    // The device is opened in the second frame, once the first has been shown: opening it (a sound
+    // server's connection, the page's audio context) is a good part of the start-up, and nothing
+    // can be heard before the player's first touch anyway. Then the sounds are made, all of them
+    // ahead of their first play: on a thread of their own where there are threads (a play that
+    // comes first waits for its own sound only), else one a frame, so no single frame holds the
+    // page up for all of them.
     std::shared_ptr<bool> alive = alive_;
     auto names = std::make_shared<std::vector<std::string>>(bank_.Names());
     Application::AddFrameJob([this, alive, names, shown = false, next = std::size_t{0}]() mutable {
@@ -140,11 +136,21 @@ AudioManager::AudioManager(bool openDevice) {
         }
         if (!device_) {
             OpenDevice();
-            return device_ != nullptr;  // no device: no sounds to make
+            if (!device_) return false;  // no device: no sounds to make
+            if (!platform::HasThreads()) return true;
+            StartSynthesis();
+            return false;
         }
         if (next >= names->size()) return false;
         bank_.Samples((*names)[next++]);
         return next < names->size();
+    });
+}
+
+void AudioManager::StartSynthesis() {
+    if (!device_ || !platform::HasThreads() || synthesis_.joinable()) return;
+    synthesis_ = std::thread([this] {
+        for (const std::string& name : bank_.Names()) bank_.Samples(name);
     });
 }
 

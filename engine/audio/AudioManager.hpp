@@ -14,8 +14,9 @@ class AudioManager {
 public:
     // The manager, or null while none exists (the game skips its sound settings then).
     static AudioManager* Instance();
-    // Replaces any existing manager. With `openDevice` it opens the audio device; when that fails
-    // (or without it) the manager still exists, traces every play and stays silent.
+    // Replaces any existing manager. With `openDevice` it opens the audio device in the second frame,
+    // once the first has been shown; when that fails (or without it) the manager still exists,
+    // traces every play and stays silent.
     static void Create(bool openDevice);
     // Closes the device and releases the sounds; safe when none exists.
     static void Destroy();
@@ -58,13 +59,15 @@ private:
 
     explicit AudioManager(bool openDevice);
     void OpenDevice();
+    // Makes every sound of the bank on a thread of its own (with a device, where there are threads).
+    void StartSynthesis();
     void ApplyVolumes();
 
     SoundBank bank_;
     std::unique_ptr<Device> device_;
-    std::thread synthesis_;  // makes the bank's sounds while the game starts up (with a device only)
-    // False once the manager is gone: the frame job that makes the sounds where there are no
-    // threads then ends.
+    std::thread synthesis_;  // makes the bank's sounds once the device is open
+    // False once the manager is gone: the frame job that opens the device (and, where there are no
+    // threads, makes the sounds) then ends.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     std::map<std::string, int> playCounts_;
     bool muted_ = false;

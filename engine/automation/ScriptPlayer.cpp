@@ -10,26 +10,20 @@
 #include <sstream>
 #include <system_error>
 
+#include "engine/ads/AdCommands.hpp"
 #include "engine/automation/Trace.hpp"
 #include "engine/core/Application.hpp"
 #include "engine/core/GameTime.hpp"
 #include "engine/core/HasRuntime.hpp"
 #include "engine/core/Services.hpp"
+#include "engine/input/InputCommands.hpp"
 #include "engine/input/TextEntry.hpp"
+#include "engine/render/RenderCommands.hpp"
+#include "engine/ui/UiCommands.hpp"
 
 namespace engine {
 
 namespace {
-
-struct Command {
-    ScriptPlayer::Validator validate;
-    ScriptPlayer::Handler run;
-};
-
-std::map<std::string, Command>& Registry() {
-    static std::map<std::string, Command> registry;
-    return registry;
-}
 
 // The script playing in the current runtime.
 struct RunningScript {
@@ -111,15 +105,6 @@ std::optional<UntilSpec> ParseUntil(const std::vector<std::string>& args, std::s
 
 }  // namespace
 
-void ScriptPlayer::RegisterCommand(const std::string& name, Validator validate, Handler run) {
-    Registry()[name] = Command{std::move(validate), std::move(run)};
-}
-
-bool ScriptPlayer::HasCommand(const std::string& name) {
-    RegisterBuiltins();
-    return Registry().count(name) > 0;
-}
-
 std::string ScriptPlayer::ExpectCount(const std::vector<std::string>& args, size_t min, size_t max) {
     const size_t n = args.size() - 1;
     if (n >= min && n <= max) return {};
@@ -151,142 +136,176 @@ std::string ScriptPlayer::ExpectCoordinate(const std::string& s) {
     return {};
 }
 
-void ScriptPlayer::RegisterBuiltins() {
-    // The table says whether they are in already: "wait" is the first of them.
-    if (Registry().count("wait") > 0) return;
-    RegisterCommand(
-        "wait",
-        [](const auto& a) {
-            auto e = ExpectCount(a, 1, 1);
-            return e.empty() ? ExpectNumber(a[1], true) : e;
-        },
-        [](const auto& a) -> Blocker {
-            double s = 0;
-            ToDouble(a[1], s);
-            const double end = Time::Now() + s;
-            return [end] { return Time::Now() + 1e-7 >= end; };
-        });
-    RegisterCommand(
-        "frames",
-        [](const auto& a) {
-            auto e = ExpectCount(a, 1, 1);
-            long long n = 0;
-            if (e.empty()) {
-                auto [p, ec] = std::from_chars(a[1].data(), a[1].data() + a[1].size(), n);
-                if (ec != std::errc() || p != a[1].data() + a[1].size() || n < 0)
-                    e = Quote(a[1]) + " is not a frame count";
-            }
-            return e;
-        },
-        [](const auto& a) -> Blocker {
-            const long long now = Time::Frame();
-            const long long n = std::stoll(a[1]);
-            constexpr long long kNever = std::numeric_limits<long long>::max();
-            const long long end = n > kNever - now ? kNever : now + n;
-            return [end] { return Time::Frame() >= end; };
-        });
-    RegisterCommand(
-        "until",
-        [](const auto& a) {
-            std::string err;
-            return ParseUntil(a, &err) ? std::string() : err;
-        },
-        [](const auto& a) -> Blocker {
-            std::string err;
-            UntilSpec spec = *ParseUntil(a, &err);
-            auto seen = std::make_shared<bool>(false);
-            const int id = Trace::AddListener([spec, seen](const nlohmann::json& line) {
-                if (line.value("event", "") != spec.event) return;
-                for (auto& [k, v] : spec.fields) {
-                    if (!line.contains(k) || !FieldMatches(line[k], v)) return;
-                }
-                *seen = true;
-            });
-            auto listener = std::make_shared<ListenerGuard>(id);
-            // The wait's own clock: game time while it runs, and one fixed step for every frame in
-            // which it stands still (a full-screen ad, an unfocused window), so a wait ends even
-            // when game time never moves again. At 60 frames a second that is wall time.
-            struct Clock {
-                double last;
-                double elapsed = 0.0;
-                bool started = false;  // the frame the wait began in adds nothing
-            };
-            auto clock = std::make_shared<Clock>(Clock{Time::Now()});
-            const double within = spec.within;
-            const std::string what = "until " + spec.event;
-            return [seen, listener, clock, within, what]() {
-                if (*seen) {
-                    listener->Remove();
-                    return true;
-                }
-                if (Time::Now() > clock->last) {
-                    clock->elapsed += Time::Now() - clock->last;
-                } else if (Time::Paused() && clock->started) {
-                    clock->elapsed += Time::kFixedDelta;
-                }
-                clock->started = true;
-                clock->last = Time::Now();
-                if (clock->elapsed > within + 1e-7) {
-                    listener->Remove();
-                    if (ScriptPlayer* running = ScriptPlayer::Running()) {
-                        running->Fail(what + ": not seen in time");
-                        // Out of time is its own outcome, not a bad script.
-                    }
-                    return true;
-                }
-                return false;
-            };
-        });
-    RegisterCommand(
-        "quit", [](const auto& a) { return ExpectCount(a, 0, 0); },
-        [](const auto&) -> Blocker {
-            Application::Quit();
-            return nullptr;
-        });
-    RegisterCommand(
-        "type",
-        [](const auto& a) {
-            if (a.size() < 2) return std::string("type takes the text to type");
-            return std::string();
-        },
-        [](const auto& a) -> Blocker {
-            // Into the field that is open (a name at sign-in), the words joined by single spaces.
-            std::string text;
-            for (std::size_t i = 1; i < a.size(); ++i) text += (i > 1 ? " " : "") + a[i];
-            TextEntry::Current().Type(text);
-            return nullptr;
-        });
-    RegisterCommand(
-        "erase",
-        [](const auto& a) {
-            auto e = ExpectCount(a, 0, 1);
-            if (e.empty() && a.size() > 1 && a[1].find_first_not_of("0123456789") != std::string::npos)
-                e = "erase takes a count of characters";
-            return e;
-        },
-        [](const auto& a) -> Blocker {
-            // The last character typed, or N of them.
-            int n = 1;
-            if (a.size() > 1) n = std::max(0, std::atoi(a[1].c_str()));
-            for (int i = 0; i < n; ++i) TextEntry::Current().Erase();
-            return nullptr;
-        });
-    RegisterCommand(
-        "network",
-        [](const auto& a) {
-            auto e = ExpectCount(a, 1, 1);
-            if (e.empty() && a[1] != "on" && a[1] != "off") e = "network takes on or off";
-            return e;
-        },
-        [](const auto& a) -> Blocker {
-            Application::SetNetworkReachable(a[1] == "on");
-            return nullptr;
-        });
+namespace {
+
+std::span<const ScriptPlayer::Command> BuiltinCommands() {
+    static constexpr ScriptPlayer::Command kCommands[] = {
+        {"wait",
+         [](const auto& a) {
+             auto e = ScriptPlayer::ExpectCount(a, 1, 1);
+             return e.empty() ? ScriptPlayer::ExpectNumber(a[1], true) : e;
+         },
+         [](const auto& a) -> ScriptPlayer::Blocker {
+             double s = 0;
+             ToDouble(a[1], s);
+             const double end = Time::Now() + s;
+             return [end] { return Time::Now() + 1e-7 >= end; };
+         }},
+        {"frames",
+         [](const auto& a) {
+             auto e = ScriptPlayer::ExpectCount(a, 1, 1);
+             long long n = 0;
+             if (e.empty()) {
+                 auto [p, ec] = std::from_chars(a[1].data(), a[1].data() + a[1].size(), n);
+                 if (ec != std::errc() || p != a[1].data() + a[1].size() || n < 0)
+                     e = ScriptPlayer::Quote(a[1]) + " is not a frame count";
+             }
+             return e;
+         },
+         [](const auto& a) -> ScriptPlayer::Blocker {
+             const long long now = Time::Frame();
+             const long long n = std::stoll(a[1]);
+             constexpr long long kNever = std::numeric_limits<long long>::max();
+             const long long end = n > kNever - now ? kNever : now + n;
+             return [end] { return Time::Frame() >= end; };
+         }},
+        {"until",
+         [](const auto& a) {
+             std::string err;
+             return ParseUntil(a, &err) ? std::string() : err;
+         },
+         [](const auto& a) -> ScriptPlayer::Blocker {
+             std::string err;
+             UntilSpec spec = *ParseUntil(a, &err);
+             auto seen = std::make_shared<bool>(false);
+             const int id = Trace::AddListener([spec, seen](const nlohmann::json& line) {
+                 if (line.value("event", "") != spec.event) return;
+                 for (auto& [k, v] : spec.fields) {
+                     if (!line.contains(k) || !FieldMatches(line[k], v)) return;
+                 }
+                 *seen = true;
+             });
+             auto listener = std::make_shared<ListenerGuard>(id);
+             // The wait's own clock: game time while it runs, and one fixed step for every frame in
+             // which it stands still (a full-screen ad, an unfocused window), so a wait ends even
+             // when game time never moves again. At 60 frames a second that is wall time.
+             struct Clock {
+                 double last;
+                 double elapsed = 0.0;
+                 bool started = false;  // the frame the wait began in adds nothing
+             };
+             auto clock = std::make_shared<Clock>(Clock{Time::Now()});
+             const double within = spec.within;
+             const std::string what = "until " + spec.event;
+             return [seen, listener, clock, within, what]() {
+                 if (*seen) {
+                     listener->Remove();
+                     return true;
+                 }
+                 if (Time::Now() > clock->last) {
+                     clock->elapsed += Time::Now() - clock->last;
+                 } else if (Time::Paused() && clock->started) {
+                     clock->elapsed += Time::kFixedDelta;
+                 }
+                 clock->started = true;
+                 clock->last = Time::Now();
+                 if (clock->elapsed > within + 1e-7) {
+                     listener->Remove();
+                     if (ScriptPlayer* running = ScriptPlayer::Running()) {
+                         running->Fail(what + ": not seen in time");
+                         // Out of time is its own outcome, not a bad script.
+                     }
+                     return true;
+                 }
+                 return false;
+             };
+         }},
+        {"quit", [](const auto& a) { return ScriptPlayer::ExpectCount(a, 0, 0); },
+         [](const auto&) -> ScriptPlayer::Blocker {
+             Application::Quit();
+             return nullptr;
+         }},
+        {"type",
+         [](const auto& a) {
+             if (a.size() < 2) return std::string("type takes the text to type");
+             return std::string();
+         },
+         [](const auto& a) -> ScriptPlayer::Blocker {
+             // Into the field that is open (a name at sign-in), the words joined by single spaces.
+             std::string text;
+             for (std::size_t i = 1; i < a.size(); ++i) text += (i > 1 ? " " : "") + a[i];
+             TextEntry::Current().Type(text);
+             return nullptr;
+         }},
+        {"erase",
+         [](const auto& a) {
+             auto e = ScriptPlayer::ExpectCount(a, 0, 1);
+             if (e.empty() && a.size() > 1 && a[1].find_first_not_of("0123456789") != std::string::npos)
+                 e = "erase takes a count of characters";
+             return e;
+         },
+         [](const auto& a) -> ScriptPlayer::Blocker {
+             // The last character typed, or N of them.
+             int n = 1;
+             if (a.size() > 1) n = std::max(0, std::atoi(a[1].c_str()));
+             for (int i = 0; i < n; ++i) TextEntry::Current().Erase();
+             return nullptr;
+         }},
+        {"network",
+         [](const auto& a) {
+             auto e = ScriptPlayer::ExpectCount(a, 1, 1);
+             if (e.empty() && a[1] != "on" && a[1] != "off") e = "network takes on or off";
+             return e;
+         },
+         [](const auto& a) -> ScriptPlayer::Blocker {
+             Application::SetNetworkReachable(a[1] == "on");
+             return nullptr;
+         }},
+    };
+    return kCommands;
 }
 
-ScriptPlayer::ScriptPlayer() {
-    RegisterBuiltins();
+// Every subsystem's commands. A name is in one table only (a test checks it).
+constexpr std::span<const ScriptPlayer::Command> (*kTables[])() = {BuiltinCommands, InputCommands,
+                                                                   RenderCommands, AdCommands, UiCommands};
+
+}  // namespace
+
+const ScriptPlayer::Command* ScriptPlayer::FindCommand(std::string_view name) {
+    for (auto table : kTables) {
+        for (const Command& c : table()) {
+            if (name == c.name) return &c;
+        }
+    }
+    return nullptr;
 }
+
+std::vector<const ScriptPlayer::Command*> ScriptPlayer::AllCommands() {
+    std::vector<const Command*> all;
+    for (auto table : kTables) {
+        for (const Command& c : table()) all.push_back(&c);
+    }
+    return all;
+}
+
+void ScriptPlayer::AddCommand(const std::string& name, Validator validate, Handler run) {
+    own_[name] = OwnCommand{std::move(validate), std::move(run)};
+}
+
+bool ScriptPlayer::Lookup(const std::string& name, Validator* validate, Handler* run) const {
+    if (auto it = own_.find(name); it != own_.end()) {
+        if (validate) *validate = it->second.validate;
+        if (run) *run = it->second.run;
+        return true;
+    }
+    const Command* c = FindCommand(name);
+    if (!c) return false;
+    if (validate) *validate = c->validate ? Validator(c->validate) : Validator();
+    if (run) *run = c->run;
+    return true;
+}
+
+ScriptPlayer::ScriptPlayer() = default;
 
 ScriptPlayer::~ScriptPlayer() {
     if (HasRuntime() && Playing() == this) Playing() = nullptr;
@@ -338,13 +357,13 @@ bool ScriptPlayer::LoadText(const std::string& text, const std::string& name, st
         Line line{number, {}};
         for (std::string w; words >> w;) line.args.push_back(w);
         if (line.args.empty()) continue;
-        auto it = Registry().find(line.args[0]);
-        if (it == Registry().end()) {
+        Validator validate;
+        if (!Lookup(line.args[0], &validate, nullptr)) {
             *error = name + ":" + std::to_string(number) + ": unknown command " + Quote(line.args[0]);
             return false;
         }
-        if (it->second.validate) {
-            if (std::string e = it->second.validate(line.args); !e.empty()) {
+        if (validate) {
+            if (std::string e = validate(line.args); !e.empty()) {
                 // A command's own message may quote a whole token; a huge one is cut.
                 if (e.size() > kMaxMessage) e = e.substr(0, kMaxMessage) + "...";
                 *error = name + ":" + std::to_string(number) + ": " + e;
@@ -389,7 +408,9 @@ void ScriptPlayer::BeginFrame() {
             break;
         }
         const Line& line = lines_[next_++];
-        blocker_ = Registry().at(line.args[0]).run(line.args);
+        Handler run;
+        Lookup(line.args[0], nullptr, &run);
+        blocker_ = run(line.args);
     }
 }
 

@@ -1,12 +1,15 @@
 #pragma once
 // Plays a script: one command a line, `#` starts a comment. Commands between two waits run
-// in the same frame, in order, at the start of the frame. Subsystems register their own
-// commands; the whole file is checked when it loads, so a bad line fails before anything runs.
+// in the same frame, in order, at the start of the frame. The engine's commands are constant
+// tables, one for each subsystem that has commands (InputCommands, RenderCommands, AdCommands,
+// UiCommands) beside the player's own; a player may add commands of its own before it loads. The
+// whole file is checked when it loads, so a bad line fails before anything runs.
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/System.hpp"
@@ -24,8 +27,19 @@ public:
     // Runs the command; returns a blocker to wait on, or nullptr when it is done at once.
     using Handler = std::function<Blocker(const std::vector<std::string>& args)>;
 
-    static void RegisterCommand(const std::string& name, Validator validate, Handler run);
-    static bool HasCommand(const std::string& name);
+    // One of a subsystem's commands: plain functions, so that the tables are constants.
+    struct Command {
+        const char* name;
+        std::string (*validate)(const std::vector<std::string>& args);  // null: any arguments
+        Blocker (*run)(const std::vector<std::string>& args);
+    };
+    // The engine's command of that name, or null.
+    static const Command* FindCommand(std::string_view name);
+    // Every engine command, table by table.
+    static std::vector<const Command*> AllCommands();
+    // A command for this player only (a test's, the game's), which may hold state; it is found
+    // before the engine's of the same name. Add it before loading the script.
+    void AddCommand(const std::string& name, Validator validate, Handler run);
     // Validator helpers.
     static std::string ExpectCount(const std::vector<std::string>& args, size_t min, size_t max);
     static std::string ExpectNumber(const std::string& s, bool positive = false);
@@ -59,7 +73,13 @@ private:
         int number;
         std::vector<std::string> args;  // args[0] is the command
     };
-    static void RegisterBuiltins();
+    struct OwnCommand {
+        Validator validate;
+        Handler run;
+    };
+    // What `name` does and how its arguments are checked: the player's own, else the engine's.
+    // False when there is no such command.
+    bool Lookup(const std::string& name, Validator* validate, Handler* run) const;
 
     std::string name_;
     std::vector<Line> lines_;
@@ -68,6 +88,7 @@ private:
     Status status_ = Status::Finished;
     std::string failure_;
     bool loaded_ = false;
+    std::map<std::string, OwnCommand> own_;
 };
 
 }  // namespace engine

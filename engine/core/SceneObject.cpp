@@ -2,11 +2,27 @@
 
 #include "engine/core/Runtime.hpp"
 #include "engine/core/Scene.hpp"
+#include "engine/core/Services.hpp"
 
 namespace engine {
 
 SceneObject::SceneObject(std::string name, Scene* scene)
     : name_(std::move(name)), scene_(scene), transform_(*this) {}
+
+namespace {
+struct TagChangeCount {
+    std::uint64_t n = 0;
+};
+}  // namespace
+
+void SceneObject::SetTag(std::string t) {
+    tag_ = std::move(t);
+    ++Services::Get<TagChangeCount>().n;
+}
+
+std::uint64_t SceneObject::TagChanges() {
+    return Services::Get<TagChangeCount>().n;
+}
 
 SceneObject::~SceneObject() {
     MarkDead();

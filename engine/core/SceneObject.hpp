@@ -22,13 +22,10 @@ public:
     const std::string& Name() const { return name_; }
     void SetName(std::string n) { name_ = std::move(n); }
     const std::string& Tag() const { return tag_; }
-    void SetTag(std::string t) {
-        tag_ = std::move(t);
-        ++tagChanges_;
-    }
-    // Grows with every SetTag on any object, so a reader that cached an answer found by tag (the
-    // main camera) can tell that no tag has changed since.
-    static std::uint64_t TagChanges() { return tagChanges_; }
+    void SetTag(std::string t);
+    // Grows with every SetTag on any object of the current runtime, so a reader that cached an
+    // answer found by tag (the main camera) can tell that no tag has changed since.
+    static std::uint64_t TagChanges();
     bool CompareTag(const std::string& t) const { return tag_ == t; }
 
     bool ActiveSelf() const { return activeSelf_; }
@@ -89,7 +86,6 @@ private:
 
     std::string name_;
     std::string tag_ = "Untagged";
-    inline static std::uint64_t tagChanges_ = 0;  // process-wide, so counts never repeat
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool pendingDestroy_ = false;

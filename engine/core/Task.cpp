@@ -42,7 +42,7 @@ struct FramePool {
 // storage and never destroyed, as not every C++ library's mutex has a trivial destructor.
 FramePool& Frames() {
     alignas(FramePool) static unsigned char storage[sizeof(FramePool)];
-    static FramePool* pool = new (storage) FramePool;
+    static FramePool* const pool = new (storage) FramePool;
     return *pool;
 }
 

@@ -4,10 +4,15 @@
 #include <string>
 
 #include "engine/core/SceneObject.hpp"
+#include "engine/core/Services.hpp"
 
 namespace engine {
 
 namespace {
+struct Stamps {
+    std::uint64_t last = 0;
+};
+
 Quat Inverse(Quat q) {
     return {-q.x, -q.y, -q.z, q.w};
 }
@@ -16,6 +21,10 @@ Vec3 SafeDiv(Vec3 a, Vec3 s) {
     return {d(a.x, s.x), d(a.y, s.y), d(a.z, s.z)};
 }
 }  // namespace
+
+std::uint64_t Transform::NextStamp() {
+    return ++Services::Get<Stamps>().last;
+}
 
 Vec3 Transform::TransformPoint(Vec3 local) const {
     Vec3 p = localRotation_.Rotate(Vec3::Scale(local, localScale_)) + localPosition_;

@@ -66,10 +66,11 @@ private:
     friend class Runtime;
     Vec3 ChildPosition() const;
     void DetachFromParent();
-    void Touch() { stamp_ = ++lastStamp_; }
+    void Touch() { stamp_ = NextStamp(); }
+    // The runtime's next stamp: stamps never repeat among its transforms.
+    static std::uint64_t NextStamp();
 
-    inline static std::uint64_t lastStamp_ = 0;  // process-wide, so stamps never repeat
-    std::uint64_t stamp_ = ++lastStamp_;
+    std::uint64_t stamp_ = NextStamp();
     mutable std::uint64_t positionStamp_ = 0;  // the world stamp position_ was worked out at
     mutable Vec3 position_{};
     SceneObject& owner_;

@@ -49,6 +49,10 @@ std::string PageOrigin();
 void FontFiles(std::string* regular, std::string* bold);
 // Why FontFile found nothing, for the message that says so.
 std::string NoFontReason();
+// The files FontFiles found last time, kept where the host keeps caches, while both are still
+// regular files: a start can take them without waiting for a look-up (which may then run beside
+// the game and keep its answer for the next start). False when none are kept or they are gone.
+bool RememberedFontFiles(std::string* regular, std::string* bold);
 
 // Where settings and the local leaderboard live when no directory is given. `note`, when given,
 // receives a line for the player when the place is a fallback they would not expect.

@@ -3,6 +3,7 @@
 // desktop a client on a thread of its own (cpp-httplib), a browser tab the page's fetch (same
 // origin), the node build none (every request fails as unreachable). Answers are delivered through
 // `deliver`, which the owner points at the main-thread queue, never inside Send.
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -34,14 +35,17 @@ public:
     // and drops the answers of queued ones.
     static std::unique_ptr<HttpTransport> Make(const std::string& baseUrl, Deliver deliver);
 
-    // Requests sent and not yet answered, in the whole process. A headless game, whose frames
-    // run as fast as the CPU allows, paces them at real time while this is not 0, so a server's
-    // answer takes as many frames as it would on a device.
-    static int InFlight();
+    // Requests sent and not yet answered. A headless game, whose frames run as fast as the CPU
+    // allows, paces them at real time while this is not 0, so a server's answer takes as many
+    // frames as it would on a device.
+    int InFlight() const { return inFlight_.load(); }
 
 protected:
-    static void Started();
-    static void Answered();
+    void Started() { ++inFlight_; }
+    void Answered() { --inFlight_; }
+
+private:
+    std::atomic<int> inFlight_{0};  // the transport's thread answers while the game reads it
 };
 
 }  // namespace engine

@@ -63,6 +63,8 @@ public:
     void FetchReplay(std::int64_t run, std::function<void(bool ok, std::string replay)> done);
     // Today's seed (UTC) as the server hands it out; `done` gets 0 when it cannot be had.
     void FetchDaily(std::function<void(std::uint64_t seed)> done);
+    // Requests to the server not yet answered.
+    int InFlight() const { return transport_ ? transport_->InFlight() : 0; }
     // Runs waiting to be sent, oldest first (their file names).
     std::vector<std::string> Waiting() const;
 

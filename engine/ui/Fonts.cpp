@@ -120,14 +120,22 @@ bool Fonts::Init(std::string* error) {
         if (why.empty() && !CanOpen(s.regular))
             why = "'" + s.overridePath + "' given with --font is not a TrueType font";
     } else {
-        if (s.lookUp.valid()) {
+        // With a look-up under way, the files the last one found, while both still open, are
+        // taken at once; the look-up goes on beside the game and keeps its answer for next time.
+        std::string regular, bold;
+        const bool remembered = s.lookUp.valid() && platform::RememberedFontFiles(&regular, &bold) &&
+                                CanOpen(regular) && CanOpen(bold);
+        if (remembered) {
+            s.regular = std::move(regular);
+            s.bold = std::move(bold);
+        } else if (s.lookUp.valid()) {
             std::tie(s.regular, s.bold) = s.lookUp.get();
         } else {
             platform::FontFiles(&s.regular, &s.bold);
         }
-        if (!CanOpen(s.regular)) {
+        if (!remembered && !CanOpen(s.regular)) {
             why = s.regular.empty() ? platform::NoFontReason() : "cannot open the font '" + s.regular + "'";
-        } else if (!CanOpen(s.bold)) {
+        } else if (!remembered && !CanOpen(s.bold)) {
             s.bold = s.regular;
         }
     }

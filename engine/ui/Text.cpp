@@ -55,7 +55,8 @@ void Text::Prepare(std::string next) {
 }
 
 void Text::Release(Built& built) {
-    if (UiPainter* p = UiPainter::Find(built.painterSerial)) {
+    if (const UiPainter::Handle kept = built.painter.lock()) {
+        UiPainter* p = *kept;
         for (auto& row : built.rows) {
             for (auto& piece : row.pieces) {
                 if (piece.texture) p->DestroyTexture(piece.texture);
@@ -78,7 +79,7 @@ bool Text::UpToDate(const Built& built, int scaleKey) const {
 }
 
 bool Text::Serves(const Built& built, const UiPainter* painter) {
-    return painter ? (!built.measuredOnly && built.painterSerial == painter->Serial()) : true;
+    return painter ? (!built.measuredOnly && UiPainter::Same(built.painter, painter->Self())) : true;
 }
 
 void Text::NoteInputs() {
@@ -137,7 +138,7 @@ void Text::Rebuild(UiPainter* painter, int scaleKey) {
     built_.lines = std::move(lines);
     NoteInputs();
     built_.scaleKey = scaleKey;
-    built_.painterSerial = painter ? painter->Serial() : 0;
+    built_.painter = painter ? painter->Self() : UiPainter::Handle();
     built_.measuredOnly = painter == nullptr;
 }
 

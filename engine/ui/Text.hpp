@@ -3,6 +3,7 @@
 // are kept until the text, size, weight or screen scale changes, so an unchanged label costs only
 // its draw calls. Every change of the text goes to the trace as `text` {object, text}.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -66,7 +67,7 @@ private:
         float fontSize = 0;
         bool bold = false;
         int scaleKey = -1;
-        std::uint64_t painterSerial = 0;
+        std::weak_ptr<UiPainter*> painter;  // the painter the textures belong to
         bool measuredOnly = false;
     };
     void Rebuild(UiPainter* painter, int scaleKey);

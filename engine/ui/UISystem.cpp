@@ -4,9 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/automation/ScriptPlayer.hpp"
 #include "engine/automation/Trace.hpp"
-#include "engine/core/GameTime.hpp"
 #include "engine/core/HasRuntime.hpp"
 #include "engine/core/Systems.hpp"
 #include "engine/input/Input.hpp"
@@ -59,57 +57,10 @@ Canvas* TopModal() {
     return Canvas::TopModal();
 }
 
-SceneObject* FindVisible(SceneObject& o, const std::string& name) {
-    if (!o.ActiveInHierarchy() || o.PendingDestroy()) return nullptr;
-    if (auto* c = o.GetComponent<Canvas>(); c && !c->Enabled()) return nullptr;
-    if (o.Name() == name) return &o;
-    for (Transform* t : o.GetTransform().Children()) {
-        if (SceneObject* hit = FindVisible(t->Object(), name)) return hit;
-    }
-    return nullptr;
-}
-
-void FailScript(const std::string& message) {
-    if (ScriptPlayer* s = ScriptPlayer::Running()) s->Fail(message);
-}
-
-void RegisterClickCommand() {
-    ScriptPlayer::RegisterCommand(
-        "click", [](const std::vector<std::string>& a) { return ScriptPlayer::ExpectCount(a, 1, 1); },
-        [](const std::vector<std::string>& a) -> ScriptPlayer::Blocker {
-            Input* in = Input::Current();
-            if (!in) {
-                FailScript("click: no input system");
-                return nullptr;
-            }
-            SceneObject* target = nullptr;
-            for (Canvas* c : Canvas::RootsInDrawOrder()) {
-                if (!c->Visible()) continue;
-                if (SceneObject* hit = FindVisible(c->Object(), a[1])) target = hit;
-            }
-            Vec2 p;
-            if (!target || !UISystem::ScreenCentreOf(*target, &p)) {
-                FailScript("click: no active UI object named '" + a[1] + "' on a visible canvas");
-                return nullptr;
-            }
-            in->InjectDown(0, p);
-            const long long frame = Time::Frame();
-            return [frame, p]() {
-                if (Time::Frame() <= frame) return false;
-                if (Input* i = Input::Current()) i->InjectUp(0, p);
-                return true;
-            };
-        });
-}
-
-// Scripts are checked when they load, which may be before any UI system exists.
-const bool g_clickRegistered = (RegisterClickCommand(), true);
-
 }  // namespace
 
 UISystem::UISystem() {
     if (HasRuntime()) Systems::Provide(this);
-    (void)g_clickRegistered;
 }
 
 UISystem::~UISystem() {

@@ -6,7 +6,7 @@
 // canvas shows, runs that canvas's back handler instead; trace `back_to_overlay` {canvas, handled}),
 // and draws the canvases as one Renderer overlay. The UI never consumes a pointer event: touch gestures see
 // every touch whether or not it landed on the UI.
-// Also registers the script command `click NAME`.
+// Its script command, `click NAME`, is in UiCommands.
 #include <deque>
 #include <memory>
 #include <vector>

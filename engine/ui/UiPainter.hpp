@@ -2,6 +2,7 @@
 // What the UI draws with: screen pixels, origin top-left, colours with alpha. The app's painter
 // forwards to the Renderer; tests can record the calls. Texture ids belong to one painter.
 #include <cstdint>
+#include <memory>
 
 #include "engine/core/Math.hpp"
 #include "engine/render/ShapeUse.hpp"
@@ -11,8 +12,8 @@ namespace engine {
 
 class UiPainter {
 public:
-    UiPainter();
-    virtual ~UiPainter();
+    UiPainter() = default;
+    virtual ~UiPainter() = default;
     UiPainter(const UiPainter&) = delete;
     UiPainter& operator=(const UiPainter&) = delete;
 
@@ -31,13 +32,17 @@ public:
     // Limits drawing to `r` (pixels) until cleared; a painter that cannot clip ignores it.
     virtual void SetClip(const UiRect* r) = 0;
 
-    // Tells painters apart across their lifetimes, so cached textures are never used on a new one.
-    std::uint64_t Serial() const { return serial_; }
-    // The painter with this serial while it lives, else null.
-    static UiPainter* Find(std::uint64_t serial);
+    // Tells painters apart across their lifetimes, so cached textures are never used on a new one:
+    // whoever keeps textures keeps this weakly, which finds the painter while it lives and never
+    // matches another (the weak reference holds on to what it names).
+    using Handle = std::shared_ptr<UiPainter*>;
+    const Handle& Self() const { return self_; }
+    static bool Same(const std::weak_ptr<UiPainter*>& kept, const Handle& painter) {
+        return !kept.owner_before(painter) && !painter.owner_before(kept);
+    }
 
 private:
-    std::uint64_t serial_;
+    Handle self_ = std::make_shared<UiPainter*>(this);
 };
 
 }  // namespace engine

@@ -12,8 +12,6 @@
 #include "engine/automation/Trace.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/core/Runtime.hpp"
-#include "engine/input/InputCommands.hpp"
-#include "engine/render/RenderCommands.hpp"
 #include "engine/render/Renderer.hpp"
 #include "engine/ui/Fonts.hpp"
 
@@ -33,8 +31,6 @@ int RunDemo(const std::string& program, int argc, char** argv, const engine::Sce
                   << engine::CommandLine::Usage();
         return 0;
     }
-    engine::RegisterInputCommands();
-    engine::RegisterRenderCommands();
 
     engine::Runtime rt;
     if (options->seed) engine::Random::Seed(*options->seed);

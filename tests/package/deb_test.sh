@@ -27,7 +27,8 @@ version=$(field Version)
 [[ $version =~ ^[0-9]+\.[0-9]+\.[0-9]+$ ]] || fail "version '$version'"
 [[ $deb == */upswing_${version}_$(field Architecture).deb ]] || fail "file name $deb"
 depends=$(field Depends)
-for needed in fonts-dejavu-core libsdl2-2.0-0 libsdl2-ttf-2.0-0 libsdl2-mixer-2.0-0 libsdl2-image-2.0-0 libfontconfig1; do
+for needed in fonts-dejavu-core libsdl2-2.0-0 libsdl2-ttf-2.0-0 libsdl2-mixer-2.0-0 libsdl2-image-2.0-0 libfontconfig1 \
+    libcpp-httplib0.11; do
     [[ ", $depends," == *", $needed "* || ", $depends," == *", $needed,"* ]] || fail "Depends lacks $needed: $depends"
 done
 
@@ -35,6 +36,7 @@ done
 icons=$(for s in 16 24 32 48 64 128 256 512; do echo "./usr/share/icons/hicolor/${s}x$s/apps/$id.png"; done)
 expected=$(sort <<LIST
 ./usr/games/upswing
+./usr/lib/games/upswing/libupswing_http.so
 ./usr/share/applications/$id.desktop
 ./usr/share/metainfo/$id.metainfo.xml
 ./usr/share/icons/hicolor/scalable/apps/$id.svg
@@ -81,6 +83,17 @@ printf 'until scene_loaded scene=SceneMain within 10\nquit\n' >"$tmp/menu.script
 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$game" --headless --seed 1 --data-dir "$tmp/data" \
     --script "$tmp/menu.script" --trace "$tmp/trace.jsonl" 2>"$tmp/err" || fail "installed game exited $?: $(cat "$tmp/err")"
 grep -q '"event":"scene_loaded".*"scene":"SceneMain"' "$tmp/trace.jsonl" || fail "installed game did not reach the menu"
+# The online path: the HTTP client's module is loaded at the first request, here a sign-in to a
+# loopback port that nothing listens on (it fails as unreachable; the module must load all the same).
+port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+printf '%s\n' 'until scene_loaded scene=SceneMain mode=single within 10' 'wait 0.3' 'click LeaderboardButton' \
+    'wait 0.3' 'erase 40' 'type   Pat' 'click SignInButton' 'until social what=authenticate within 10' quit \
+    >"$tmp/signin.script"
+SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$game" --headless --seed 1 --data-dir "$tmp/online" \
+    --services "http://127.0.0.1:$port" --script "$tmp/signin.script" --trace "$tmp/signin.jsonl" 2>"$tmp/err" ||
+    fail "installed game exited $? signing in: $(cat "$tmp/err")"
+grep -q '"event":"social".*"what":"authenticate"' "$tmp/signin.jsonl" || fail "the installed game sent no sign-in"
+! grep -q "module" "$tmp/err" || fail "the installed game cannot load its HTTP client: $(cat "$tmp/err")"
 
 # What the desktop reads.
 grep -qx "Exec=upswing" "$root/usr/share/applications/$id.desktop" || fail "the menu entry does not run upswing"

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/Runtime.hpp"
+#include "engine/core/Services.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/input/TextEntry.hpp"
 #include "engine/platform/Platform.hpp"
@@ -163,9 +164,16 @@ extern "C" EMSCRIPTEN_KEEPALIVE void upswing_touch_cancel(int identifier) {
     if (engine::Input* input = engine::Input::Current()) input->MarkTouchCancelled(identifier);
 }
 
-// The page's tests measure the buttons and the type through this (browser-host.js).
+// The page's tests measure the buttons and the type through this (browser-host.js). The text is
+// the runtime's until the next call, long enough for the page to read it.
+namespace {
+struct TouchTargetsAnswer {
+    std::string json;
+};
+}  // namespace
 extern "C" EMSCRIPTEN_KEEPALIVE const char* upswing_touch_targets() {
-    static std::string json;
+    if (!engine::Runtime::Exists()) return "null";
+    std::string& json = engine::Services::Get<TouchTargetsAnswer>().json;
     json = engine::TouchTargets::Json();
     return json.c_str();
 }

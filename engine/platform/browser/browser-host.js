@@ -464,22 +464,33 @@ Module['preRun'].push(function () {
   });
 });
 
-// One request to the leaderboard server (FetchTransport.cpp): the answer goes back to the game
-// through upswing_fetch_done, with status 0 when none came in time.
-Module['upswingFetch'] = function (id, method, path, body, token) {
+// One request to the leaderboard server (FetchTransport.cpp): the answer goes back to the transport
+// that sent it (`owner`) through upswing_fetch_done, with status 0 when none came in time. A
+// transport that goes forgets its requests first (upswingFetchForget), so no answer reaches it after.
+var fetchesOut = {};  // 'owner:id' -> the request's abort, while it is out
+Module['upswingFetch'] = function (owner, id, method, path, body, token) {
   var TIMEOUT_MS = 15000;
+  var key = owner + ':' + id;
   var answered = false;
   var abort = typeof AbortController === 'function' ? new AbortController() : null;
   function answer(status, text) {
     if (answered) return;
     answered = true;
     clearTimeout(timer);
+    if (fetchesOut[key] !== forget) return;  // forgotten, or the id taken again since
+    delete fetchesOut[key];
     if (!runtimeInitialized || Module['ended']) return;
     var size = lengthBytesUTF8(text) + 1, ptr = _malloc(size);
     stringToUTF8(text, ptr, size);
-    Module['_upswing_fetch_done'](id, status, ptr, size - 1);
+    Module['_upswing_fetch_done'](owner, id, status, ptr, size - 1);
     _free(ptr);
   }
+  function forget() {
+    answered = true;
+    clearTimeout(timer);
+    if (abort) abort.abort();
+  }
+  fetchesOut[key] = forget;
   var timer = setTimeout(function () {
     if (abort) abort.abort();
     answer(0, '');
@@ -497,6 +508,15 @@ Module['upswingFetch'] = function (id, method, path, body, token) {
   } catch (e) {
     answer(0, '');
   }
+};
+Module['upswingFetchForget'] = function (owner) {
+  var prefix = owner + ':';
+  Object.keys(fetchesOut).forEach(function (key) {
+    if (key.lastIndexOf(prefix, 0) !== 0) return;
+    var forget = fetchesOut[key];
+    delete fetchesOut[key];
+    forget();
+  });
 };
 
 // The leaderboard's WATCH (WatchReplay): the fetched run, once it is in the stored data, is played

@@ -13,6 +13,11 @@ void FontFiles(std::string* regular, std::string* bold) {
     *bold = std::string(UPSWING_FONT_DIR) + "/DejaVuSans-Bold.ttf";
 }
 
+// The directory is fixed: nothing to look up, nothing to remember.
+bool RememberedFontFiles(std::string*, std::string*) {
+    return false;
+}
+
 std::string NoFontReason() {
     return std::string("no font in ") + UPSWING_FONT_DIR;
 }

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "AdTestSupport.hpp"
-#include "engine/ads/AdCommands.hpp"
 #include "engine/ads/BannerView.hpp"
 #include "engine/ads/InterstitialAd.hpp"
 #include "engine/ads/RewardBasedVideoAd.hpp"
@@ -185,7 +184,6 @@ TEST_F(AdNetworkTimings, ARuntimeEndingDropsWhatWasPending) {
 }
 
 TEST_F(AdNetworkTimings, AdFillScriptCommandSwitchesFill) {
-    RegisterAdCommands();
     ScriptPlayer script;
     std::string error;
     ASSERT_TRUE(script.LoadText("ad-fill off\nframes 1\nad-fill on\n", "fill", &error)) << error;

@@ -2,11 +2,11 @@
 // overlays' buttons, waiting on their `ad` and `social` trace lines.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "../ui/UiFixture.hpp"
-#include "engine/ads/AdCommands.hpp"
 #include "engine/ads/AdNetwork.hpp"
 #include "engine/ads/AdOverlay.hpp"
 #include "engine/ads/MobileAds.hpp"
@@ -23,7 +23,6 @@ namespace {
 class OverlayScript : public uitest::UiFixture {
 protected:
     OverlayScript() {
-        RegisterAdCommands();
         GameServicesPlatform::Instance().Reset();
         GameServicesPlatform::Activate();
     }
@@ -33,8 +32,10 @@ protected:
     }
     // Plays `text` to its end (or a frame cap) and returns its exit status, with the failure if any.
     // The runtime quits when a script ends, so a test plays one script.
-    int Play(const std::string& text, std::string* failure) {
+    int Play(const std::string& text, std::string* failure,
+             const std::function<void(ScriptPlayer&)>& addCommands = nullptr) {
         ScriptPlayer script;
+        if (addCommands) addCommands(script);
         std::string error;
         if (!script.LoadText(text, "overlay", &error)) {
             *failure = error;
@@ -88,17 +89,19 @@ TEST_F(OverlayScript, SignInIsRefusedOfflineThenCancelledThenGrantedAndTheLeader
     int answers = 0;
     bool last = false;
     // The game's side: a leaderboard button that signs in and then shows the screen.
-    ScriptPlayer::RegisterCommand(
-        "test-leaderboard-button",
-        [](const std::vector<std::string>& a) { return ScriptPlayer::ExpectCount(a, 0, 0); },
-        [&](const std::vector<std::string>&) -> ScriptPlayer::Blocker {
-            Social::LocalUser().Authenticate([&](bool ok) {
-                ++answers;
-                last = ok;
-                if (ok) Social::ShowLeaderboardUI();
+    const auto addButton = [&](ScriptPlayer& script) {
+        script.AddCommand(
+            "test-leaderboard-button",
+            [](const std::vector<std::string>& a) { return ScriptPlayer::ExpectCount(a, 0, 0); },
+            [&](const std::vector<std::string>&) -> ScriptPlayer::Blocker {
+                Social::LocalUser().Authenticate([&](bool ok) {
+                    ++answers;
+                    last = ok;
+                    if (ok) Social::ShowLeaderboardUI();
+                });
+                return nullptr;
             });
-            return nullptr;
-        });
+    };
     std::string failure;
     const int status = Play(
         "network off\n"
@@ -114,7 +117,7 @@ TEST_F(OverlayScript, SignInIsRefusedOfflineThenCancelledThenGrantedAndTheLeader
         "until social what=leaderboard ok=true within 1\n"
         "click LeaderboardCloseButton\n"
         "frames 1\n",
-        &failure);
+        &failure, addButton);
     EXPECT_EQ(status, 0) << failure;
     EXPECT_EQ(answers, 3);
     EXPECT_TRUE(last);

@@ -183,6 +183,11 @@ TEST_F(AudioManagerTest, PlaysThroughADeviceAndReleasesIt) {
         AudioManager::Create(true);
         AudioManager* audio = AudioManager::Instance();
         ASSERT_NE(audio, nullptr);
+        // The device opens in the second frame, once the first has been shown.
+        EXPECT_FALSE(audio->HasDevice());
+        rt.RunFrame(engine::Runtime::kFixedDelta);
+        EXPECT_FALSE(audio->HasDevice());
+        rt.RunFrame(engine::Runtime::kFixedDelta);
         EXPECT_TRUE(audio->HasDevice());
         engine::TraceRecorder recorder;
         audio->Play("Background");
@@ -209,6 +214,7 @@ TEST_F(AudioManagerTest, AMissingDeviceLeavesASilentManagerAndOneWarning) {
     AudioManager::Create(true);
     AudioManager* audio = AudioManager::Instance();
     ASSERT_NE(audio, nullptr);
+    for (int frame = 0; frame < 3; ++frame) rt.RunFrame(engine::Runtime::kFixedDelta);
     EXPECT_FALSE(audio->HasDevice());
     engine::TraceRecorder recorder;
     audio->Play("Death");

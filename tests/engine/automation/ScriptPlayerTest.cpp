@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
+#include <vector>
 
 #include "engine/automation/ScriptPlayer.hpp"
 #include "engine/automation/TraceRecorder.hpp"
@@ -52,6 +54,38 @@ TEST_F(ScriptPlayerTest, BadLinesFailAtLoadWithFileAndLine) {
         EXPECT_FALSE(Load(c.text)) << c.text;
         EXPECT_EQ(error, c.expect);
     }
+}
+
+// The engine's commands are constant tables: each name in one table only (a second one would
+// never be reached), each with something to run, the subsystems' found without any set-up.
+TEST(ScriptCommands, EachNameIsInOneTableAndEverySubsystemsCommandIsFound) {
+    std::set<std::string> names;
+    for (const ScriptPlayer::Command* c : ScriptPlayer::AllCommands()) {
+        EXPECT_TRUE(names.insert(c->name).second) << c->name << " is in two tables";
+        EXPECT_NE(c->run, nullptr) << c->name;
+    }
+    for (const char* name : {"wait", "until", "press", "drag", "screenshot", "ad-fill", "click"})
+        EXPECT_NE(ScriptPlayer::FindCommand(name), nullptr) << name;
+    EXPECT_EQ(ScriptPlayer::FindCommand("fly"), nullptr);
+}
+
+// A player's own command is its alone: checked at load, run in its frame, unknown to the next player.
+TEST_F(ScriptPlayerTest, APlayersOwnCommandIsCheckedRunAndKnownToItAlone) {
+    int runs = 0;
+    player.AddCommand(
+        "count", [](const std::vector<std::string>& a) { return ScriptPlayer::ExpectCount(a, 0, 0); },
+        [&](const std::vector<std::string>&) -> ScriptPlayer::Blocker {
+            ++runs;
+            return nullptr;
+        });
+    EXPECT_FALSE(Load("count 3\n"));
+    EXPECT_EQ(error, "t.script:1: count takes 0 arguments");
+    ASSERT_TRUE(Load("count\ncount\n")) << error;
+    RunToQuit();
+    EXPECT_EQ(runs, 2);
+    ScriptPlayer other;
+    EXPECT_FALSE(other.LoadText("count\n", "o.script", &error));
+    EXPECT_EQ(error, "o.script:1: unknown command 'count'");
 }
 
 TEST_F(ScriptPlayerTest, CommandsBetweenWaitsRunInOneFrameAndTheScriptEndQuits) {

@@ -48,6 +48,11 @@ std::string NewColliderNumber() {
     return std::to_string(o->AddComponent<BoxCollider2D>()->CreationOrder());
 }
 
+// A new object's place in the runtime's sequence of transform stamps.
+std::string NewTransformStamp() {
+    return std::to_string(Runtime::Current().CreateObject("Stamped")->GetTransform().WorldStamp());
+}
+
 std::vector<Row> Rows() {
     return {
         {"a stored setting", [] { Settings::Current().SetInt("left", 5); },
@@ -80,6 +85,14 @@ std::vector<Row> Rows() {
          [] { return std::string(GameServicesPlatform::Instance().DebugLogEnabled ? "on" : "off"); }},
         {"a check site's report", [] { CheckReports(); }, CheckReports},
         {"the colliders' numbering", [] { NewColliderNumber(); }, NewColliderNumber},
+        {"the transforms' stamps",
+         [] {
+             Transform& t = Runtime::Current().CreateObject("Moved")->GetTransform();
+             for (int i = 0; i < 3; ++i) t.SetLocalPosition({float(i), 0, 0});
+         },
+         NewTransformStamp},
+        {"the count of tag changes", [] { Runtime::Current().CreateObject("Tagged")->SetTag("Player"); },
+         [] { return std::to_string(SceneObject::TagChanges()); }},
     };
 }
 

@@ -10,9 +10,7 @@
 #include "engine/automation/ScriptPlayer.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/input/Input.hpp"
-#include "engine/input/InputCommands.hpp"
 #include "engine/render/Camera.hpp"
-#include "engine/render/RenderCommands.hpp"
 #include "engine/render/Renderer.hpp"
 #include "engine/render/Screen.hpp"
 
@@ -33,8 +31,6 @@ struct Rig {
     std::vector<double> eventTimes;
     Rig() {
         engine::Screen::SetSize(540, 960);  // the expected pixels assume it
-        engine::RegisterInputCommands();
-        engine::RegisterRenderCommands();
         input.SetPollSdl(false);
         rt.AddSystem(&script);
         rt.AddSystem(&input);

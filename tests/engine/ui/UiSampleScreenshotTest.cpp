@@ -14,7 +14,6 @@
 #include "engine/core/Runtime.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/render/PngImage.hpp"
-#include "engine/render/RenderCommands.hpp"
 #include "engine/render/Renderer.hpp"
 #include "engine/ui/Fonts.hpp"
 #include "engine/ui/RecyclingListView.hpp"
@@ -113,7 +112,6 @@ protected:
     static void SetUpTestSuite() {
         std::string error;
         ASSERT_TRUE(engine::Fonts::Init(&error)) << error;
-        engine::RegisterRenderCommands();
     }
     // Fonts stay open between tests; close them once, as the app does at exit.
     static void TearDownTestSuite() { engine::Fonts::Shutdown(); }
