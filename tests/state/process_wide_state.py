@@ -33,7 +33,7 @@ MAX_STAYING = 4
 
 # Moving onto the runtime in this change; each goes from here as it moves.
 MOVING = {
-    "engine/core/Runtime.hpp:next",
+    "engine/core/KindId.hpp:next",
     "engine/automation/Trace.cpp:state",
     "engine/ui/Fonts.cpp:s",
 }
