@@ -364,6 +364,7 @@ void BM_DrawScreens(benchmark::State& state) {
         std::map<std::string, double> drawn;
         const engine::Renderer& renderer = session.Game().Renderer();
         const double target = static_cast<double>(renderer.Width()) * renderer.Height();
+        const bool log = std::getenv("UPSWING_DRAW_LOG") != nullptr;
         for (long long i = 0; i < kFramesPerStage * catchesWanted && session.Climbed() < catchesWanted; ++i) {
             const bool menu = engine::Scenes().IsLoaded(names::scene::kMain);
             const bench::FrameSample s = session.Frame(true);
@@ -376,6 +377,11 @@ void BM_DrawScreens(benchmark::State& state) {
                                           : "other";
             ms[what].push_back(t);
             drawn[what] += static_cast<double>(renderer.LastDrawStats().pixelsDrawn) / target;
+            if (log)
+                std::fprintf(stderr, "draw_log %lld %s %.3f %.3f %d sprites %d meshes %d triangles %d\n", i,
+                             what, t, static_cast<double>(renderer.LastDrawStats().pixelsDrawn) / target,
+                             renderer.LastDrawStats().whole ? 1 : 0, renderer.LastDrawStats().sprites,
+                             renderer.LastDrawStats().meshes, renderer.LastDrawStats().triangles);
         }
         if (ms["play"].empty() || ms["menu"].empty()) return "no menu or no play drawn";
         for (auto& [what, v] : ms) {

@@ -66,7 +66,9 @@ function(upswing_web_executable target)
   add_dependencies(${target} upswing_fonts)
   set(host_js ${web_platform}/browser/browser-host.js ${web_platform}/browser/browser-device.js)
   list(TRANSFORM host_js PREPEND "SHELL:--pre-js " OUTPUT_VARIABLE pre_js)
-  target_link_options(${target} PRIVATE -sENVIRONMENT=web
+  # SDL's renderer uses no WebGL extension, and turning on every one the browser offers was about a
+  # third of the start-up before the first frame (each is a call into the GPU process).
+  target_link_options(${target} PRIVATE -sENVIRONMENT=web -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0
     ${pre_js} "SHELL:--preload-file ${fonts}@/fonts"
     "-sEXPORTED_FUNCTIONS=[\"_main\",\"_upswing_back\",\"_upswing_network\",\"_upswing_context_restored\",\"_upswing_touch_targets\",\"_upswing_pause\",\"_upswing_touch_cancel\",\"_upswing_fetch_done\",\"_upswing_text\",\"_upswing_text_submit\",\"_malloc\",\"_free\"]"
     ${web_library_funcs})

@@ -1,10 +1,10 @@
 #include "server/HttpServer.hpp"
 
-#include <httplib.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+
+#include "server/PolledServer.hpp"
 
 namespace server {
 
@@ -49,24 +49,21 @@ void Send(const ApiResponse& r, httplib::Response& res, const std::string& accep
                              });
 }
 
+PollLimits Polling(const HttpLimits& limits) {
+    PollLimits p;
+    p.threads = limits.threads;
+    p.headTooLarge = Api::TransportError(431);
+    return p;
+}
+
 }  // namespace
 
 HttpServer::HttpServer(Api& api, const StaticFiles* files, HttpLimits limits)
-    : api_(api), files_(files), limits_(limits), http_(std::make_unique<httplib::Server>()) {
-    const int threads = limits_.threads;
-    http_->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
+    : api_(api), files_(files), limits_(limits), http_(std::make_unique<PolledServer>(Polling(limits))) {
     http_->set_payload_max_length(limits_.maxBody);
-    // The library's default also sets SO_REUSEPORT, with which a second server would share a busy
-    // port instead of being told it is taken.
-    http_->set_socket_options([](int sock) {
-        int yes = 1;
-        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-    });
-    // Small answers on kept-alive connections: without this each waits for the peer's delayed ACK.
-    http_->set_tcp_nodelay(true);
+    // Within a request, once its head has come.
     http_->set_read_timeout(5, 0);
     http_->set_write_timeout(5, 0);
-    http_->set_keep_alive_timeout(5);
     http_->set_keep_alive_max_count(1000);
 
     http_->set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
@@ -149,13 +146,8 @@ HttpServer::~HttpServer() = default;
 
 bool HttpServer::Bind(const std::string& host, int port, std::string* error) {
     errno = 0;
-    if (port == 0) {
-        port_ = http_->bind_to_any_port(host);
-        if (port_ > 0) return true;
-    } else if (http_->bind_to_port(host, port)) {
-        port_ = port;
-        return true;
-    }
+    port_ = http_->Listen(host, port);
+    if (port_ > 0) return true;
     const int err = errno;
     *error = "cannot listen on " + host + ":" + std::to_string(port) +
              (err == EADDRINUSE ? ": the port is in use"
@@ -165,11 +157,11 @@ bool HttpServer::Bind(const std::string& host, int port, std::string* error) {
 }
 
 void HttpServer::Run() {
-    http_->listen_after_bind();
+    http_->Serve();
 }
 
 void HttpServer::Stop() {
-    http_->stop();
+    http_->Stop();
 }
 
 }  // namespace server

@@ -1,17 +1,16 @@
 #pragma once
 // The HTTP side: cpp-httplib carries requests to the API (and, with a page directory, to the
-// static files) and applies the transport's caps (body, header, time). Nothing is parsed here.
+// static files) and applies the transport's caps (body, header, time); PolledServer holds the
+// connections until their requests come. Nothing is parsed here.
 #include <memory>
 #include <string>
 
 #include "server/Api.hpp"
 #include "server/StaticFiles.hpp"
 
-namespace httplib {
-class Server;
-}
-
 namespace server {
+
+class PolledServer;
 
 struct HttpLimits {
     std::size_t maxBody = (1 << 20) + 4096;
@@ -38,7 +37,7 @@ private:
     Api& api_;
     const StaticFiles* files_;
     HttpLimits limits_;
-    std::unique_ptr<httplib::Server> http_;
+    std::unique_ptr<PolledServer> http_;
     int port_ = 0;
 };
 

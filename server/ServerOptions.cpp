@@ -38,7 +38,7 @@ std::string ServerOptions::Usage() {
            "  --database URL       postgresql://USER@HOST:PORT/DB to use PostgreSQL instead of SQLite,\n"
            "                       or sqlite:PATH for a SQLite file elsewhere\n"
            "  --web DIR            also serve the browser build in DIR on the same port\n"
-           "  --threads N          request threads (default 32; each kept-alive connection holds one)\n"
+           "  --threads N          request threads (default 32; a connection holds one only while answered)\n"
            "  --address-rate N     requests per second from one address (default 50; 0 turns it off)\n"
            "  --signup-rate N      new players per minute from one address (default 6; 0: off)\n"
            "  --run-rate N         runs per minute from one player (default 30; 0: off)\n"

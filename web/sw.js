@@ -13,8 +13,10 @@ const HASHED = /\.[0-9a-f]{10,}\.[a-z]+$/;
 self.addEventListener('install', (event) => {
   event.waitUntil((async () => {
     const cache = await caches.open(CACHE);
-    // Asked past the browser's HTTP cache, so an old copy of the page is not kept as the new one.
-    await cache.addAll(BUILD.files.map((f) => new Request(f, { cache: 'reload' })));
+    // The page and its small files are asked past the browser's HTTP cache, so an old copy is not
+    // kept as the new one; a hashed file is what its name says, so the copy the page has just
+    // loaded serves, and is not downloaded a second time.
+    await cache.addAll(BUILD.files.map((f) => new Request(f, { cache: HASHED.test(f) ? 'default' : 'reload' })));
     await self.skipWaiting();
   })());
 });

@@ -3,7 +3,7 @@
 // to the first drawn frame of the start scene, on the machine's own loopback and on a phone's
 // network and CPU, and a minute of autoplay: frame times, the main thread's work a frame, the
 // wasm's own share of it from a CPU profile, and the texture uploads of steady play.
-// Usage: node budgets.mjs URL [SECONDS] [RUNS]
+// Usage: node budgets.mjs URL [SECONDS] [RUNS] (SECONDS 0: the loads alone)
 import path from 'node:path';
 import { createRequire } from 'node:module';
 
@@ -23,9 +23,11 @@ const browser = await puppeteer.launch({
   args: ['--no-sandbox', '--disable-dev-shm-usage', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'],
 });
 
-// Before the page's own scripts: the moment the game's first frame printed its trace (each frame's
-// output is flushed as the frame ends, so the start scene's first lines come with frame 0), the
-// animation frame that showed it, and every animation frame's time from then on. Each animation
+// Before the page's own scripts: the moment the game's first frame has been drawn (the page takes
+// its loading screen away in that frame; the picture is shown when the frame's callbacks end), the
+// long tasks up to then, and every animation frame's time from then on. (The start scene's first
+// trace line is printed while main builds the scene, before the first frame is drawn: timing from
+// it left that frame's own work out.) Each animation
 // frame runs one game frame; what that frame uploaded to textures (WebGL's texImage2D and
 // texSubImage2D) is booked to it, as a catch frame, a frame of play between catches from stage 3
 // on (a run under way, not over), or neither, from the trace lines the frame printed.
@@ -48,13 +50,19 @@ function instrument() {
       };
     }
   }
+  window.__tasks = [];
+  new PerformanceObserver((list) => {
+    for (const e of list.getEntries()) window.__tasks.push([e.startTime, e.duration]);
+  }).observe({ type: 'longtask', buffered: true });
+  document.addEventListener('DOMContentLoaded', () => {
+    const loading = document.getElementById('loading');
+    new MutationObserver(() => {
+      if (window.__firstDrawn === undefined && loading.classList.contains('gone')) window.__firstDrawn = performance.now();
+    }).observe(loading, { attributes: true });
+  });
   const log = console.log;
   console.log = function (text) {
     const line = String(text);
-    if (window.__firstTrace === undefined && line.includes('"scene":"SceneStart"')) {
-      window.__firstTrace = performance.now();
-      requestAnimationFrame(() => { window.__firstShown = performance.now(); });
-    }
     if (line.includes('"name":"StageCount"')) {
       book.caught = true;
       book.stage = JSON.parse(line).value;
@@ -86,8 +94,9 @@ function instrument() {
   requestAnimationFrame(tick);
 }
 
-// Loads in fresh browser contexts (nothing cached, nothing stored): navigation to the animation
-// frame that showed the start scene's first frame, and what each file cost as sent.
+// Loads in fresh browser contexts (nothing cached, nothing stored), as a player opens the page (no
+// trace): navigation to the end of the game's first drawn frame, what each file cost as sent, when
+// each was asked for, began to arrive and had arrived, and the long tasks on the way.
 async function load(throttled) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
@@ -101,16 +110,41 @@ async function load(throttled) {
     await cdp.send('Emulation.setCPUThrottlingRate', { rate: CPU_SLOWDOWN });
   }
   const files = new Map();
-  cdp.on('Network.responseReceived', (e) => files.set(e.requestId, {
-    url: e.response.url, bytes: 0, encoding: Object.entries(e.response.headers).find(([k]) => k.toLowerCase() === 'content-encoding')?.[1] || 'none',
-  }));
-  cdp.on('Network.loadingFinished', (e) => { if (files.has(e.requestId)) files.get(e.requestId).bytes = e.encodedDataLength; });
-  await page.goto(url + '?trace', { waitUntil: 'load', timeout: 60000 });
-  await page.waitForFunction(() => window.__firstShown !== undefined, { timeout: 60000 });
-  const times = await page.evaluate(() => ({ trace: window.__firstTrace, shown: window.__firstShown }));
+  let origin;  // the navigation's request, in the network's clock
+  cdp.on('Network.requestWillBeSent', (e) => {
+    if (origin === undefined) origin = e.timestamp;
+    files.set(e.requestId, { url: e.request.url, bytes: 0, encoding: 'none', asked: (e.timestamp - origin) * 1000 });
+  });
+  cdp.on('Network.responseReceived', (e) => {
+    const f = files.get(e.requestId);
+    if (!f) return;
+    f.encoding = Object.entries(e.response.headers).find(([k]) => k.toLowerCase() === 'content-encoding')?.[1] || 'none';
+    f.first = (e.timestamp - origin) * 1000;
+  });
+  cdp.on('Network.loadingFinished', (e) => {
+    const f = files.get(e.requestId);
+    if (!f) return;
+    f.bytes = e.encodedDataLength;
+    f.done = (e.timestamp - origin) * 1000;
+  });
+  await page.goto(url, { waitUntil: 'load', timeout: 60000 });
+  await page.waitForFunction(() => window.__firstDrawn !== undefined, { timeout: 60000 });
+  const times = await page.evaluate(() => ({ shown: window.__firstDrawn, tasks: window.__tasks }));
   await new Promise((r) => setTimeout(r, 1500));  // anything loaded late is counted too
   await context.close();
   return { ...times, files: [...files.values()] };
+}
+
+// One load's way to its first frame: each file on the network and the long tasks of the main
+// thread, in ms from the navigation.
+function timeline(l) {
+  for (const f of l.files) {
+    const at = (t) => (t === undefined ? '-' : t.toFixed(0)).padStart(6);
+    console.log(`    ${at(f.asked)} ${at(f.first)} ${at(f.done)} ms  ${(f.bytes / 1000).toFixed(1).padStart(6)} kB  ${new URL(f.url).pathname}`);
+  }
+  const before = l.tasks.filter(([t]) => t < l.shown);
+  console.log(`    long tasks before it (start+length ms): ${before.map(([t, d]) => `${t.toFixed(0)}+${d.toFixed(0)}`).join(' ')}; ` +
+    `${before.reduce((s, [, d]) => s + d, 0).toFixed(0)} ms in all; first frame drawn at ${l.shown.toFixed(0)} ms`);
 }
 
 const plain = [], slow = [];
@@ -123,9 +157,10 @@ for (const f of transfer) {
 }
 const total = transfer.reduce((s, f) => s + f.bytes, 0);
 console.log(`  ${(total / 1000).toFixed(1).padStart(8)} kB  in all (${(total / 1024).toFixed(1)} KiB)`);
-console.log(`navigation to the start scene's first drawn frame: ${ms(plain.map((l) => l.shown))}; ` +
-  `its trace printed at median ${median(plain.map((l) => l.trace)).toFixed(0)} ms`);
+console.log(`navigation to the start scene's first drawn frame: ${ms(plain.map((l) => l.shown))}`);
 console.log(`the same at 9 Mbit/s, 170 ms round trip, CPU slowed ${CPU_SLOWDOWN}x: ${ms(slow.map((l) => l.shown))}`);
+console.log('  the median of those (asked, first byte, arrived):');
+timeline(slow.find((l) => l.shown === median(slow.map((x) => x.shown))));
 
 // A minute of the autoplayer at phone size: every animation frame's length; the main thread's
 // work a frame (Chromium's TaskDuration: script, WebGL calls, style, paint) and the page's script
@@ -182,6 +217,9 @@ async function autoplay(viewport) {
     `(${play.uploading} frames uploading, ${(play.pixels / Math.max(1, play.between)).toFixed(0)} pixels a frame); ` +
     `${play.catches} catch frames, ${(play.catchUploads / Math.max(1, play.catches)).toFixed(1)} uploads a catch`);
 }
-await autoplay(PHONE);
-await autoplay({ ...PHONE, deviceScaleFactor: 1 });
+// SECONDS 0 measures the loads alone.
+if (Number(seconds) > 0) {
+  await autoplay(PHONE);
+  await autoplay({ ...PHONE, deviceScaleFactor: 1 });
+}
 await browser.close();

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the browser version, serves it on a free port of 127.0.0.1 and measures its budgets.
-# Usage: bench/web/budgets.sh [SECONDS_OF_AUTOPLAY] [LOAD_RUNS]
+# Usage: bench/web/budgets.sh [SECONDS_OF_AUTOPLAY] [LOAD_RUNS] (0 seconds: the loads alone)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 scripts/web/test-deps.sh >/dev/null  # puppeteer-core and Chromium

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/render/SoftwareRaster.hpp"
+
 namespace engine {
 
 namespace {
@@ -24,6 +26,29 @@ bool Integral(float v) {
 
 SDL_Rect ToSdl(const PixelRect& r) {
     return {r.x, r.y, r.w, r.h};
+}
+
+// The pixels of `surface` that the renderer's drawing reaches now (its clip), with what SDL has
+// queued made first, so that drawing into them keeps the calls' order. False when the surface is
+// not one to draw into.
+bool Direct(SDL_Renderer* renderer, SDL_Surface* surface, RasterTarget& out) {
+    PixelRect clip{0, 0, surface->w, surface->h};
+    if (SDL_RenderIsClipEnabled(renderer)) {
+        SDL_Rect r;
+        SDL_RenderGetClipRect(renderer, &r);
+        clip = PixelRect{r.x, r.y, r.w, r.h}.Intersect(clip);
+    }
+    if (!RasterTargetOf(surface, clip, out)) return false;
+    SDL_RenderFlush(renderer);
+    return true;
+}
+
+RasterVertex ToRaster(const SDL_Vertex& v) {
+    return {v.position.x, v.position.y, v.color.r, v.color.g, v.color.b, v.color.a};
+}
+
+bool ColorEq(const SDL_Color& a, const SDL_Color& b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
 }
 }  // namespace
 
@@ -62,10 +87,12 @@ void DrawList::Clear(std::uint32_t rgba) {
 }
 
 void DrawList::Copy(SDL_Texture* texture, std::uint64_t serial, const int src[4], const float dst[4],
-                    std::uint32_t rgba) {
+                    std::uint32_t rgba, const std::uint32_t* argb, int pitch) {
     Op op;
     op.kind = Kind::kCopy;
     op.texture = texture;
+    op.argb = argb;
+    op.pitch = pitch;
     op.serial = serial;
     op.rgba = rgba;
     std::copy(src, src + 4, op.src);
@@ -96,11 +123,12 @@ void DrawList::Fill(const PixelRect& r, std::uint32_t rgba, bool blend) {
 }
 
 void DrawList::Geometry(SDL_Texture* texture, std::uint64_t serial, const SDL_Vertex* vertices, int count,
-                        const int* indices, int indexCount) {
+                        const int* indices, int indexCount, bool white) {
     if (count <= 0 || indexCount <= 0) return;
     Op op;
     op.kind = Kind::kGeometry;
     op.texture = texture;
+    op.white = white && texture;
     op.serial = serial;
     op.first = static_cast<std::uint32_t>(vertices_.size());
     op.count = static_cast<std::uint32_t>(count);
@@ -137,7 +165,119 @@ void DrawList::Clip(const PixelRect* r) {
     ops_.push_back(op);
 }
 
-void DrawList::Make(SDL_Renderer* renderer, const Op& op) const {
+bool DrawList::MakeFill(SDL_Renderer* renderer, const Op& op, SDL_Surface* pixels) const {
+    // SDL makes a rect under a pixel one pixel across; ours are never that small.
+    const PixelRect r{static_cast<int>(op.dst[0]), static_cast<int>(op.dst[1]), static_cast<int>(op.dst[2]),
+                      static_cast<int>(op.dst[3])};
+    RasterTarget target;
+    if (r.Empty() || !Direct(renderer, pixels, target)) return false;
+    BlendFill(target, r, Byte(op.rgba, 24), Byte(op.rgba, 16), Byte(op.rgba, 8), Byte(op.rgba, 0));
+    return true;
+}
+
+// SDL's software renderer first looks for pairs of triangles that make an upright rectangle of one
+// colour and fills those as rects; the rest it rasterises one triangle at a time. Both are kept
+// here, in SDL's order: the rects still by SDL, the triangles straight into the pixels.
+bool DrawList::MakeTriangles(SDL_Renderer* renderer, const Op& op, SDL_Surface* pixels) const {
+    const SDL_Vertex* v = vertices_.data() + op.first;
+    const int* index = indices_.data() + op.firstIndex;
+    for (std::uint32_t i = 0; i < op.count; ++i) {
+        if (!(std::fabs(v[i].position.x) <= kMaxRasterCoordinate &&
+              std::fabs(v[i].position.y) <= kMaxRasterCoordinate))
+            return false;
+    }
+    for (std::uint32_t i = 0; i < op.indexCount; ++i) {
+        if (index[i] < 0 || static_cast<std::uint32_t>(index[i]) >= op.count) return false;
+    }
+    RasterTarget target;
+    if (op.indexCount % 3 != 0 || op.count < 3 || !Direct(renderer, pixels, target)) return false;
+    SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+    Uint8 r = 0, g = 0, b = 0, a = 0;
+    SDL_GetRenderDrawBlendMode(renderer, &mode);
+    SDL_GetRenderDrawColor(renderer, &r, &g, &b, &a);
+    bool queued = false;  // a rect went to SDL: its queue is made before the next triangle
+    auto triangle = [&](const int k[3]) {
+        if (queued) {
+            if (!Direct(renderer, pixels, target)) return;
+            queued = false;
+        }
+        BlendWhiteTriangle(target, ToRaster(v[k[0]]), ToRaster(v[k[1]]), ToRaster(v[k[2]]));
+    };
+    int prev[3] = {-1, -1, -1};
+    for (std::uint32_t i = 0; i < op.indexCount; i += 3) {
+        const int k0 = index[i], k1 = index[i + 1], k2 = index[i + 2];
+        if (prev[0] == -1) {
+            prev[0] = k0;
+            prev[1] = k1;
+            prev[2] = k2;
+            continue;
+        }
+        int common = 0;
+        for (int p : prev) common += (p == k0 || p == k1 || p == k2) ? 1 : 0;
+        bool quad = common == 2;
+        int A = -1, B = -1, C = -1, C2 = -1;
+        if (quad) {
+            const float x0 = v[k0].position.x, y0 = v[k0].position.y;
+            const float x1 = v[k1].position.x, y1 = v[k1].position.y;
+            const float x2 = v[k2].position.x, y2 = v[k2].position.y;
+            if (x0 <= x1 && y0 <= y1) {
+                A = x0 <= x2 && y0 <= y2 ? k0 : k2;
+            } else {
+                A = x1 <= x2 && y1 <= y2 ? k1 : k2;
+            }
+            if (x0 >= x1 && y0 >= y1) {
+                B = x0 >= x2 && y0 >= y2 ? k0 : k2;
+            } else {
+                B = x1 >= x2 && y1 >= y2 ? k1 : k2;
+            }
+            C = k0 != A && k0 != B ? k0 : k1 != A && k1 != B ? k1 : k2;
+            C2 = prev[0] != A && prev[0] != B ? prev[0] : prev[1] != A && prev[1] != B ? prev[1] : prev[2];
+            const float ax = v[A].position.x, ay = v[A].position.y, bx = v[B].position.x,
+                        by = v[B].position.y;
+            auto rectangle = [&](int k) {
+                const float cx = v[k].position.x, cy = v[k].position.y;
+                return (ax == cx && by == cy) || (ay == cy && bx == cx);
+            };
+            quad = rectangle(C) && rectangle(C2) && ColorEq(v[A].color, v[B].color) &&
+                   ColorEq(v[A].color, v[C].color) && ColorEq(v[A].color, v[C2].color);
+        }
+        if (quad) {
+            // A white texel spans no source rect, so SDL fills the rect in the first vertex's colour.
+            const SDL_Color col = v[k0].color;
+            const SDL_FRect d{v[A].position.x, v[A].position.y, v[B].position.x - v[A].position.x,
+                              v[B].position.y - v[A].position.y};
+            if (d.w != 0.0f && d.h != 0.0f) {
+                SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+                SDL_SetRenderDrawColor(renderer, col.r, col.g, col.b, col.a);
+                SDL_RenderFillRectF(renderer, &d);
+                queued = true;
+            }
+            prev[0] = -1;
+        } else {
+            triangle(prev);
+            prev[0] = k0;
+            prev[1] = k1;
+            prev[2] = k2;
+        }
+    }
+    if (prev[0] != -1) triangle(prev);
+    SDL_SetRenderDrawBlendMode(renderer, mode);
+    SDL_SetRenderDrawColor(renderer, r, g, b, a);
+    return true;
+}
+
+bool DrawList::MakeCopy(SDL_Renderer* renderer, const Op& op, SDL_Surface* pixels) const {
+    RasterTarget target;
+    if (!op.exact || op.src[0] < 0 || op.src[1] < 0 || op.src[2] <= 0 || op.src[3] <= 0 || !op.argb ||
+        !Direct(renderer, pixels, target) || !target.alpha)
+        return false;
+    const std::uint32_t* from = op.argb + static_cast<std::ptrdiff_t>(op.src[1]) * op.pitch + op.src[0];
+    return BlendCopy(target, from, op.pitch, op.src[2], op.src[3], static_cast<int>(op.dst[0]),
+                     static_cast<int>(op.dst[1]), Byte(op.rgba, 24), Byte(op.rgba, 16), Byte(op.rgba, 8),
+                     Byte(op.rgba, 0));
+}
+
+void DrawList::Make(SDL_Renderer* renderer, const Op& op, SDL_Surface* pixels) const {
     switch (op.kind) {
         case Kind::kClear:
             SDL_SetRenderDrawColor(renderer, Byte(op.rgba, 24), Byte(op.rgba, 16), Byte(op.rgba, 8),
@@ -145,6 +285,7 @@ void DrawList::Make(SDL_Renderer* renderer, const Op& op) const {
             SDL_RenderClear(renderer);
             break;
         case Kind::kCopy: {
+            if (pixels && MakeCopy(renderer, op, pixels)) break;
             SDL_SetTextureColorMod(op.texture, Byte(op.rgba, 24), Byte(op.rgba, 16), Byte(op.rgba, 8));
             SDL_SetTextureAlphaMod(op.texture, Byte(op.rgba, 0));
             const SDL_Rect src{op.src[0], op.src[1], op.src[2], op.src[3]};
@@ -153,6 +294,7 @@ void DrawList::Make(SDL_Renderer* renderer, const Op& op) const {
             break;
         }
         case Kind::kFill: {
+            if (op.on && pixels && MakeFill(renderer, op, pixels)) break;
             // An opaque fill replaces what is under it: far cheaper than blending in software.
             if (!op.on) SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
             SDL_SetRenderDrawColor(renderer, Byte(op.rgba, 24), Byte(op.rgba, 16), Byte(op.rgba, 8),
@@ -168,6 +310,7 @@ void DrawList::Make(SDL_Renderer* renderer, const Op& op) const {
                 SDL_SetTextureColorMod(op.texture, 255, 255, 255);
                 SDL_SetTextureAlphaMod(op.texture, 255);
             }
+            if (op.white && pixels && MakeTriangles(renderer, op, pixels)) break;
             SDL_RenderGeometry(renderer, op.texture, vertices_.data() + op.first, static_cast<int>(op.count),
                                indices_.data() + op.firstIndex, static_cast<int>(op.indexCount));
             break;
@@ -182,11 +325,12 @@ void DrawList::Make(SDL_Renderer* renderer, const Op& op) const {
     }
 }
 
-void DrawList::Draw(SDL_Renderer* renderer, std::size_t from) const {
-    for (std::size_t i = from; i < ops_.size(); ++i) Make(renderer, ops_[i]);
+void DrawList::Draw(SDL_Renderer* renderer, std::size_t from, SDL_Surface* pixels) const {
+    for (std::size_t i = from; i < ops_.size(); ++i) Make(renderer, ops_[i], pixels);
 }
 
-void DrawList::DrawWithin(SDL_Renderer* renderer, const std::vector<PixelRect>& areas) const {
+void DrawList::DrawWithin(SDL_Renderer* renderer, const std::vector<PixelRect>& areas,
+                          SDL_Surface* pixels) const {
     for (const PixelRect& area : areas) {
         PixelRect limit = area;
         SDL_Rect r = ToSdl(limit);
@@ -208,10 +352,10 @@ void DrawList::DrawWithin(SDL_Renderer* renderer, const std::vector<PixelRect>& 
                 fill.dst[1] = static_cast<float>(limit.y);
                 fill.dst[2] = static_cast<float>(limit.w);
                 fill.dst[3] = static_cast<float>(limit.h);
-                Make(renderer, fill);
+                Make(renderer, fill, pixels);
                 continue;
             }
-            Make(renderer, op);
+            Make(renderer, op, pixels);
         }
     }
     SDL_RenderSetClipRect(renderer, nullptr);

@@ -8,6 +8,7 @@
 #include <vector>
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 struct SDL_Vertex;
 
@@ -41,19 +42,25 @@ public:
     // `serial` names a texture's pixels: two copies from textures of one serial show the same.
     // Colours are packed 0xRRGGBBAA.
     void Clear(std::uint32_t rgba);
+    // `argb`, when given, is the texture's own pixels (ARGB8888, `pitch` a row), alive until the
+    // list is made: an unscaled copy is then made from them straight into a software target.
     void Copy(SDL_Texture* texture, std::uint64_t serial, const int src[4], const float dst[4],
-              std::uint32_t rgba);
+              std::uint32_t rgba, const std::uint32_t* argb = nullptr, int pitch = 0);
     void Fill(const PixelRect& r, std::uint32_t rgba, bool blend);
+    // `white`: every vertex samples one opaque white texel of the texture (only their colours show).
     void Geometry(SDL_Texture* texture, std::uint64_t serial, const SDL_Vertex* vertices, int count,
-                  const int* indices, int indexCount);
+                  const int* indices, int indexCount, bool white = false);
     // Drawing limited to `r` from here on; null: the whole target.
     void Clip(const PixelRect* r);
 
-    // Makes the calls from op `from` on, as recorded.
-    void Draw(SDL_Renderer* renderer, std::size_t from = 0) const;
+    // Makes the calls from op `from` on, as recorded. `pixels`, when given, is the software
+    // renderer's own target: blended fills, white-textured triangles and unscaled copies with their
+    // pixels are then drawn straight into it (SoftwareRaster), to the same pixels as SDL would.
+    void Draw(SDL_Renderer* renderer, std::size_t from = 0, SDL_Surface* pixels = nullptr) const;
     // Makes again, within each area alone, every call that reaches it: the pixels there become
     // those of the whole list drawn, and nothing outside the areas is touched.
-    void DrawWithin(SDL_Renderer* renderer, const std::vector<PixelRect>& areas) const;
+    void DrawWithin(SDL_Renderer* renderer, const std::vector<PixelRect>& areas,
+                    SDL_Surface* pixels = nullptr) const;
     // The areas (in `out`) where this list's picture can differ from `before`'s; false when that
     // is the whole target (another size, another background, or changes all over).
     bool Differences(const DrawList& before, std::vector<PixelRect>& out) const;
@@ -64,6 +71,9 @@ private:
         Kind kind = Kind::kClear;
         bool on = false;     // clip: set (else the whole target); fill: blended
         bool exact = false;  // copy: whole pixels, unscaled, so a clip cuts it pixel for pixel
+        bool white = false;  // geometry: from a white texel
+        const std::uint32_t* argb = nullptr;  // copy: the texture's pixels
+        int pitch = 0;
         std::uint32_t rgba = 0;
         SDL_Texture* texture = nullptr;
         std::uint64_t serial = 0;
@@ -75,7 +85,11 @@ private:
     bool Same(const Op& a, const DrawList& other, const Op& b) const;
     // What a change of this op can alter: its box, or for a clip the area it limits.
     PixelRect Reach(const Op& op) const;
-    void Make(SDL_Renderer* renderer, const Op& op) const;
+    void Make(SDL_Renderer* renderer, const Op& op, SDL_Surface* pixels) const;
+    // A blended fill or white triangles into the pixels; false when they cannot be (SDL draws them).
+    bool MakeFill(SDL_Renderer* renderer, const Op& op, SDL_Surface* pixels) const;
+    bool MakeTriangles(SDL_Renderer* renderer, const Op& op, SDL_Surface* pixels) const;
+    bool MakeCopy(SDL_Renderer* renderer, const Op& op, SDL_Surface* pixels) const;
     PixelRect Target() const { return {0, 0, width_, height_}; }
 
     int width_ = 0, height_ = 0;

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -508,26 +509,58 @@ void Renderer::FinishFrame() {
     // What was made already left the clip where the rest expects it.
     if (made_ == 0) SDL_RenderSetClipRect(renderer_, nullptr);
     stats_.whole = true;
+    SDL_Surface* pixels = AtlasInStep() ? Pixels() : nullptr;
     if (whole_) {
-        list.Draw(renderer_, made_);
+        list.Draw(renderer_, made_, pixels);
     } else if (keepsPixels_ && shows_ && list.Differences(lists_[1 - current_], areas_)) {
-        list.DrawWithin(renderer_, areas_);
+        list.DrawWithin(renderer_, areas_, pixels);
         stats_.whole = false;
         for (const PixelRect& r : areas_) stats_.pixelsDrawn += static_cast<long long>(r.w) * r.h;
     } else {
-        list.Draw(renderer_);
+        list.Draw(renderer_, 0, pixels);
     }
     if (stats_.whole) stats_.pixelsDrawn = static_cast<long long>(width_) * height_;
     shows_ = keepsPixels_;
     current_ = 1 - current_;
     for (SDL_Texture* t : doomed_) SDL_DestroyTexture(t);
     doomed_.clear();
+    doomedPixels_.clear();
     immediate_.Begin(width_, height_);
+}
+
+SDL_Surface* Renderer::Pixels() {
+    // UPSWING_DRAW_THROUGH_SDL=1 leaves every call to SDL: the pictures to compare against, and
+    // the floor for the drawing's benchmarks.
+    static const bool throughSdl = [] {
+        const char* v = std::getenv("UPSWING_DRAW_THROUGH_SDL");
+        return v && *v && *v != '0';
+    }();
+    if (throughSdl) return nullptr;
+    if (!renderer_ || !keepsPixels_) return nullptr;
+    SDL_Surface* target = surface_;
+    if (!target) {
+        // A window drawn by SDL's software renderer: its pixels are the window's own surface.
+        if (!window_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED)) return nullptr;
+        target = SDL_GetWindowSurface(window_);
+        if (!target) return nullptr;
+    }
+    // Drawn into as SDL would only while SDL maps the list's pixels one to one onto the target.
+    float sx = 0, sy = 0;
+    SDL_RenderGetScale(renderer_, &sx, &sy);
+    SDL_Rect view{};
+    SDL_RenderGetViewport(renderer_, &view);
+    if (sx != 1.0f || sy != 1.0f || view.x != 0 || view.y != 0 || view.w != target->w || view.h != target->h)
+        return nullptr;
+    return target;
+}
+
+bool Renderer::AtlasInStep() const {
+    return !atlas_.Dirty() && atlas_.Resets() == atlasResets_;
 }
 
 void Renderer::Emitted() {
     if (recording_) return;
-    immediate_.Draw(renderer_);
+    immediate_.Draw(renderer_, 0, AtlasInStep() ? Pixels() : nullptr);
     immediate_.Begin(width_, height_);
     Forget();
 }
@@ -535,7 +568,8 @@ void Renderer::Emitted() {
 void Renderer::MakePending() {
     if (!recording_) return;
     if (made_ == 0) SDL_RenderSetClipRect(renderer_, nullptr);
-    recording_->Draw(renderer_, made_);
+    // The atlas's pixels have moved already; SDL's texture of them has not: SDL makes these.
+    recording_->Draw(renderer_, made_, nullptr);
     made_ = recording_->Size();
     whole_ = true;
 }
@@ -621,7 +655,7 @@ void Renderer::Submit(const ShapeMesh& mesh) {
     // Textured with the atlas's white block when it can be: the same picture, blended in place.
     SDL_Texture* white = UploadAtlas() ? atlasTexture_ : nullptr;
     List().Geometry(white, white ? atlasSerial_ : 0, vertices_.data(), static_cast<int>(vertices_.size()),
-                    mesh.indices.data(), static_cast<int>(mesh.indices.size()));
+                    mesh.indices.data(), static_cast<int>(mesh.indices.size()), white != nullptr);
     Emitted();
 }
 
@@ -660,7 +694,7 @@ bool Renderer::DrawSprite(const ShapeAtlas::Sprite* sprite, Vec2 centre, Color c
                           static_cast<float>(std::lround(centre.y) - sprite->h / 2),
                           static_cast<float>(sprite->w), static_cast<float>(sprite->h)};
     const Color tint = sprite->tint ? color : Color{1, 1, 1, 1};
-    List().Copy(atlasTexture_, atlasSerial_, src, dst, ToRgba(tint));
+    List().Copy(atlasTexture_, atlasSerial_, src, dst, ToRgba(tint), atlas_.Pixels(), ShapeAtlas::kWidth);
     Emitted();
     ++stats_.sprites;
     return true;
@@ -681,6 +715,7 @@ bool Renderer::DrawLarge(Vec2 centre, float radius, float thickness, Color color
                 large_.begin(), large_.end(),
                 [](const LargeShape& a, const LargeShape& b) { return a.lastDrawn < b.lastDrawn; });
             DestroyLater(oldest->texture);
+            if (oldest->argbPixels) doomedPixels_.push_back(std::move(oldest->argbPixels));
             large_.erase(oldest);
         }
         SDL_Texture* tex =
@@ -692,8 +727,11 @@ bool Renderer::DrawLarge(Vec2 centre, float radius, float thickness, Color color
         ++uploads_.uploads;
         uploads_.pixels += static_cast<long long>(w) * h;
         ++uploads_.bakes;
-        large_.push_back({key, argb, w, h, tex, drawFrame_, nextSerial_++});
+        large_.push_back({key, argb, w, h, tex, drawFrame_, nextSerial_++, nullptr});
         it = large_.end() - 1;
+        // Kept for copies straight into the software target's pixels, where those are ARGB.
+        if (SDL_Surface* target = Pixels(); target && target->format->format == SDL_PIXELFORMAT_ARGB8888)
+            it->argbPixels = std::make_shared<const std::vector<std::uint32_t>>(largePixels_.pixels);
     }
     it->lastDrawn = drawFrame_;
     const Color tint = argb == ShapeAtlas::kWhite ? color : Color{1, 1, 1, 1};
@@ -701,7 +739,8 @@ bool Renderer::DrawLarge(Vec2 centre, float radius, float thickness, Color color
     const float dst[4] = {static_cast<float>(std::lround(centre.x) - w / 2),
                           static_cast<float>(std::lround(centre.y) - h / 2), static_cast<float>(w),
                           static_cast<float>(h)};
-    List().Copy(it->texture, it->serial, src, dst, ToRgba(tint));
+    List().Copy(it->texture, it->serial, src, dst, ToRgba(tint),
+                it->argbPixels ? it->argbPixels->data() : nullptr, w);
     Emitted();
     ++stats_.sprites;
     return true;
@@ -805,7 +844,8 @@ void Renderer::FillRoundedRect(float x, float y, float w, float h, float radius,
             const int src[4] = {q[0], q[1], k, k};
             const float dst[4] = {static_cast<float>(q[2]), static_cast<float>(q[3]), static_cast<float>(k),
                                   static_cast<float>(k)};
-            List().Copy(atlasTexture_, atlasSerial_, src, dst, disc->tint ? rgba : 0xFFFFFFFFu);
+            List().Copy(atlasTexture_, atlasSerial_, src, dst, disc->tint ? rgba : 0xFFFFFFFFu,
+                        atlas_.Pixels(), ShapeAtlas::kWidth);
         }
     }
     Emitted();

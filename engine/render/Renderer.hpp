@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -197,6 +198,11 @@ private:
     DrawList& List() { return recording_ ? *recording_ : immediate_; }
     void Emitted();
     void FinishFrame();
+    // The software target's pixels, for the lists to draw some calls into directly; null when the
+    // target is not one (a GPU's window) or SDL would not map the calls one to one onto it.
+    SDL_Surface* Pixels();
+    // The atlas texture holds what the atlas's pixels hold, so copies may be made from either.
+    bool AtlasInStep() const;
     // Makes what the frame recorded so far, before something it used changes (the atlas's pixels
     // moved by a reset); the frame is then drawn whole.
     void MakePending();
@@ -264,6 +270,7 @@ private:
         SDL_Texture* texture = nullptr;
         long long lastDrawn = 0;
         std::uint64_t serial = 0;
+        std::shared_ptr<const std::vector<std::uint32_t>> argbPixels;  // for copies into the target
     };
     std::vector<LargeShape> large_;
     ShapeAtlas::Large largePixels_;  // kept while such shapes are drawn: the next one reuses it
@@ -282,6 +289,7 @@ private:
     bool shows_ = false;        // ... and shows the last list's picture
     std::vector<PixelRect> areas_;
     std::vector<SDL_Texture*> doomed_;
+    std::vector<std::shared_ptr<const std::vector<std::uint32_t>>> doomedPixels_;
 };
 
 }  // namespace engine

@@ -85,6 +85,8 @@ public:
     int UsedRows() const { return std::max(usedRows_, nextShelfY_); }
     // The pixels baked since the last call, as one rectangle; false when none were.
     bool TakeDirty(Rect& out);
+    // Pixels baked that TakeDirty has not handed out yet.
+    bool Dirty() const { return hasDirty_; }
     // Times the atlas filled up and started afresh.
     int Resets() const { return resets_; }
     // Shapes baked since the atlas was made.

@@ -96,7 +96,8 @@ def main(argv):
 
     page = read(os.path.join(web, "index.html")).decode()
     build = json.dumps({"files": files, "sizes": sizes}, sort_keys=True)
-    for key, value in (("{{BUILD}}", build), ("{{SCRIPT}}", files["upswing.js"])):
+    for key, value in (("{{BUILD}}", build), ("{{SCRIPT}}", files["upswing.js"]), ("{{WASM}}", files["upswing.wasm"]),
+                       ("{{DATA}}", files["upswing.data"])):
         if key not in page:
             print(f"site.py: {key} is missing from index.html", file=sys.stderr)
             return 1

@@ -59,20 +59,9 @@ expect_recorded climb
 
 # Signals while the ball hangs: the process ends cleanly at its next frame, the run recorded.
 for sig in TERM INT HUP; do
-    rm -rf "$data" "$tmp/ready.png"
-    printf '%s\n' "ad-fill off" "$to_stage" "screenshot $tmp/ready.png" "wait 100000" >"$tmp/$sig.script"
-    "$game" --headless --seed 3 --data-dir "$data" --script "$tmp/$sig.script" --trace "$tmp/$sig.jsonl" \
-        2>"$tmp/$sig.err" &
-    pid=$!
-    for _ in $(seq 600); do
-        [[ -e $tmp/ready.png ]] && break
-        sleep 0.1
-    done
-    [[ -e $tmp/ready.png ]] || fail "$sig: the stage never came"
-    kill -"$sig" "$pid"
-    wait "$pid"
-    rc=$?
-    trace=$tmp/$sig.jsonl
+    rm -rf "$data"
+    signalled "$sig" "$sig" "ad-fill off
+$to_stage"
     expect_rc 0
     expect_count 1 quit
     expect_recorded "SIG$sig"

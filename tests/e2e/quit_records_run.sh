@@ -75,20 +75,10 @@ for c in "TERM|ad-fill off" "HUP|ad-fill off" "HUP|ad-fill on"; do
     sig=${c%%|*}
     name=$sig-${c#*|}
     name=${name// /_}
-    rm -rf "$data" "$tmp/ready.png"
-    printf '%s\n' "${c#*|}" "$to_stage" "$lose" "screenshot $tmp/ready.png" "wait 100000" >"$tmp/$name.script"
-    "$game" --headless --seed 3 --data-dir "$data" --script "$tmp/$name.script" --trace "$tmp/$name.jsonl" \
-        2>"$tmp/$name.err" &
-    pid=$!
-    for _ in $(seq 600); do
-        [[ -e $tmp/ready.png ]] && break
-        sleep 0.1
-    done
-    [[ -e $tmp/ready.png ]] || fail "$name: the end of the run never came"
-    kill -"$sig" "$pid"
-    wait "$pid"
-    rc=$?
-    trace=$tmp/$name.jsonl
+    rm -rf "$data"
+    signalled "$name" "$sig" "${c#*|}
+$to_stage
+$lose"
     expect_rc 0
     expect_count 1 quit
     expect_recorded "$name"

@@ -7,9 +7,7 @@ set -u
 game=$1
 source "$(dirname "$0")/trace_lib.bash"
 
-run thumb 3 "ad-fill off
-$to_stage
-press-on Player
+run thumb 3 "$holding
 drag 0 -1 0.3
 finger 1 press 40 900
 finger 1 move 60 880
@@ -23,10 +21,6 @@ release
 until value name=IsGameOver value=true within 10
 quit"
 expect_rc 0
-# The resize is only a marker in the trace: the thumb has gone by then, the ball's finger not.
-marker=$(first_frame resize)
-let_go=$(first_frame touch_delivery enabled=false)
-[[ -n $let_go ]] || fail "the ball was never let go"
-((let_go > marker)) || fail "the ball was let go at frame $let_go, when the thumb lifted (marker $marker)"
-expect_count 1 touch_delivery enabled=false
+# The thumb has gone by the marker, the ball's finger not.
+expect_let_go_after_marker "the thumb's lift"
 echo ok

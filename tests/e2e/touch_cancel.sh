@@ -7,9 +7,7 @@ set -u
 game=$1
 source "$(dirname "$0")/trace_lib.bash"
 
-run cancelled 3 "ad-fill off
-$to_stage
-press-on Player
+run cancelled 3 "$holding
 drag 0.5 -3 0.3
 frames 5
 cancel
@@ -24,13 +22,9 @@ wait 0.5
 quit" --record "$tmp/run.json"
 expect_rc 0
 # The resize marks the end of the wait after the cancel.
-marker=$(first_frame resize)
-let_go=$(first_frame touch_delivery enabled=false)
-[[ -n $marker && -n $let_go ]] || fail "no marker ($marker) or the ball was never let go ($let_go)"
-((let_go > marker)) || fail "the cancelled drag let the ball go (frame $let_go, the wait ended at $marker)"
+expect_let_go_after_marker "the cancelled drag"
 over=$(first_frame value name=IsGameOver value=true)
-((over > marker)) || fail "the run ended at frame $over, during the wait after the cancel"
-expect_count 1 touch_delivery enabled=false
+((over > $(first_frame resize))) || fail "the run ended at frame $over, during the wait after the cancel"
 live_let_go=$let_go
 
 grep -q '"cancel"' "$tmp/run.json" || fail "the recorded run has no cancel in it"

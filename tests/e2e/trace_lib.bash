@@ -95,6 +95,38 @@ expect_rc() {
     [[ $rc -eq $1 ]] || fail "$(basename "$trace" .jsonl) exited $rc, expected $1: $(head -3 "${trace%.jsonl}.err")"
 }
 
+# signalled NAME SIGNAL SCRIPT_TEXT: plays the script (seed 3) in the background until it has taken
+# the screenshot $tmp/ready.png that is put after it, sends SIGNAL, and waits for the process: the
+# trace goes to $tmp/NAME.jsonl, the status to $rc, as run() does.
+signalled() {
+    local name=$1 sig=$2 text=$3 pid
+    rm -f "$tmp/ready.png"
+    printf '%s\n' "$text" "screenshot $tmp/ready.png" "wait 100000" >"$tmp/$name.script"
+    "$game" --headless --seed 3 --data-dir "$data" --script "$tmp/$name.script" --trace "$tmp/$name.jsonl" \
+        2>"$tmp/$name.err" &
+    pid=$!
+    for _ in $(seq 600); do
+        [[ -e $tmp/ready.png ]] && break
+        sleep 0.1
+    done
+    [[ -e $tmp/ready.png ]] || { kill -KILL "$pid"; fail "$name: the script never came to the signal"; }
+    kill -"$sig" "$pid"
+    wait "$pid"
+    rc=$?
+    trace=$tmp/$name.jsonl
+}
+
+# expect_let_go_after_marker WHAT: the ball was let go once, and only after the script's marker (a
+# resize, which moves nothing in a run); WHAT names what let it go if it came before. Sets $let_go.
+expect_let_go_after_marker() {
+    local marker
+    marker=$(first_frame resize)
+    let_go=$(first_frame touch_delivery enabled=false)
+    [[ -n $marker && -n $let_go ]] || fail "no marker ($marker) or the ball was never let go ($let_go)"
+    ((let_go > marker)) || fail "$1 let the ball go (frame $let_go, the marker at $marker)"
+    expect_count 1 touch_delivery enabled=false
+}
+
 # The last score the run wrote to the settings (empty when none).
 stored_score() { lines settings_write key=score | tail -1 | field value; }
 # expect_file_score VALUE [LABEL]: the settings file on disk holds VALUE as the score.
@@ -119,6 +151,10 @@ to_stage="$to_menu
 click StartButton
 until scene_loaded scene=SceneStage mode=single within 5
 wait 0.5"
+# Into a run with no ad filling its result, the ball held by the first finger.
+holding="ad-fill off
+$to_stage
+press-on Player"
 lose='press-on Player
 release
 until value name=IsGameOver value=true within 10

@@ -18,11 +18,11 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from gameclient import LET_GO, MENU, SIGN_IN, START_RUN, play, social  # noqa: E402
 from serverlib import Checks, Server  # noqa: E402
 
-MENU = "until scene_loaded scene=SceneMain mode=single within 10\nwait 0.3\n"
 # The first sign-in asks for a name: none typed, the dialog waits; one typed, it is the player's.
-SIGN_IN = MENU + """click LeaderboardButton
+TYPED_SIGN_IN = MENU + """click LeaderboardButton
 wait 0.3
 erase 40
 click SignInButton
@@ -37,13 +37,7 @@ wait 0.3
 quit
 """
 # A run that ends at its first stage: let go of the ball where it hangs, no revive on offer.
-ONE_RUN = MENU + """ad-fill off
-click StartButton
-until scene_loaded scene=SceneStage mode=single within 10
-wait 0.5
-press-on Player
-release
-until value name=IsGameOver value=true within 10
+ONE_RUN = MENU + START_RUN + LET_GO + """until value name=IsGameOver value=true within 10
 wait 0.5
 until panel_shown name=Result within 15
 click BackButton
@@ -58,36 +52,10 @@ until social what=watch within 10
 wait 0.5
 quit
 """
-PRESET_SIGN_IN = MENU + """click LeaderboardButton
-wait 0.3
-click SignInButton
-until social what=authenticate within 10
-quit
-"""
 # Frames keep a device's pace while a request is out, so a few seconds cover the server's answers.
 # The same, started from the menu's DAILY button: the run is on the day's seed, for its own board.
 DAILY_RUN = ONE_RUN.replace("click StartButton", "click DailyButton")
 WAIT_FOR_SEND = MENU + "wait 3\nquit\n"
-
-
-def play(game, tmp, name, script, data, url, *extra, seed=3):
-    path = os.path.join(tmp, f"{name}.script")
-    with open(path, "w") as f:
-        f.write(script)
-    trace = os.path.join(tmp, f"{name}.jsonl")
-    done = subprocess.run([game, "--headless", "--seed", str(seed), "--data-dir", data, "--services", url,
-                           "--script", path, "--trace", trace, *extra], stdout=subprocess.DEVNULL,
-                          stderr=subprocess.PIPE, text=True, timeout=300,
-                          env={**os.environ, "SDL_VIDEODRIVER": "dummy", "SDL_AUDIODRIVER": "dummy"})
-    events = []
-    if os.path.exists(trace):
-        with open(trace) as f:
-            events = [json.loads(line) for line in f if line.strip()]
-    return done.returncode, events, done.stderr
-
-
-def social(events, what):
-    return [e for e in events if e.get("event") == "social" and e.get("what") == what]
 
 
 def main():
@@ -103,7 +71,7 @@ def main():
         url = f"http://127.0.0.1:{port}"
         data = os.path.join(tmp, "game")
         try:
-            rc, ev, err = play(game, tmp, "signin", SIGN_IN, data, url)
+            rc, ev, err = play(game, tmp, "signin", TYPED_SIGN_IN, data, url)
             auth = social(ev, "authenticate")
             t.check(rc == 0 and auth and auth[-1]["ok"], f"signed in from the menu: rc {rc}, {auth} {err[-400:]}")
             t.check(social(ev, "leaderboard") and social(ev, "leaderboard")[-1]["ok"], "the board was shown")
@@ -125,7 +93,7 @@ def main():
             os.makedirs(preset)
             with open(os.path.join(preset, "settings.json"), "w") as f:
                 json.dump({"version": 1, "values": {"playername": {"type": "string", "value": "Preset"}}}, f)
-            rc, ev, err = play(game, tmp, "preset", PRESET_SIGN_IN, preset, url)
+            rc, ev, err = play(game, tmp, "preset", MENU + SIGN_IN + "quit\n", preset, url)
             with open(os.path.join(preset, "services.json")) as f:
                 other = json.load(f)["services"]
             t.check(rc == 0 and social(ev, "authenticate")[-1]["ok"] and other["name"] == "Preset",

@@ -9,65 +9,29 @@ Usage: share_link_test.py SERVER GAME
 """
 import json
 import os
-import subprocess
 import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from gameclient import LET_GO, MENU, SIGN_IN, START_RUN, of, play  # noqa: E402
 from serverlib import Checks, Server  # noqa: E402
 
-MENU = "until scene_loaded scene=SceneMain mode=single within 10\nwait 0.3\n"
-SIGN_IN = MENU + """click LeaderboardButton
-wait 0.3
-click SignInButton
-until social what=authenticate within 10
-wait 0.5
-quit
-"""
 # A run that ends at its first stage (let go of the ball where it hangs; a second chance, if one is
 # offered, runs out), then SHARE once the server has answered for it. The run goes to the server as
 # its result comes up, so the answer may come before the result is fully shown, or after.
-RUN_AND_SHARE = """press-on Player
-release
-until social what=submit within 20
+RUN_AND_SHARE = LET_GO + """until social what=submit within 20
 wait 0.5
 click ShareButton
 """
-TWO_RUNS = MENU + "ad-fill off\nclick StartButton\nuntil scene_loaded scene=SceneStage mode=single within 10\nwait 0.5\n" + \
-    RUN_AND_SHARE + "click RestartButton\nuntil scene_loaded scene=SceneStage mode=single within 10\nwait 0.5\n" + \
+TWO_RUNS = MENU + START_RUN + RUN_AND_SHARE + \
+    "click RestartButton\nuntil scene_loaded scene=SceneStage mode=single within 10\nwait 0.5\n" + \
     RUN_AND_SHARE + "click BackButton\nuntil scene_loaded scene=SceneMain mode=single within 10\nquit\n"
 # No server: no answer comes, so the share is asked for once the result is up.
-OFFLINE = MENU + """ad-fill off
-click StartButton
-until scene_loaded scene=SceneStage mode=single within 10
-wait 0.5
-press-on Player
-release
-until panel_shown name=Result within 15
+OFFLINE = MENU + START_RUN + LET_GO + """until panel_shown name=Result within 15
 wait 0.5
 click ShareButton
 quit
 """
-
-
-def play(game, tmp, name, script, data, url, seed):
-    path = os.path.join(tmp, f"{name}.script")
-    with open(path, "w") as f:
-        f.write(script)
-    trace = os.path.join(tmp, f"{name}.jsonl")
-    done = subprocess.run([game, "--headless", "--seed", str(seed), "--data-dir", data, "--services", url,
-                           "--script", path, "--trace", trace], stdout=subprocess.DEVNULL,
-                          stderr=subprocess.PIPE, text=True, timeout=300,
-                          env={**os.environ, "SDL_VIDEODRIVER": "dummy", "SDL_AUDIODRIVER": "dummy"})
-    events = []
-    if os.path.exists(trace):
-        with open(trace) as f:
-            events = [json.loads(line) for line in f if line.strip()]
-    return done.returncode, events, done.stderr
-
-
-def of(events, event, **match):
-    return [e for e in events if e.get("event") == event and all(e.get(k) == v for k, v in match.items())]
 
 
 def main():
@@ -82,12 +46,12 @@ def main():
         url = f"http://127.0.0.1:{srv.port}"
         data = os.path.join(tmp, "game")
         try:
-            rc, ev, err = play(game, tmp, "signin", SIGN_IN, data, url, 3)
+            rc, ev, err = play(game, tmp, "signin", MENU + SIGN_IN + "wait 0.5\nquit\n", data, url, seed=3)
             t.check(rc == 0 and of(ev, "social", what="authenticate", ok=True), f"signed in: rc {rc} {err[-400:]}")
             with open(os.path.join(data, "services.json")) as f:
                 player = json.load(f)["services"]["player"]
 
-            rc, ev, err = play(game, tmp, "runs", TWO_RUNS, data, url, 5)
+            rc, ev, err = play(game, tmp, "runs", TWO_RUNS, data, url, seed=5)
             submits = of(ev, "social", what="submit")
             shares = [e["text"] for e in of(ev, "share")]
             t.check(rc == 0 and len(shares) == 2 and [s["status"] for s in submits[:2]] == [200, 429],
@@ -105,7 +69,7 @@ def main():
         finally:
             srv.stop()
 
-        rc, ev, err = play(game, tmp, "offline", OFFLINE, data, url, 6)
+        rc, ev, err = play(game, tmp, "offline", OFFLINE, data, url, seed=6)
         shares = [e["text"] for e in of(ev, "share")]
         t.check(rc == 0 and len(shares) == 1 and "?run=" not in shares[0] and shares[0].endswith("Your turn."),
                 f"no server, the score alone: rc {rc} {shares} {err[-300:]}")

@@ -127,8 +127,53 @@ check(page.errors.length === 0, 'no console error' + (page.errors.length ? ': ' 
 await page.browserContext().close();
 
 // --- Loading on a slow connection: the name and the progress from the first paint. ---
+// What the first frame waits for is watched too, in the page's own clock: when the stored data is
+// opened, when the page's own requests and the service worker's registration start, how many WebGL
+// extensions are turned on, and when the game has drawn its first frame.
+function watchStart() {
+  window.__start = { opened: null, fetched: {}, registered: null, extensions: 0, drawn: null };
+  const start = window.__start;
+  const open = IDBFactory.prototype.open;
+  IDBFactory.prototype.open = function (...a) {
+    if (start.opened === null) start.opened = performance.now();
+    return open.apply(this, a);
+  };
+  const fetch = window.fetch;
+  window.fetch = function (what, ...rest) {
+    const name = String(what && what.url || what).split('/').pop();
+    if (!(name in start.fetched)) start.fetched[name] = performance.now();
+    return fetch.call(this, what, ...rest);
+  };
+  for (const gl of [window.WebGLRenderingContext, window.WebGL2RenderingContext]) {
+    const get = gl.prototype.getExtension;
+    gl.prototype.getExtension = function (...a) {
+      if (start.drawn === null) start.extensions++;
+      return get.apply(this, a);
+    };
+  }
+  if (navigator.serviceWorker) {
+    const register = navigator.serviceWorker.register;
+    navigator.serviceWorker.register = function (...a) {
+      if (start.registered === null) start.registered = performance.now();
+      return register.apply(this, a);
+    };
+  }
+  document.addEventListener('DOMContentLoaded', () => {
+    const loading = document.getElementById('loading');
+    new MutationObserver(() => {
+      if (start.drawn === null && loading.classList.contains('gone')) start.drawn = performance.now();
+    }).observe(loading, { attributes: true });
+  });
+}
+const requests = [];
 const slow = await phonePage(null, {
   before: async (p) => {
+    await p.evaluateOnNewDocument(watchStart);
+    p.cdp.on('Network.requestWillBeSent', (e) => requests.push({ id: e.requestId, url: e.request.url, asked: e.timestamp }));
+    p.cdp.on('Network.loadingFinished', (e) => {
+      const r = requests.find((q) => q.id === e.requestId);
+      if (r) r.done = e.timestamp;
+    });
     await p.cdp.send('Network.enable');
     await p.cdp.send('Network.emulateNetworkConditions', {
       offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 750e3 / 8,
@@ -167,6 +212,27 @@ check(samples.some((s) => s.shown && /^Loading \d+ %$/.test(s.status)) && sample
 check(loadShot && colourCount(loadShot) > 20, `the loading screen shows the name and the bar (${loadShot ? colourCount(loadShot) : 0} colours)`);
 check(!last.shown && await until(slow, { event: 'scene_loaded', scene: 'SceneStart' }, { seconds: 10 }),
       `the game takes over from it (after ${((last.t || 0) / 1000).toFixed(1)} s at 1.6 Mbit/s)`);
+// On a slow connection nothing the game needs waits for the wasm to arrive: the game's files are
+// all asked for before the page's script is in (each once), and the stored data and the server
+// probe are opened while the wasm is on its way; the service worker, whose install fetches the
+// same files again, waits for the first frame; and no WebGL extension is turned on for nothing.
+await waitFor(slow, 'window.__start.drawn !== null', 10);
+const start = await read(slow, `(() => {
+  const wasm = performance.getEntriesByType('resource').find((e) => /\.wasm$/.test(e.name));
+  return { ...window.__start, wasmIn: wasm ? wasm.responseEnd : null };
+})()`);
+const named = (pattern) => requests.filter((r) => pattern.test(new URL(r.url).pathname));
+const [script] = named(/\/upswing\.[0-9a-f]+\.js$/);
+const gameFiles = [named(/\.wasm$/), named(/\.data$/)];
+check(script && gameFiles.every((f) => f.length === 1 && f[0].asked < script.done),
+      `the wasm and the data are each asked for once, before the page's script has arrived (${gameFiles.map((f) => f.length).join(', ')} requests)`);
+const during = (t) => t !== null && t !== undefined && start.wasmIn !== null && t < start.wasmIn;
+check(during(start.opened) && during(start.fetched['services.json']),
+      `the stored data and the server probe are opened while the wasm arrives (at ${Math.round(start.opened)} and ` +
+      `${Math.round(start.fetched['services.json'])} ms; the wasm in at ${Math.round(start.wasmIn)} ms)`);
+check(start.registered === null || start.registered >= start.drawn,
+      `the service worker is registered after the first frame (at ${Math.round(start.registered)} ms; frame at ${Math.round(start.drawn)} ms)`);
+check(start.extensions === 0, `no WebGL extension is turned on before the first frame (${start.extensions})`);
 await slow.browserContext().close();
 
 // --- Installable, playable off line, and updated by a new build. ---

@@ -3,10 +3,11 @@
 directory (no link out of it, no way up, a NUL or a broken escape answered 400 or 404 and never a
 traceback), Accept-Encoding with its q-values (q=0 refuses a coding) and Vary, a burst of
 connections that all get in at once, and many idle or slow clients that hold no thread each, are
-closed after a while, and do not keep a normal request from its answer.
+closed after a while, and do not keep a normal request from its answer; the C++ server, which
+keeps connections alive, also answers requests sent back to back or in pieces on one connection.
 
 Usage: serve_test.py SERVE_PY [UPSWING_SERVER]. SERVE_PY is scripts/web/serve.py; with
-UPSWING_SERVER, the C++ server (--web DIR) gets the same path and coding cases."""
+UPSWING_SERVER, the C++ server (--web DIR) gets the same cases."""
 import os
 import re
 import socket
@@ -243,6 +244,45 @@ def idle_clients(name, srv, idle=1000, slow=200, closes_within=20):
     check(st == 200, f"{name}: serving after them")
 
 
+def answers(sock, count):
+    """Up to `count` answers read off one connection, as (status, body), by their Content-Length."""
+    data, out = b"", []
+    while len(out) < count:
+        head, sep, rest = data.partition(b"\r\n\r\n")
+        if sep:
+            length = int(re.search(rb"(?im)^content-length:\s*(\d+)", head).group(1))
+            if len(rest) >= length:
+                out.append((int(head[9:12]), rest[:length]))
+                data = rest[length:]
+                continue
+        chunk = sock.recv(65536)
+        if not chunk:
+            break
+        data += chunk
+    return out
+
+
+def kept_alive(name, srv, closes_within=15):
+    """One connection, several requests: two sent in one write are both answered, in order; one
+    that comes in pieces with pauses between is answered once whole; then the idle connection is
+    closed by the server."""
+    with socket.create_connection(("127.0.0.1", srv.port), timeout=closes_within) as s:
+        try:
+            s.sendall(b"GET /sub/a.js HTTP/1.1\r\nHost: x\r\n\r\nGET /x.js HTTP/1.1\r\nHost: x\r\n\r\n")
+            got = answers(s, 2)
+            check(got == [(200, b"js"), (200, b"plain x")], f"{name}: two requests in one write -> {got}")
+            for piece in [b"GET /game.wasm HT", b"TP/1.1\r\nHost: x\r\n", b"\r\n"]:
+                time.sleep(0.3)
+                s.sendall(piece)
+            got = answers(s, 1)
+            check(got == [(200, b"WASM")], f"{name}: a request in three pieces on the same connection -> {got}")
+            start = time.monotonic()
+            closed = s.recv(4096) == b""
+            check(closed, f"{name}: the kept-alive connection, idle, closed after {time.monotonic() - start:.1f} s")
+        except OSError as e:
+            check(False, f"{name}: one connection, several requests: {e!r}")
+
+
 def main():
     if len(sys.argv) not in (2, 3):
         print(__doc__, file=sys.stderr)
@@ -264,6 +304,9 @@ def main():
                           os.path.join(tmp, "server.log"))
             try:
                 paths_and_codings("upswing-server", srv)
+                kept_alive("upswing-server", srv)
+                burst("upswing-server", srv)
+                idle_clients("upswing-server", srv)
             finally:
                 srv.stop()
     print(f"{len(FAILED)} failed" if FAILED else "all passed")

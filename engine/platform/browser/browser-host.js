@@ -226,10 +226,12 @@ Module['preRun'].push(function () {
     });
   }
 
+  // Reads what is stored; `then(records, elsewhere)` gets them (none when storage fails), and
+  // whether another tab keeps the data. Needs no file system, so it runs while the wasm arrives.
   function load(then) {
     if (typeof indexedDB === 'undefined' || !indexedDB) {
       notice('This browser keeps no data for this page: the game will not be saved.', 'no IndexedDB');
-      then();
+      then([], false);
       return;
     }
     takeLock(function (held) {
@@ -240,7 +242,7 @@ Module['preRun'].push(function () {
         if (!ok) {
           notice('The browser\'s storage ' + (d === 'no answer' ? 'did not answer' : 'could not be opened') +
             ': the game will not be saved this time.', why(d));
-          then();
+          then([], false);
           return;
         }
         db = d;
@@ -251,17 +253,14 @@ Module['preRun'].push(function () {
               db.close();
               db = null;
               notice('The saved data could not be read: the game will not save over it this time.', why(records));
-              then();
+              then([], false);
               return;
             }
             if (!writer) {
               db.close();
               db = null;
             }
-            loadRecords(records, function () {
-              if (!writer) notice('Upswing is open in another tab: this one will not save.');
-              then();
-            });
+            then(records, !writer);
           });
         };
         if (writer) carryOver(read); else read();
@@ -269,10 +268,23 @@ Module['preRun'].push(function () {
     });
   }
 
+  // Read from the moment this script runs; the records go into the file system once the
+  // runtime is up, before main.
+  var loaded = null, whenLoaded = null;
+  load(function (records, elsewhere) {
+    loaded = { records: records, elsewhere: elsewhere };
+    if (whenLoaded) whenLoaded();
+  });
   Module['preRun'].push(function () {
     FS.mkdir(ROOT);
     addRunDependency('upswing-data');
-    load(function () { removeRunDependency('upswing-data'); });
+    function fill() {
+      loadRecords(loaded.records, function () {
+        if (loaded.elsewhere) notice('Upswing is open in another tab: this one will not save.');
+        removeRunDependency('upswing-data');
+      });
+    }
+    if (loaded) fill(); else whenLoaded = fill;
   });
 
   // Every file of the data directory, path -> its mode.
@@ -437,32 +449,45 @@ Module['preRun'].push(function () {
 // services.json says {"api": null}; the server answers that address itself with {"api": 1}, so a
 // plain static host gives a file, never an error, and the page keeps the local board. The service
 // worker keeps the answer with the page, so a page opened off line from the server still knows it
-// and keeps its finished runs for it. Asked before the game starts, beside the stored data, and
-// bounded in time.
+// and keeps its finished runs for it. Asked as soon as this script runs, while the wasm is still
+// arriving (asked later, its round trip would hold up the start); the game waits for the answer
+// at most PROBE_MS beyond the moment it could start.
 Module['arguments'] = Module['arguments'] || [];
-Module['preRun'].push(function () {
+(function () {
   if (typeof fetch !== 'function' || location.protocol === 'file:') return;
   var PROBE_MS = 2500;
-  var settled = false;
-  function settle(server) {
-    if (settled) return;
-    settled = true;
-    clearTimeout(timer);
-    Module['servicesUrl'] = server ? location.origin : '';
-    // The same array main is given (the runtime took it before this ran).
-    if (server) Module['arguments'].push('--services', location.origin);
-    removeRunDependency('upswing-services');
+  var answer = null, waiting = null;
+  function heard(server) {
+    if (answer !== null) return;
+    answer = server;
+    if (waiting) waiting(server);
   }
-  addRunDependency('upswing-services');
-  var timer = setTimeout(function () { settle(false); }, PROBE_MS);
   fetch('services.json', { cache: 'no-store', credentials: 'same-origin' }).then(function (r) {
     return r.ok ? r.json() : null;
   }).then(function (doc) {
-    settle(!!doc && doc.api === 1);
+    heard(!!doc && doc.api === 1);
   }, function () {
-    settle(false);
+    heard(false);
   });
-});
+  Module['preRun'].push(function () {
+    function settle(server) {
+      waiting = null;
+      clearTimeout(timer);
+      Module['servicesUrl'] = server ? location.origin : '';
+      // The same array main is given (the runtime took it before this ran).
+      if (server) Module['arguments'].push('--services', location.origin);
+      removeRunDependency('upswing-services');
+    }
+    addRunDependency('upswing-services');
+    var timer = null;
+    if (answer !== null) {
+      settle(answer);
+      return;
+    }
+    waiting = settle;
+    timer = setTimeout(function () { heard(false); }, PROBE_MS);
+  });
+})();
 
 // One request to the leaderboard server (FetchTransport.cpp): the answer goes back to the transport
 // that sent it (`owner`) through upswing_fetch_done, with status 0 when none came in time. A
