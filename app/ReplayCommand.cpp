@@ -37,10 +37,10 @@ public:
             std::cerr << "upswing: " << error << '\n';
             return 2;
         }
-        engine::Fonts::SetOverride(_options.fontPath);
         if (!_options.tracePath.empty() && !engine::Trace::Open(_options.tracePath)) return 1;
         Tarvel::Replays::ReplayGameOptions gameOptions;
         gameOptions.window = !_options.headless;
+        gameOptions.fontPath = _options.fontPath;
         _game = std::make_unique<Tarvel::Replays::ReplayGame>(_replay, gameOptions);
         return std::nullopt;
     }

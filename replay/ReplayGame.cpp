@@ -83,6 +83,7 @@ ReplayGame::ReplayGame(const engine::Replay& replay, ReplayGameOptions options) 
         _error = renderer.Problem();
         return;
     }
+    engine::Fonts::SetOverride(options.fontPath);
     if (!engine::Fonts::Init(&_error)) return;
     // Heard only when watched.
     engine::AudioManager::Create(options.window);

@@ -49,7 +49,8 @@ bool CheckReplay(const engine::Replay& replay, const ReplayLimits& limits, std::
 ReplayResult PlayReplay(const engine::Replay& replay, const ReplayLimits& limits = {});
 
 struct ReplayGameOptions {
-    bool window = false;  // a real window to watch in (else the headless target)
+    bool window = false;   // a real window to watch in (else the headless target)
+    std::string fontPath;  // --font: a font file instead of the system's
 };
 
 // The `replay` trace line for a result of `replay`.

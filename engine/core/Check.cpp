@@ -13,11 +13,10 @@
 namespace engine::check {
 
 namespace {
-#ifdef UPSWING_CHECKS_FATAL
-bool g_fatal = true;
-#else
-bool g_fatal = false;
-#endif
+// The current runtime's own choice, once it has made one.
+struct Mode {
+    bool fatal = false;
+};
 
 // The check sites that have reported in this runtime.
 struct Reported {
@@ -28,17 +27,30 @@ bool FirstReport(const char* file, int line) {
 }
 }  // namespace
 
-void SetFatal(bool on) {
-    g_fatal = on;
+// Weak: a program that links a definition of its own (the test binaries) decides instead.
+[[gnu::weak]] bool FatalByDefault() {
+#ifdef UPSWING_CHECKS_FATAL
+    return true;
+#else
+    return false;
+#endif
 }
+
+void SetFatal(bool on) {
+    if (HasRuntime()) Services::Get<Mode>().fatal = on;
+}
+
 bool Fatal() {
-    return g_fatal;
+    if (HasRuntime()) {
+        if (const Mode* mode = Services::Find<Mode>()) return mode->fatal;
+    }
+    return FatalByDefault();
 }
 
 bool Failed(const char* file, int line, const char* condition, std::string_view message) {
     const std::string text =
         std::string(message) + " (" + condition + " failed at " + file + ":" + std::to_string(line) + ")";
-    if (g_fatal) {
+    if (Fatal()) {
         std::fprintf(stderr, "engine check: %s\n", text.c_str());
         std::fflush(stderr);
         std::abort();

@@ -11,8 +11,11 @@
 
 namespace engine::check {
 
-// Whether a failed check aborts; on by default in the sanitizer build.
-void SetFatal(bool on);
+// Whether a failed check aborts. The program's choice, made when it is linked: on in the sanitizer
+// build and in a program that defines FatalByDefault to say so (the test binaries do); a runtime
+// may say otherwise for itself (a test that watches a check report), which goes with it.
+bool FatalByDefault();
+void SetFatal(bool on);  // for the current runtime; with none, nothing changes
 bool Fatal();
 // Reports the failure (once per check site and runtime unless fatal) and returns false.
 bool Failed(const char* file, int line, const char* condition, std::string_view message);

@@ -55,6 +55,14 @@ Runtime::~Runtime() {
     if (current_ == this) current_ = nullptr;
 }
 
+void Runtime::TooManyKinds() {
+    // Not a check: reporting one asks for a service itself.
+    std::fprintf(stderr,
+                 "engine check: more kinds of system, service or list than a runtime's table of %zu holds\n",
+                 KindTable<void*>::kSlots);
+    std::abort();
+}
+
 void Runtime::KeepSystem(std::unique_ptr<System> system) {
     state_->owned_.push_back(std::move(system));
 }

@@ -20,7 +20,7 @@
 #include "engine/core/Check.hpp"
 #include "engine/core/GameTime.hpp"
 #include "engine/core/HasRuntime.hpp"
-#include "engine/core/KindId.hpp"
+#include "engine/core/KindTable.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/core/SceneManager.hpp"
@@ -134,10 +134,14 @@ public:
     // `Key` names a second list of the same kind (the modal canvases); one Key, one T.
     template <class T, class Key = T>
     std::vector<T*>& Instances() {
-        const size_t id = KindId<Key>();
-        if (instances_.size() <= id) instances_.resize(id + 1);
-        if (!instances_[id]) instances_[id] = std::make_unique<InstanceList<T>>();
-        return static_cast<InstanceList<T>*>(instances_[id].get())->items;
+        AnyInstanceList* list = instances_.Find(KindOf<Key>());
+        if (!list) [[unlikely]] {
+            auto made = std::make_unique<InstanceList<T>>();
+            list = made.get();
+            if (!instances_.Set(KindOf<Key>(), list)) TooManyKinds();
+            instanceLists_.push_back(std::move(made));
+        }
+        return static_cast<InstanceList<T>*>(list)->items;
     }
 
     // Grows with every change that can change what a lookup over components answers: one
@@ -190,15 +194,15 @@ private:
     // Reports a missing runtime and aborts.
     [[noreturn]] static void Missing();
 
-    template <class T>
-    static size_t KindId() {
-        return detail::kKindId<T>;
-    }
+    // A kind table has run out of room (engine/core/KindTable.hpp); aborts.
+    [[noreturn]] static void TooManyKinds();
 
     friend class SceneObject;
     friend class Component;
     friend class SceneManager;
     friend struct Objects;
+    friend class ServiceTable;
+    friend class SystemTable;
 
     void KeepSystem(std::unique_ptr<System> system);
     // Calls `visit` with every live, active and enabled component, in registration order; the
@@ -235,7 +239,8 @@ private:
     struct InstanceList final : AnyInstanceList {
         std::vector<T*> items;
     };
-    std::vector<std::unique_ptr<AnyInstanceList>> instances_;  // by KindId
+    KindTable<AnyInstanceList*> instances_;
+    std::vector<std::unique_ptr<AnyInstanceList>> instanceLists_;  // what instances_ points to
     std::unique_ptr<ServiceTable> services_;
     bool inFrame_ = false;
     // The frame's lists and queues (engine/core/RuntimeState.hpp).

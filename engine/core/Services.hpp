@@ -6,15 +6,12 @@
 //
 //     Settings& settings = engine::Services::Get<SettingsState>();   // made if need be
 //     if (auto* told = engine::Services::Find<Told>()) ...            // null if not made yet
-#include <array>
-#include <atomic>
-#include <cstddef>
 #include <memory>
 #include <mutex>
 #include <vector>
 
 #include "engine/core/HasRuntime.hpp"
-#include "engine/core/KindId.hpp"
+#include "engine/core/KindTable.hpp"
 
 namespace engine {
 
@@ -29,17 +26,13 @@ public:
 
     template <class T>
     T& Get() {
-        const std::size_t id = detail::kKindId<T>;
-        if (id < kMaxKinds) [[likely]] {
-            if (AnyService* made = slots_[id].load(std::memory_order_acquire)) [[likely]]
-                return static_cast<Box<T>*>(made)->value;
-        }
-        return static_cast<Box<T>&>(Make(id, &New<T>)).value;
+        if (AnyService* made = slots_.Find(KindOf<T>())) [[likely]]
+            return static_cast<Box<T>*>(made)->value;
+        return static_cast<Box<T>&>(Make(KindOf<T>(), &New<T>)).value;
     }
     template <class T>
     T* Find() const {
-        const std::size_t id = detail::kKindId<T>;
-        AnyService* made = id < kMaxKinds ? slots_[id].load(std::memory_order_acquire) : nullptr;
+        AnyService* made = slots_.Find(KindOf<T>());
         return made ? &static_cast<Box<T>*>(made)->value : nullptr;
     }
 
@@ -59,15 +52,13 @@ private:
     static std::unique_ptr<AnyService> New() {
         return std::make_unique<Box<T>>();
     }
-    // Makes the service of kind `id` under the lock unless another thread has just made it. A
+    // Makes the service of `kind` under the lock unless another thread has just made it. A
     // service's constructor may ask for others, so the lock is recursive.
-    AnyService& Make(std::size_t id, std::unique_ptr<AnyService> (*make)());
+    AnyService& Make(Kind kind, std::unique_ptr<AnyService> (*make)());
 
-    // Kinds are the engine's and the game's types, a few dozen; the table is fixed so that a read
-    // never meets a table being grown.
-    static constexpr std::size_t kMaxKinds = 256;
-    std::array<std::atomic<AnyService*>, kMaxKinds> slots_{};  // by kind, null where none
-    std::vector<std::unique_ptr<AnyService>> order_;           // in the order made
+    // Fixed in size, so that a read never meets a table being grown; null where none is made.
+    KindTable<AnyService*> slots_;
+    std::vector<std::unique_ptr<AnyService>> order_;  // in the order made
     std::recursive_mutex mutex_;
 };
 

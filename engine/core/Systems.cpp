@@ -8,6 +8,10 @@ SystemTable& Systems::Table() {
     return Runtime::Current().Systems();
 }
 
+void SystemTable::Full() {
+    Runtime::TooManyKinds();
+}
+
 void Systems::Remove(System* system) {
     Runtime::Current().RemoveSystem(system);
 }

@@ -4,12 +4,9 @@
 // there is none; Get is for code that cannot do without one, and a missing one is a fault.
 //
 //     if (Input* input = engine::Systems::Find<Input>()) ...
-#include <cstddef>
-#include <vector>
-
 #include "engine/core/Check.hpp"
 #include "engine/core/HasRuntime.hpp"
-#include "engine/core/KindId.hpp"
+#include "engine/core/KindTable.hpp"
 
 namespace engine {
 
@@ -20,20 +17,16 @@ class SystemTable {
 public:
     template <class T>
     void Provide(T* system) {
-        const std::size_t id = detail::kKindId<T>;
-        if (provided_.size() <= id) provided_.resize(id + 1, nullptr);
-        provided_[id] = system;
+        if (!provided_.Set(KindOf<T>(), system)) Full();
     }
     // Only the one that provides its kind now stops providing it.
     template <class T>
     void Withdraw(T* system) {
-        const std::size_t id = detail::kKindId<T>;
-        if (id < provided_.size() && provided_[id] == system) provided_[id] = nullptr;
+        if (provided_.Find(KindOf<T>()) == system) provided_.Set(KindOf<T>(), nullptr);
     }
     template <class T>
     T* Find() const {
-        const std::size_t id = detail::kKindId<T>;
-        return id < provided_.size() ? static_cast<T*>(provided_[id]) : nullptr;
+        return static_cast<T*>(provided_.Find(KindOf<T>()));
     }
     template <class T>
     T* Get() const {
@@ -43,7 +36,10 @@ public:
     }
 
 private:
-    std::vector<void*> provided_;  // by kind
+    // The table has run out of room; aborts.
+    [[noreturn]] static void Full();
+
+    KindTable<void*> provided_;
 };
 
 // The current runtime's systems; each needs a runtime (a missing one is a fault).

@@ -12,13 +12,33 @@
 #include <tuple>
 #include <utility>
 
+#include "engine/core/HasRuntime.hpp"
+#include "engine/core/Services.hpp"
 #include "engine/platform/Platform.hpp"
 
 namespace engine {
 
 namespace {
 
+// The current runtime's fonts: opened in it and closed as it goes, with the font library's start
+// (counted, so runtimes one after another each start and end it once).
 struct State {
+    State() = default;
+    State(const State&) = delete;
+    State& operator=(const State&) = delete;
+    ~State() {
+        // A look-up under way ends before the runtime does.
+        if (lookUp.valid()) lookUp.wait();
+        CloseFaces();
+        if (ttfStarted) TTF_Quit();
+    }
+    void CloseFaces() {
+        for (Face& face : faces) {
+            if (face.font) TTF_CloseFont(face.font);
+            face = {};
+        }
+    }
+
     std::string overridePath;
     std::string regular;
     std::string bold;
@@ -35,9 +55,9 @@ struct State {
     Face faces[2];
 };
 
-State& S() {
-    static State s;
-    return s;
+// Null with no runtime: there are no fonts then, and text measures as nothing.
+State* S() {
+    return HasRuntime() ? &Services::Get<State>() : nullptr;
 }
 
 bool CanOpen(const std::string& path) {
@@ -64,7 +84,9 @@ std::string CheckFontFile(const std::string& path) {
 }
 
 TTF_Font* Font(int px, bool bold) {
-    State& s = S();
+    State* state = S();
+    if (!state) return nullptr;
+    State& s = *state;
     if (!s.ready) {
         if (s.triedAndFailed) return nullptr;
         std::string ignored;
@@ -85,7 +107,9 @@ TTF_Font* Font(int px, bool bold) {
 }  // namespace
 
 void Fonts::SetOverride(const std::string& path) {
-    State& s = S();
+    State* state = S();
+    if (!state) return;
+    State& s = *state;
     // A look-up under way is for the system's fonts: wait for it and drop it.
     if (s.lookUp.valid()) s.lookUp.get();
     s.overridePath = path;
@@ -93,7 +117,9 @@ void Fonts::SetOverride(const std::string& path) {
 }
 
 void Fonts::LookUpAhead() {
-    State& s = S();
+    State* state = S();
+    if (!state) return;
+    State& s = *state;
     if (s.ready || s.lookUp.valid() || !s.overridePath.empty() || !platform::HasThreads()) return;
     s.lookUp = std::async(std::launch::async, [] {
         std::pair<std::string, std::string> files;
@@ -103,7 +129,12 @@ void Fonts::LookUpAhead() {
 }
 
 bool Fonts::Init(std::string* error) {
-    State& s = S();
+    State* state = S();
+    if (!state) {
+        if (error) *error = "fonts open in a runtime, and none exists";
+        return false;
+    }
+    State& s = *state;
     if (s.ready) return true;
     if (!s.ttfStarted) {
         if (TTF_Init() != 0) {
@@ -153,24 +184,27 @@ bool Fonts::Init(std::string* error) {
 }
 
 bool Fonts::Ready() {
-    return S().ready;
+    const State* s = S();
+    return s && s->ready;
 }
 
 void Fonts::Shutdown() {
-    State& s = S();
-    for (State::Face& face : s.faces) {
-        if (face.font) TTF_CloseFont(face.font);
-        face = {};
-    }
-    s.ready = false;
-    s.triedAndFailed = false;
+    State* s = S();
+    if (!s) return;
+    s->CloseFaces();
+    s->ready = false;
+    s->triedAndFailed = false;
 }
 
 const std::string& Fonts::RegularPath() {
-    return S().regular;
+    static const std::string none;
+    const State* s = S();
+    return s ? s->regular : none;
 }
 const std::string& Fonts::BoldPath() {
-    return S().bold;
+    static const std::string none;
+    const State* s = S();
+    return s ? s->bold : none;
 }
 
 bool Fonts::Render(const std::string& utf8, int px, bool bold, Bitmap* out) {

@@ -1,7 +1,9 @@
 #pragma once
 // The UI's fonts: DejaVu Sans and DejaVu Sans Bold found through fontconfig, or one file given
 // with --font (used for both weights). Text is rasterised white with coverage in alpha, so a
-// label's colour and opacity are a tint and never cost a new texture.
+// label's colour and opacity are a tint and never cost a new texture. The fonts are the current
+// runtime's: opened in it, closed as it goes; with no runtime there are none (text measures as
+// nothing, Init fails).
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -19,9 +19,11 @@ import sys
 STAYING = {
     "engine/core/Runtime.hpp:current_":
         "the runtime that Runtime::Current() answers: the one way in to every runtime's state",
-    "engine/core/Check.cpp:g_fatal":
-        "whether a broken contract aborts: the process's policy (the test binaries set it), read by "
-        "checks that fire with no runtime, before the first and after the last",
+    "engine/automation/Trace.cpp:state":
+        "the trace: the record of the process, written to the file or the standard output its command "
+        "line names; it follows one runtime after another (a replay's last line comes after its "
+        "runtime has gone), and its listeners (the tests', the benchmark's) watch runtimes made inside "
+        "what they call",
     "engine/core/Task.cpp:storage":
         "the coroutine frames kept for reuse: memory, not state any caller sees; a task may end "
         "after its runtime has gone",
@@ -30,13 +32,6 @@ STAYING = {
         "to the process, and closing any descriptor on the file drops them",
 }
 MAX_STAYING = 4
-
-# Moving onto the runtime in this change; each goes from here as it moves.
-MOVING = {
-    "engine/core/KindId.hpp:next",
-    "engine/automation/Trace.cpp:state",
-    "engine/ui/Fonts.cpp:s",
-}
 
 TOKEN = re.compile(r"[A-Za-z_]\w*|\d[\w.']*|::|->|\[\[|\]\]|\S")
 KEYWORDS_NOT_VARIABLES = {"using", "typedef", "friend", "static_assert", "namespace", "class", "struct",
@@ -342,8 +337,6 @@ def main(argv):
         keys.add(key)
         if key in STAYING:
             note = "stays: " + STAYING[key]
-        elif key in MOVING:
-            note = "moving to the runtime"
         else:
             note = "NOT ALLOWED"
             problems.append(f"{rel}:{line}: {name} ({kind}) is process-wide state; make it a runtime's "
@@ -351,7 +344,7 @@ def main(argv):
         print(f"  {rel}:{line}: {name} ({kind}) - {note}")
     if len(STAYING) > MAX_STAYING:
         problems.append(f"{len(STAYING)} variables are allowed to stay; at most {MAX_STAYING}")
-    for key in sorted(set(STAYING) | MOVING):
+    for key in sorted(STAYING):
         if key not in keys and folder == "engine":
             problems.append(f"{key} is allowed but no longer found: take it off the list")
     for p in problems:

@@ -144,7 +144,7 @@ class Tree(unittest.TestCase):
     def allowed_tree(self):
         # One file holding each allowed variable under its own name.
         files = {}
-        for key in sorted(set(check.STAYING) | check.MOVING):
+        for key in sorted(check.STAYING):
             rel, name = key.split(":")
             files[rel] = files.get(rel, "") + f"int {name} = 0;\n"
         return files
@@ -163,10 +163,10 @@ class Tree(unittest.TestCase):
 
     def test_an_allowed_one_that_has_gone_must_leave_the_list(self):
         files = self.allowed_tree()
-        del files["engine/core/Check.cpp"]
+        del files["engine/settings/DataDirLock.cpp"]
         done = self.run_check(files)
         self.assertEqual(done.returncode, 1)
-        self.assertIn("engine/core/Check.cpp:g_fatal is allowed but no longer found", done.stderr)
+        self.assertIn("engine/settings/DataDirLock.cpp:held is allowed but no longer found", done.stderr)
 
     def test_no_more_than_four_may_stay(self):
         self.assertLessEqual(len(check.STAYING), check.MAX_STAYING)

@@ -1,7 +1,7 @@
 // Every test binary treats a broken engine contract as fatal, so a test that trips one fails where it
-// happens.
+// happens. Defined here, it takes the place of the engine's default when the binary is linked.
 #include "engine/core/Check.hpp"
 
-namespace {
-const bool g_fatal = (engine::check::SetFatal(true), true);
-}  // namespace
+bool engine::check::FatalByDefault() {
+    return true;
+}

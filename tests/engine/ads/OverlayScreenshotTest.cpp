@@ -21,7 +21,6 @@
 #include "engine/social/GameServicesPlatform.hpp"
 #include "engine/social/Social.hpp"
 #include "engine/ui/Canvas.hpp"
-#include "engine/ui/Fonts.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/UIManager.hpp"
@@ -63,13 +62,7 @@ private:
 
 class OverlayScreenshot : public ::testing::Test {
 protected:
-    // Text is drawn but not checked here; the panels are.
-    static void SetUpTestSuite() {
-        std::string error;
-        Fonts::Init(&error);
-    }
-    static void TearDownTestSuite() { Fonts::Shutdown(); }
-
+    // Text is drawn but not checked here (its fonts open as it is first drawn); the panels are.
     OverlayScreenshot() : renderer({true, 540, 960}) {
         GameServicesPlatform::Instance().Reset();
         GameServicesPlatform::Activate();

@@ -1,5 +1,6 @@
 // What a runtime's systems and services hold goes with it: a runtime made after another in the
 // same process finds every service at its start values, whatever the first one left.
+#include <SDL2/SDL_ttf.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -20,6 +21,7 @@
 #include "engine/settings/Settings.hpp"
 #include "engine/social/GameServicesPlatform.hpp"
 #include "engine/social/Social.hpp"
+#include "engine/ui/Fonts.hpp"
 #include "engine/ui/UIManager.hpp"
 
 namespace {
@@ -91,6 +93,13 @@ std::vector<Row> Rows() {
              for (int i = 0; i < 3; ++i) t.SetLocalPosition({float(i), 0, 0});
          },
          NewTransformStamp},
+        {"the fonts", [] { Fonts::Init(nullptr); },
+         [] { return std::string(Fonts::Ready() ? "open" : "closed"); }},
+        // Each runtime's fonts start the font library and end it as they go.
+        {"the font library's start count", [] { Fonts::Init(nullptr); },
+         [] { return std::to_string(TTF_WasInit()); }},
+        {"whether checks abort", [] { check::SetFatal(false); },
+         [] { return std::string(check::Fatal() ? "abort" : "report"); }},
         {"the count of tag changes", [] { Runtime::Current().CreateObject("Tagged")->SetTag("Player"); },
          [] { return std::to_string(SceneObject::TagChanges()); }},
     };

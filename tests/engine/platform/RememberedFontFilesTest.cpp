@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/Runtime.hpp"
 #include "engine/platform/Platform.hpp"
 #include "engine/ui/Fonts.hpp"
 
@@ -61,6 +62,7 @@ protected:
         return key + "\n";
     }
 
+    engine::Runtime rt;  // the fonts are a runtime's
     std::string dir_;
     std::optional<std::string> old_;
     std::string systemRegular_, systemBold_;

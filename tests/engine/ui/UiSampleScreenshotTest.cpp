@@ -51,9 +51,12 @@ struct SampleRig {
     engine::Input input;
     engine::UISystem ui;
     engine::UiSampleParts parts;
+    bool fontsOk = false;  // the rig's runtime's fonts
+    std::string fontError;
 
     // Without `drawEachFrame` only screenshots draw (big software-rendered screens are slow).
     SampleRig(int w, int h, engine::ScriptPlayer* script, bool drawEachFrame) : renderer({true, w, h}) {
+        fontsOk = engine::Fonts::Init(&fontError);
         if (script) rt.AddSystem(script);
         input.SetPollSdl(false);
         rt.AddSystem(&input);
@@ -107,15 +110,7 @@ void PrintTo(const Screen& s, std::ostream* os) {
     *os << s.w << "x" << s.h;
 }
 
-class UiSampleTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        std::string error;
-        ASSERT_TRUE(engine::Fonts::Init(&error)) << error;
-    }
-    // Fonts stay open between tests; close them once, as the app does at exit.
-    static void TearDownTestSuite() { engine::Fonts::Shutdown(); }
-};
+class UiSampleTest : public ::testing::Test {};
 
 class UiSampleScreenshot : public UiSampleTest, public ::testing::WithParamInterface<Screen> {};
 
@@ -131,8 +126,9 @@ TEST_P(UiSampleScreenshot, ShowsEachWidgetWhereTheLayoutPutsIt) {
     engine::ScriptPlayer script;
     std::vector<nlohmann::json> textLines;
     {
-        SampleRig rig(s.w, s.h, &script, false);  // the UI system brings `click`
-        engine::TraceRecorder trace;              // the rig's runtime's
+        SampleRig rig(s.w, s.h, &script, false);
+        ASSERT_TRUE(rig.fontsOk) << rig.fontError;
+        engine::TraceRecorder trace;  // the rig's runtime's
         std::string error;
         ASSERT_TRUE(script.LoadText(
             "frames 1\nclick SampleToggle\nclick SampleButton\nwait 2.2\nscreenshot " + path + "\n",
@@ -197,6 +193,7 @@ INSTANTIATE_TEST_SUITE_P(Screens, UiSampleScreenshot,
 
 TEST_F(UiSampleTest, TheWheelScrollsTheDrawnListRowByRow) {
     SampleRig rig(540, 960, nullptr, true);
+    ASSERT_TRUE(rig.fontsOk) << rig.fontError;
     rig.rt.RunFrame(Runtime::kFixedDelta);
     const float k = 0.5f;
     const float rowX = 110 * k, firstRowY = (700 + 55) * k;

@@ -50,12 +50,11 @@ public:
 
 class WidgetsTest : public uitest::UiFixture {
 protected:
-    static void SetUpTestSuite() {
+    // The fonts are the fixture's runtime's, and go with it.
+    void SetUp() override {
         std::string error;
         ASSERT_TRUE(engine::Fonts::Init(&error)) << error;
     }
-    // Fonts stay open between tests; close them once, as the app does at exit.
-    static void TearDownTestSuite() { engine::Fonts::Shutdown(); }
     template <class T>
     T* Add(const std::string& name, Vec2 pos = {540, 960}, Vec2 size = {600, 200}) {
         if (!canvas) canvas = MakeCanvas("Canvas");

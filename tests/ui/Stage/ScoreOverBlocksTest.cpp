@@ -18,11 +18,11 @@ namespace {
 
 class ScoreOverBlocks : public stagetest::StageFixture {
 protected:
-    static void SetUpTestSuite() {
+    // The fonts are the fixture's runtime's, and go with it.
+    void SetUp() override {
         std::string error;
         ASSERT_TRUE(engine::Fonts::Init(&error)) << error;
     }
-    static void TearDownTestSuite() { engine::Fonts::Shutdown(); }
     // The labels give their textures back to the renderer as the scene goes, so it goes first.
     ~ScoreOverBlocks() override { rt.Scenes().UnloadAll(); }
 
