@@ -70,7 +70,7 @@ function(upswing_web_executable target)
   # third of the start-up before the first frame (each is a call into the GPU process).
   target_link_options(${target} PRIVATE -sENVIRONMENT=web -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0
     ${pre_js} "SHELL:--preload-file ${fonts}@/fonts"
-    "-sEXPORTED_FUNCTIONS=[\"_main\",\"_upswing_back\",\"_upswing_network\",\"_upswing_context_restored\",\"_upswing_touch_targets\",\"_upswing_pause\",\"_upswing_touch_cancel\",\"_upswing_fetch_done\",\"_upswing_text\",\"_upswing_text_submit\",\"_malloc\",\"_free\"]"
+    "-sEXPORTED_FUNCTIONS=[\"_main\",\"_upswing_back\",\"_upswing_network\",\"_upswing_context_restored\",\"_upswing_touch_targets\",\"_upswing_pause\",\"_upswing_touch_cancel\",\"_upswing_fetch_done\",\"_upswing_text\",\"_upswing_text_submit\",\"_upswing_share_done\",\"_malloc\",\"_free\"]"
     ${web_library_funcs})
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${host_js})
   # The site: the page, its worker, manifest and icons, the game's files under hashed names, and
@@ -140,12 +140,13 @@ function(upswing_web_executable target)
     # the one built beside that game.
     get_filename_component(desktop_dir ${UPSWING_DESKTOP_GAME} DIRECTORY)
     if(EXISTS ${desktop_dir}/upswing-server)
-      add_test(NAME web.shared_run COMMAND bash ${CMAKE_SOURCE_DIR}/tests/web/shared_run_test.sh
-        ${UPSWING_SITE_DIR} ${UPSWING_DESKTOP_GAME} ${desktop_dir}/upswing-server ${CMAKE_BINARY_DIR}/shared-run-test)
+      set(server ${desktop_dir}/upswing-server)
+      add_test(NAME web.shared_run COMMAND ${page_test} --server ${server} ${UPSWING_SITE_DIR}
+        ${CMAKE_BINARY_DIR}/shared-run-test shared_run_test.mjs ${UPSWING_DESKTOP_GAME})
       set_tests_properties(web.shared_run PROPERTIES LABELS browser ENVIRONMENT "${env}")
       # The page as the client of that server.
-      add_test(NAME web.online COMMAND bash ${CMAKE_SOURCE_DIR}/tests/web/online_test.sh
-        ${UPSWING_SITE_DIR} ${desktop_dir}/upswing-server ${CMAKE_BINARY_DIR}/online-test)
+      add_test(NAME web.online COMMAND ${page_test} --server ${server} ${UPSWING_SITE_DIR}
+        ${CMAKE_BINARY_DIR}/online-test online_test.mjs)
       set_tests_properties(web.online PROPERTIES LABELS browser)
     endif()
   endif()

@@ -291,7 +291,7 @@ void PolledServer::Accept() {
 }
 
 void PolledServer::Wait(std::shared_ptr<Connection> c) {
-    if (waiting_.size() >= limits_.maxWaiting) Unwait(*waiting_.front());
+    if (!waiting_.empty() && waiting_.size() >= limits_.maxWaiting) Unwait(*waiting_.front());
     c->deadline = Clock::now() + std::chrono::seconds(limits_.headSeconds);
     epoll_event ev{};
     ev.events = EPOLLIN;

@@ -216,6 +216,17 @@ void BuildResult(engine::Transform& master) {
     P::Place(*layout, ui->_restartBtn->Object(), {{0, -120}}, {{380, 20}});
     P::Place(*layout, ui->_backBtn->Object(), {{-160, -330}}, {{225, -190}});
     P::Place(*layout, ui->_shareBtn->Object(), {{160, -330}}, {{535, -190}});
+    // The note under the buttons ("Link copied") is made by the first share that needs it, so a
+    // result that shares nothing has no object more.
+    ui->_makeShareNote = [card = engine::Ref<engine::Image>(card->GetComponent<engine::Image>()),
+                          layout = engine::Ref<engine::OrientationLayout>(layout)]() -> engine::Text* {
+        if (!card.Get() || !layout.Get()) return nullptr;
+        engine::Text* note =
+            P::Label(P::Box("ShareNote", card.Get()->GetTransform(), kCentre, {0, -462}, {780, 56}), "", 40,
+                     true, kMint);
+        P::Place(*layout.Get(), note->Object(), {{0, -462}}, {{380, -330}, 1.0f, {620, 56}});
+        return note;
+    };
     Bind(panel, *ui);
 }
 

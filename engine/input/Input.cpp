@@ -72,6 +72,18 @@ void Input::InjectUp(int finger, Vec2 p) {
 void Input::InjectCancel(int finger) {
     queue_.push_back({Raw::Cancel, finger, {}, false});
 }
+void Input::CancelHeld() {
+    // Held once what is queued so far has been applied.
+    std::map<int, bool> held = pressed_;
+    for (const Raw& r : queue_) {
+        if (r.finger < 0) continue;
+        if (r.kind == Raw::Down) held[r.finger] = true;
+        if (r.kind == Raw::Up || r.kind == Raw::Cancel) held[r.finger] = false;
+    }
+    for (const auto& [finger, down] : held)
+        if (down) InjectCancel(finger);
+}
+
 void Input::InjectBack() {
     queue_.push_back({Raw::Back, 0, {}, false});
 }
@@ -152,6 +164,11 @@ void Input::Translate(const SDL_Event& e) {
             if (HasRuntime()) Application::Quit();
             break;
         case SDL_WINDOWEVENT:
+            // A window that is not the player's any more ends the drag without a fling: the
+            // button's release would go elsewhere. A replay's window plays recorded input alone.
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && sdlPointer_) CancelHeld();
+            if (renderer) renderer->HandleEvent(e);
+            break;
         case SDL_RENDER_DEVICE_RESET:
             if (renderer) renderer->HandleEvent(e);
             break;

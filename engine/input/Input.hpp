@@ -94,6 +94,9 @@ public:
     void InjectUp(int finger, Vec2 topLeftPx);
     // The finger lifts as cancelled: an Up event with `cancelled` set.
     void InjectCancel(int finger);
+    // Every finger held down (or pressed in the queue) lifts as cancelled: the window lost focus in
+    // the middle of a drag, and what the drag was doing is dropped as a touchcancel drops it.
+    void CancelHeld();
     void InjectBack();
     void InjectWheel(Vec2 topLeftPx, Vec2 steps);
 

@@ -1,6 +1,7 @@
 #pragma once
 // What differs between the hosts the game runs on: a desktop process, WebAssembly under node (the
 // headless test build) and a browser tab. Everything else in the engine is the same code on all.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -40,8 +41,13 @@ bool PreferSoftwareWindow();
 bool CanVibrate();
 void Vibrate(int ms);
 
-// Passes a line of text on: the share sheet where the host has one, else the clipboard.
-void Share(const std::string& text);
+// Where a share went: to the host's share sheet (which shows itself; a cancel there counts too),
+// onto its clipboard, refused by the clipboard, or nowhere (the host has neither).
+enum class ShareOutcome { Sheet, Copied, Refused, Nowhere };
+// Passes a line of text on: the share sheet where the host has one, else the clipboard. `done`
+// hears where it went, on the game's thread: at once on the desktop, once the browser has
+// answered in a tab.
+void Share(const std::string& text, std::function<void(ShareOutcome)> done);
 // The origin ("https://host:port") of the page the game runs in, in a browser tab; empty elsewhere.
 std::string PageOrigin();
 

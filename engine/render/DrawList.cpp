@@ -87,12 +87,13 @@ void DrawList::Clear(std::uint32_t rgba) {
 }
 
 void DrawList::Copy(SDL_Texture* texture, std::uint64_t serial, const int src[4], const float dst[4],
-                    std::uint32_t rgba, const std::uint32_t* argb, int pitch) {
+                    std::uint32_t rgba, const std::uint32_t* pixels, int pitch, bool rgbaPixels) {
     Op op;
     op.kind = Kind::kCopy;
     op.texture = texture;
-    op.argb = argb;
+    op.pixels = pixels;
     op.pitch = pitch;
+    op.rgbaPixels = rgbaPixels;
     op.serial = serial;
     op.rgba = rgba;
     std::copy(src, src + 4, op.src);
@@ -268,13 +269,13 @@ bool DrawList::MakeTriangles(SDL_Renderer* renderer, const Op& op, SDL_Surface* 
 
 bool DrawList::MakeCopy(SDL_Renderer* renderer, const Op& op, SDL_Surface* pixels) const {
     RasterTarget target;
-    if (!op.exact || op.src[0] < 0 || op.src[1] < 0 || op.src[2] <= 0 || op.src[3] <= 0 || !op.argb ||
+    if (!op.exact || op.src[0] < 0 || op.src[1] < 0 || op.src[2] <= 0 || op.src[3] <= 0 || !op.pixels ||
         !Direct(renderer, pixels, target) || !target.alpha)
         return false;
-    const std::uint32_t* from = op.argb + static_cast<std::ptrdiff_t>(op.src[1]) * op.pitch + op.src[0];
+    const std::uint32_t* from = op.pixels + static_cast<std::ptrdiff_t>(op.src[1]) * op.pitch + op.src[0];
     return BlendCopy(target, from, op.pitch, op.src[2], op.src[3], static_cast<int>(op.dst[0]),
                      static_cast<int>(op.dst[1]), Byte(op.rgba, 24), Byte(op.rgba, 16), Byte(op.rgba, 8),
-                     Byte(op.rgba, 0));
+                     Byte(op.rgba, 0), op.rgbaPixels);
 }
 
 void DrawList::Make(SDL_Renderer* renderer, const Op& op, SDL_Surface* pixels) const {

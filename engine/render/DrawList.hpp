@@ -42,10 +42,12 @@ public:
     // `serial` names a texture's pixels: two copies from textures of one serial show the same.
     // Colours are packed 0xRRGGBBAA.
     void Clear(std::uint32_t rgba);
-    // `argb`, when given, is the texture's own pixels (ARGB8888, `pitch` a row), alive until the
-    // list is made: an unscaled copy is then made from them straight into a software target.
+    // `pixels`, when given, is the texture's own pixels (ARGB8888, or RGBA8888 when `rgbaPixels`;
+    // `pitch` a row), alive until the list is made: an unscaled copy is then made from them straight
+    // into a software target.
     void Copy(SDL_Texture* texture, std::uint64_t serial, const int src[4], const float dst[4],
-              std::uint32_t rgba, const std::uint32_t* argb = nullptr, int pitch = 0);
+              std::uint32_t rgba, const std::uint32_t* pixels = nullptr, int pitch = 0,
+              bool rgbaPixels = false);
     void Fill(const PixelRect& r, std::uint32_t rgba, bool blend);
     // `white`: every vertex samples one opaque white texel of the texture (only their colours show).
     void Geometry(SDL_Texture* texture, std::uint64_t serial, const SDL_Vertex* vertices, int count,
@@ -72,8 +74,9 @@ private:
         bool on = false;     // clip: set (else the whole target); fill: blended
         bool exact = false;  // copy: whole pixels, unscaled, so a clip cuts it pixel for pixel
         bool white = false;  // geometry: from a white texel
-        const std::uint32_t* argb = nullptr;  // copy: the texture's pixels
+        const std::uint32_t* pixels = nullptr;  // copy: the texture's pixels
         int pitch = 0;
+        bool rgbaPixels = false;
         std::uint32_t rgba = 0;
         SDL_Texture* texture = nullptr;
         std::uint64_t serial = 0;

@@ -7,6 +7,7 @@
 #include "engine/automation/Trace.hpp"
 #include "engine/core/GameTime.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/input/Input.hpp"
 #include "engine/render/Renderer.hpp"
 
 namespace engine {
@@ -46,7 +47,8 @@ std::span<const ScriptPlayer::Command> RenderCommands() {
              return nullptr;
          }},
         // The window losing or regaining focus: game time stands still and the sound is quiet meanwhile,
-        // as for the real window event. Scripts use `frames` while it is off.
+        // and a drag lost with the focus is cancelled, as for the real window event. Scripts use
+        // `frames` while it is off.
         {"focus",
          [](const auto& a) {
              auto e = ScriptPlayer::ExpectCount(a, 1, 1);
@@ -56,6 +58,7 @@ std::span<const ScriptPlayer::Command> RenderCommands() {
          },
          [](const auto& a) -> ScriptPlayer::Blocker {
              Time::SetPaused("window", a[1] == "off");
+             if (Input* input = Input::Current(); input && a[1] == "off") input->CancelHeld();
              if (AudioManager* audio = AudioManager::Instance()) audio->SetWindowAway(a[1] == "off");
              return nullptr;
          }},

@@ -525,6 +525,7 @@ void Renderer::FinishFrame() {
     for (SDL_Texture* t : doomed_) SDL_DestroyTexture(t);
     doomed_.clear();
     doomedPixels_.clear();
+    doomedRgba_.clear();
     immediate_.Begin(width_, height_);
 }
 
@@ -902,6 +903,9 @@ void Renderer::DestroyTexture(int id) {
     auto it = textures_.find(id);
     if (it == textures_.end()) return;
     DestroyLater(it->second.texture);
+    // The frame being recorded may copy from its pixels still (moved: the buffer stays where it is).
+    if ((recording_ || renderDepth_ > 0) && !it->second.rgba.empty())
+        doomedRgba_.push_back(std::move(it->second.rgba));
     textures_.erase(it);
 }
 
@@ -910,7 +914,9 @@ void Renderer::DrawTexture(int id, float x, float y, float w, float h, Color tin
     if (it == textures_.end() || !renderer_ || !it->second.texture) return;
     const int src[4] = {0, 0, it->second.w, it->second.h};
     const float dst[4] = {x, y, w, h};
-    List().Copy(it->second.texture, it->second.serial, src, dst, ToRgba(tint));
+    const std::vector<std::uint32_t>& pixels = it->second.rgba;
+    List().Copy(it->second.texture, it->second.serial, src, dst, ToRgba(tint),
+                pixels.empty() ? nullptr : pixels.data(), it->second.w, true);
     Emitted();
 }
 

@@ -290,6 +290,7 @@ private:
     std::vector<PixelRect> areas_;
     std::vector<SDL_Texture*> doomed_;
     std::vector<std::shared_ptr<const std::vector<std::uint32_t>>> doomedPixels_;
+    std::vector<std::vector<std::uint32_t>> doomedRgba_;  // destroyed textures' pixels, as doomed_
 };
 
 }  // namespace engine

@@ -14,7 +14,7 @@ namespace engine {
 
 namespace {
 
-// x / 255 for 0 <= x <= 255 * 255, without a division (the tests check every such x).
+// x / 255 without a division: exact for every x below 65535 (products of two bytes are at most 65025).
 inline std::uint32_t Div255(std::uint32_t x) {
     return (x + 1 + (x >> 8)) >> 8;
 }
@@ -188,13 +188,32 @@ void BlendPixels(std::uint32_t* d, const std::uint32_t* s, int n) {
     for (; i < n; ++i) d[i] = BlendPixel(s[i], d[i]);
 }
 
+// SDL's blitter for per-pixel alpha between pixels of other channel orders (an RGBA texture onto
+// the ARGB target): in ints, truncating toward zero, a transparent pixel leaving the target.
+inline std::uint32_t BlendOtherOrder(std::uint32_t s, std::uint32_t d) {
+    const int a = static_cast<int>(s >> 24);
+    if (a == 0) return d;
+    auto channel = [&](int shift) {
+        const int sc = static_cast<int>((s >> shift) & 0xffu), dc = static_cast<int>((d >> shift) & 0xffu);
+        return static_cast<std::uint32_t>(static_cast<std::uint8_t>((sc - dc) * a / 255 + dc));
+    };
+    const int da = static_cast<int>(d >> 24);
+    const auto alpha = static_cast<std::uint32_t>(static_cast<std::uint8_t>(a + da - a * da / 255));
+    return alpha << 24 | channel(16) << 16 | channel(8) << 8 | channel(0);
+}
+
+// RGBA8888 to ARGB8888.
+inline std::uint32_t FromRgba(std::uint32_t p) {
+    return p >> 8 | p << 24;
+}
+
 // SDL's generic blitter with modulation: the source's channels scaled by the modulation and its
 // colour by its alpha, then blended in, all with divisions by 255.
 void BlendModulated(std::uint32_t* d, const std::uint32_t* s, int n, std::uint32_t mr, std::uint32_t mg,
-                    std::uint32_t mb, std::uint32_t ma) {
+                    std::uint32_t mb, std::uint32_t ma, bool rgbaSource) {
     const bool colour = mr != 255 || mg != 255 || mb != 255, alpha = ma != 255;
     for (int i = 0; i < n; ++i) {
-        const std::uint32_t sp = s[i], dp = d[i];
+        const std::uint32_t sp = rgbaSource ? FromRgba(s[i]) : s[i], dp = d[i];
         std::uint32_t sr = (sp >> 16) & 0xffu, sg = (sp >> 8) & 0xffu, sb = sp & 0xffu, sa = sp >> 24;
         if (colour) {
             sr = Div255(sr * mr);
@@ -216,7 +235,7 @@ void BlendModulated(std::uint32_t* d, const std::uint32_t* s, int n, std::uint32
 }  // namespace
 
 bool BlendCopy(const RasterTarget& t, const std::uint32_t* from, int fromPitch, int w, int h, int x, int y,
-               std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
+               std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a, bool rgbaSource) {
     if (!t.alpha) return false;
     const PixelRect area = PixelRect{x, y, w, h}.Intersect(t.clip);
     if (area.Empty()) return true;
@@ -225,10 +244,12 @@ bool BlendCopy(const RasterTarget& t, const std::uint32_t* from, int fromPitch, 
         std::uint32_t* d = t.pixels + static_cast<std::ptrdiff_t>(area.y + row) * t.pitch + area.x;
         const std::uint32_t* s =
             from + static_cast<std::ptrdiff_t>(area.y - y + row) * fromPitch + (area.x - x);
-        if (plain) {
-            BlendPixels(d, s, area.w);
+        if (!plain) {
+            BlendModulated(d, s, area.w, r, g, b, a, rgbaSource);
+        } else if (rgbaSource) {
+            for (int i = 0; i < area.w; ++i) d[i] = BlendOtherOrder(FromRgba(s[i]), d[i]);
         } else {
-            BlendModulated(d, s, area.w, r, g, b, a);
+            BlendPixels(d, s, area.w);
         }
     }
     return true;

@@ -32,11 +32,13 @@ bool RasterTargetOf(SDL_Surface* surface, const PixelRect& clip, RasterTarget& o
 void BlendFill(const RasterTarget& target, const PixelRect& rect, std::uint8_t r, std::uint8_t g,
                std::uint8_t b, std::uint8_t a);
 
-// A w x h block of ARGB8888 pixels (`from`, `fromPitch` pixels a row) copied unscaled to (x, y)
-// as SDL_RenderCopy blends it (SDL_BLENDMODE_BLEND) with the texture's colour and alpha
-// modulation (r, g, b, a). Only ARGB targets: false, drawing nothing, for an RGB one.
+// A w x h block of pixels (`from`, `fromPitch` pixels a row; ARGB8888, or RGBA8888 when
+// `rgbaSource`) copied unscaled to (x, y) as SDL_RenderCopy blends it (SDL_BLENDMODE_BLEND) with
+// the texture's colour and alpha modulation (r, g, b, a). Only ARGB targets: false, drawing
+// nothing, for an RGB one.
 bool BlendCopy(const RasterTarget& target, const std::uint32_t* from, int fromPitch, int w, int h, int x,
-               int y, std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a);
+               int y, std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a,
+               bool rgbaSource = false);
 
 // A triangle as SDL_RenderGeometry draws it with SDL_BLENDMODE_BLEND from an opaque white texel of
 // an ARGB8888 texture, its vertices' colours interpolated. Positions are pixels; SDL takes their

@@ -28,7 +28,8 @@ seconds=$(minus "$(field t <<<"$to")" "$(field t <<<"$from")")
 ((frames >= 180)) || fail "loading: the stage came $frames frames after the loading scene, under the absence"
 between "$seconds" 0.95 1.2 || fail "loading: the switch took $seconds s of game time"
 
-# During a drag: the finger held and moved while away; the run then ends in its result.
+# During a drag: the finger moved while away (the drag went with the focus); back, a new drag and
+# release, and the run then ends in its result.
 run drag 6 "ad-fill off
 $to_stage
 press-on Player
@@ -38,6 +39,7 @@ frames 60
 move 300 700
 frames 60
 focus on
+press-on Player
 drag -1 -1 0.3
 release
 until value name=IsGameOver value=true within 10

@@ -23,20 +23,26 @@ check() {
     local want=$1
     shift
     "$game" --data-dir "$data" --max-frames 100000 "$@" 2>"$tmp/err" &
-    local pid=$! id= geometry= icon=
+    local pid=$! id= geometry= icon= seen= end=$((SECONDS + 60))
     # The game may replace its first window while it starts (SDL makes an OpenGL window again), so
-    # a window that vanishes between finding and reading it is looked for again.
-    for _ in $(seq 100); do
+    # a window that vanishes between finding and reading it is looked for again. A loaded machine
+    # may take a while to open and fit it: read until the size has been the one wanted twice in a
+    # row (or a minute has passed, and the last one read is judged).
+    while ((SECONDS < end)); do
         id=$(xwininfo -root -tree 2>/dev/null | awk '/"Upswing"/ { print $1; exit }')
         if [[ -n $id ]]; then
-            sleep 0.3  # the first frames
             geometry=$(xwininfo -id "$id" 2>/dev/null | awk '/Absolute upper-left X/ { x = $NF }
                 /Absolute upper-left Y/ { y = $NF } /^ *Width:/ { w = $NF } /^ *Height:/ { h = $NF }
                 END { if (w) print x, y, w, h }')
             icon=$(xprop -id "$id" _NET_WM_ICON 2>/dev/null | head -1)
-            [[ -n $geometry && $icon == *"Icon ("* ]] && break
+            if [[ -n $geometry && $icon == *"Icon ("* && "${geometry#* * }" == "$want" ]]; then
+                [[ $seen == "$geometry" ]] && break
+                seen=$geometry
+            else
+                seen=
+            fi
         fi
-        sleep 0.1
+        sleep 0.2
     done
     [[ -n $id ]] || { kill $pid; fail "no window appeared: $(cat "$tmp/err")"; }
     kill -TERM $pid

@@ -6,8 +6,8 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { findColour, colourCount } from './png.mjs';
 import {
-  launch, phonePage as openPage, read, until, touch, tap, shot as shotIn, css, check, failed, pause, stageCount,
-  AUDIO_STATE, PHONE, CORAL, SOUND, YELLOW, WHITE,
+  launch, phonePage as openPage, read, until, touch, tap, tapButton, shot as shotIn, css, check, failed, pause,
+  stageCount, AUDIO_STATE, PHONE, CORAL, SOUND, YELLOW, WHITE,
 } from './phone.mjs';
 
 const [url, outDir] = process.argv.slice(2);
@@ -17,6 +17,7 @@ if (!url || !outDir) {
 }
 fs.mkdirSync(outDir, { recursive: true });
 const browser = await launch();
+await browser.defaultBrowserContext().overridePermissions(new URL(url).origin, ['clipboard-read', 'clipboard-sanitized-write']);
 
 // A page at phone size whose trace (the game's JSON lines on the console) and errors are kept.
 const phonePage = (query) => openPage(browser.defaultBrowserContext(), url + query);
@@ -199,6 +200,19 @@ if (check(g, 'the ball is on screen after the catch')) {
   await tap(page, css(g.ball.x), css(g.ball.y));
   check(await until(page, { event: 'value', name: 'IsGameOver', value: true }, { from, seconds: 10 }), 'the run ends');
   check(await until(page, { event: 'panel_show', name: 'ReviveCircle' }, { from, seconds: 5 }), 'a second chance is offered');
+  // SHARE: this host has no leaderboard server, so the score goes alone, here to the clipboard
+  // (headless Chromium has no share sheet), and the screen says so.
+  if (await until(page, { event: 'panel_shown', name: 'Result' }, { from, seconds: 30 })) {
+    await pause(300);
+    const at = page.events.length;
+    check(await tapButton(page, 'ShareButton'), 'the result has a SHARE button');
+    const note = await until(page, { event: 'text', object: 'ShareNote', text: 'Score copied' }, { from: at, seconds: 10 });
+    const shared = (page.events.slice(at).find((e) => e.event === 'share') || {}).text;
+    const copied = await read(page, 'navigator.clipboard.readText()').catch((e) => 'unreadable: ' + e.message);
+    check(note && shared && copied === shared && /^I swung up to stage \d+ in Upswing.*Your turn\.$/.test(shared),
+          `SHARE copies the score alone and says "Score copied": ${JSON.stringify(copied)}`);
+    await shot(page, 'result-shared');
+  }
   check(await restart(page, from), 'the result panel\'s PLAY AGAIN starts a new run');
 }
 const best = Math.max(0, ...stageCount(page.events));

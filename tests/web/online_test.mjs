@@ -3,12 +3,14 @@
 // leaderboard button signs in, a run played by touch is sent as its replay and shows on the board
 // with the score the server reached playing it again. A run finished off line waits in the page's
 // stored data; a second tab (not the data's writer) does not send it; back on line the first tab
-// sends it, once.
+// sends it, once. SHARE on a verified run's result hands the run's link (<origin>/?run=ID) to the
+// share sheet, or to the clipboard when the sheet is refused, and says "Link copied"; on a run the
+// server has not verified it hands the score alone.
 // Usage: node online_test.mjs URL OUT_DIR
 import fs from 'node:fs';
 import {
-  launch, phonePage, read, until, becomes, tap, touch, toMenu, shot, css, pause, check, failed,
-  PHONE, WHITE, YELLOW,
+  launch, phonePage, read, until, becomes, tap, touch, toMenu, shot, css, pause, check, failed, targets, button,
+  tapButton, PHONE, WHITE, YELLOW,
 } from './phone.mjs';
 import { findColour } from './png.mjs';
 
@@ -23,28 +25,6 @@ const api = async (path) => (await fetch(origin + path)).json();
 const browser = await launch();
 const errors = [];
 
-// What the game has on screen, as it reports it (TouchTargets): buttons and labels by name.
-async function targets(page) {
-  const t = await read(page, 'Module.touchTargets ? JSON.stringify(Module.touchTargets()) : null');
-  const ratio = await read(page, 'Module.canvas.width / Module.canvas.getBoundingClientRect().width');
-  return t ? { ...JSON.parse(t), ratio } : null;
-}
-async function button(page, name, seconds = 10) {
-  const end = Date.now() + seconds * 1000;
-  while (Date.now() < end) {
-    const t = await targets(page);
-    const b = t && t.buttons.find((x) => x.name === name);
-    if (b) return [(b.x + b.w / 2) / t.ratio, (b.y + b.h / 2) / t.ratio];
-    await pause(100);
-  }
-  return null;
-}
-async function tapButton(page, name) {
-  const at = await button(page, name);
-  if (!at) return false;
-  await tap(page, ...at);
-  return true;
-}
 // The board's rows as the screen shows them: {rank, name, score}.
 async function boardRows(page) {
   const t = await targets(page);
@@ -101,8 +81,39 @@ async function playRun(page, button = 'StartButton') {
 }
 
 const context = await browser.createBrowserContext();
-const page = await phonePage(context, url + '?seed=7&trace');
+await context.overridePermissions(origin, ['clipboard-read', 'clipboard-sanitized-write']);
+// The browser's share sheet, stood in for before the page loads (headless Chromium on Linux has
+// none): it keeps what it is handed and answers as window.sheetAnswer says, 'ok', 'cancel' (the
+// player closed it) or 'refuse' (the browser would not open it).
+const SHEET = `window.sheetGot = []; window.sheetAnswer = 'ok';
+  navigator.share = (data) => {
+    window.sheetGot.push(data);
+    if (window.sheetAnswer === 'ok') return Promise.resolve();
+    return Promise.reject(new DOMException('stand-in', window.sheetAnswer === 'cancel' ? 'AbortError' : 'NotAllowedError'));
+  };`;
+const page = await phonePage(context, url + '?seed=7&trace',
+  (p) => p.evaluateOnNewDocument(SHEET));
 page.label = 'first tab';
+
+// SHARE on the result with the sheet answering `answer`: what the sheet was handed (its last), what
+// the game traced (share, shared) and the note the screen showed, if any.
+async function share(answer) {
+  await read(page, `window.sheetAnswer = '${answer}'; window.sheetGot.length`);
+  const got = await read(page, 'window.sheetGot.length');
+  const at = page.events.length;
+  if (!await tapButton(page, 'ShareButton')) return null;
+  const shared = await until(page, { event: 'shared' }, { from: at, seconds: 10 });
+  await pause(200);
+  const handed = await read(page, `window.sheetGot.length > ${got} ? JSON.stringify(window.sheetGot[window.sheetGot.length - 1]) : null`);
+  const note = page.events.slice(at).filter((e) => e.event === 'text' && e.object === 'ShareNote').map((e) => e.text);
+  return {
+    sheet: handed && JSON.parse(handed),
+    text: (page.events.slice(at).find((e) => e.event === 'share') || {}).text,
+    to: shared && shared.to,
+    note: note.length ? note[note.length - 1] : null,
+  };
+}
+const clipboard = () => read(page, 'navigator.clipboard.readText()').catch((e) => 'unreadable: ' + e.message);
 
 // 1. The page finds the server it came from and signs in from the leaderboard button.
 check(await becomes(page, 'Module.servicesUrl !== undefined', 20) &&
@@ -132,6 +143,19 @@ check(sent && sent.ok && sent.status === 200, `the run is sent and verified: ${J
 const board = await api(`/api/v1/leaderboard?limit=10&around=${player}`);
 check(board.around && board.around.entry.score === stages && board.around.entry.player === player,
       `the server's board has the run at the stage it reached: ${JSON.stringify(board.around && board.around.entry)}`);
+// SHARE on that result carries the run's link, which the server answers for.
+const link = board.around ? `${origin}/?run=${board.around.entry.run}` : '(no run)';
+let shared = await share('ok');
+check(shared && shared.to === 'sheet' && shared.sheet && shared.sheet.text === shared.text &&
+      shared.text.endsWith(' Watch the run: ' + link) && shared.note === null,
+      `SHARE hands the sheet the run's link, ${link}, and the sheet speaks for itself: ${JSON.stringify(shared)}`);
+check((await fetch(link.replace('/?run=', '/api/v1/runs/') + '/replay')).status === 200, 'the server plays the link\'s run');
+shared = await share('refuse');
+check(shared && shared.to === 'clipboard' && shared.note === 'Link copied' && await clipboard() === shared.text,
+      `a refused sheet puts it on the clipboard, and the screen says "Link copied": ${JSON.stringify(shared)}`);
+await shot(page, outDir, 'online-link-copied');
+shared = await share('cancel');
+check(shared && shared.to === 'sheet' && shared.note === null, `a sheet the player closes copies nothing: ${JSON.stringify(shared)}`);
 check(await tapButton(page, 'BackButton'), 'the result goes back to the menu');
 check(await until(page, { event: 'scene_loaded', scene: 'SceneMain' }, { from, seconds: 20 }), 'the menu again');
 await pause(700);
@@ -192,6 +216,11 @@ await page.setOfflineMode(true);
 from = page.events.length;
 const second = await playRun(page);
 check(second >= 1, `a run off line ends on the result (stage ${second})`);
+// Not verified yet: SHARE hands the score alone.
+shared = await share('refuse');
+check(shared && shared.sheet && !shared.text.includes('?run=') && shared.text.endsWith('Your turn.') &&
+      shared.to === 'clipboard' && shared.note === 'Score copied' && await clipboard() === shared.text,
+      `a run the server has not verified shares its score alone: ${JSON.stringify(shared)}`);
 check(await becomes(page, `new Promise((done) => Module.whenStored(() => {
   try { done(FS.readdir('/data/outbox').filter((f) => f.endsWith('.json')).length === 1); } catch (e) { done(false); } }))`, 20),
       'the run waits in the outbox');

@@ -33,19 +33,29 @@ export function launch() {
 
 export const pause = (ms) => new Promise((r) => setTimeout(r, ms));
 
-// A page of `context` at phone size with its events and errors kept; `before(page)` runs before
-// the address is loaded (to take IndexedDB away, say), which is awaited until `wait` (puppeteer's
-// waitUntil). Not loaded when `address` is null.
-export async function phonePage(context, address, before, wait = 'load') {
+// A page of `context` (or of the browser) at phone size with its events and errors kept;
+// `before(page)` runs before the address is loaded (to take IndexedDB away, say), which is awaited
+// until `wait` (puppeteer's waitUntil). Not loaded when `address` is null. `screen` is another
+// size to emulate (width, height, deviceScaleFactor), still a touch screen.
+export async function phonePage(context, address, before, wait = 'load', screen = PHONE) {
   const page = await context.newPage();
-  await page.emulate({ viewport: PHONE, userAgent: 'Mozilla/5.0 (Linux; Android 14; Pixel 8) Mobile' });
+  await page.emulate({ viewport: { ...screen, isMobile: true, hasTouch: true },
+    userAgent: 'Mozilla/5.0 (Linux; Android 14; Pixel 8) Mobile' });
   page.events = [];
   page.errors = [];
+  page.warnings = [];
+  page.requests = [];
   page.on('console', (m) => {
     const text = m.text();
     if (text.startsWith('{"') && text.includes('"event":')) page.events.push(JSON.parse(text));
-    else if (m.type() === 'error') { page.errors.push(text); console.log('     console error: ' + text.slice(0, 200)); }
+    else if (m.type() === 'warn') page.warnings.push(text);
+    // Chromium's own note when a synthetic touch lands while it is busy, not the page's fault.
+    else if (m.type() === 'error' && !text.startsWith('Ignored attempt to cancel a touch')) {
+      page.errors.push(text);
+      console.log('     console error: ' + text.slice(0, 200));
+    }
   });
+  page.on('request', (r) => page.requests.push(new URL(r.url()).pathname));
   page.on('pageerror', (e) => page.errors.push(String(e)));
   page.cdp = await page.createCDPSession();
   if (before) await before(page);
@@ -123,14 +133,35 @@ export async function toMenu(page) {
   return true;
 }
 
-// Where a menu button is (CSS pixels), as the game reports its buttons: 'play' or 'sound'.
-export async function menuButton(page, outDir, which) {
-  const name = which === 'play' ? 'StartButton' : 'SoundButton';
+// What the game has on screen, as it reports it (TouchTargets): buttons and labels by name, in the
+// canvas's pixels, and `ratio`, the canvas's pixels to a CSS pixel.
+export async function targets(page) {
   const t = await read(page, 'Module.touchTargets ? JSON.stringify(Module.touchTargets()) : null');
   const ratio = await read(page, 'Module.canvas.width / Module.canvas.getBoundingClientRect().width');
-  if (!t || !ratio) return null;
-  const b = JSON.parse(t).buttons.find((button) => button.name === name);
-  return b ? [(b.x + b.w / 2) / ratio, (b.y + b.h / 2) / ratio] : null;
+  return t && ratio ? { ...JSON.parse(t), ratio } : null;
+}
+// The centre of the button called `name` (CSS pixels), once it is on screen within `seconds`.
+export async function button(page, name, seconds = 10) {
+  const end = Date.now() + seconds * 1000;
+  while (Date.now() < end) {
+    const t = await targets(page);
+    const b = t && t.buttons.find((x) => x.name === name);
+    if (b) return [(b.x + b.w / 2) / t.ratio, (b.y + b.h / 2) / t.ratio];
+    await pause(100);
+  }
+  return null;
+}
+// A tap on the button called `name`; false when it is not on screen.
+export async function tapButton(page, name) {
+  const at = await button(page, name);
+  if (!at) return false;
+  await tap(page, ...at);
+  return true;
+}
+
+// Where a menu button is (CSS pixels): 'play' or 'sound'.
+export async function menuButton(page, outDir, which) {
+  return button(page, which === 'play' ? 'StartButton' : 'SoundButton', 0.1);
 }
 
 // From the menu into a run: PLAY, then the ball hanging on screen; returns where the ball is.

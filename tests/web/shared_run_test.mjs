@@ -1,99 +1,83 @@
-// The page at a shared run's address (?run=ID), at a phone's size: it asks the server that served
-// it for the run's replay and plays it to the stage the run reached; an id the server does not
-// know starts the game instead, with a warning in the console.
-// Usage: node shared_run_test.mjs LINK STAGES OUT_DIR
+// A shared run plays in the page: the desktop game, the leaderboard server's client, sends a run;
+// once the server has verified it the result's SHARE carries <server>/?run=ID, and that address,
+// opened on a phone-sized page served by the same server, plays the run to the stage it reached.
+// Watched to its end, a tap plays the game itself. An id the server does not know starts the game
+// instead, with a warning in the console.
+// Usage: node shared_run_test.mjs URL OUT_DIR DESKTOP_GAME (URL: the page on a real upswing-server,
+// as page_test.sh --server serves it)
+import fs from 'node:fs';
 import path from 'node:path';
-import { createRequire } from 'node:module';
+import { spawnSync } from 'node:child_process';
+import { launch, phonePage, read, until, becomes, tap, pause, check, failed, PHONE } from './phone.mjs';
 
-const [link, stagesText, outDir] = process.argv.slice(2);
-const stages = Number(stagesText);
-const require = createRequire(path.resolve(process.env.UPSWING_WEB_TOOLS || 'build/web-tools', 'package.json'));
-const puppeteer = require('puppeteer-core');
-
-const PHONE = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
-const pause = (ms) => new Promise((r) => setTimeout(r, ms));
-
-let failures = 0;
-function check(ok, what) {
-  console.log((ok ? 'ok   ' : 'FAIL ') + what);
-  if (!ok) failures++;
-  return ok;
+const [url, outDir, game] = process.argv.slice(2);
+if (!url || !outDir || !game) {
+  console.error('usage: node shared_run_test.mjs URL OUT_DIR DESKTOP_GAME');
+  process.exit(2);
 }
+const server = new URL(url).origin;
 
-const browser = await puppeteer.launch({
-  executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-  headless: true,
-  args: ['--no-sandbox', '--disable-dev-shm-usage', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'],
-});
-
-// A fresh page at `address`: the game's trace lines, its warnings and the requests it made.
-async function open(address) {
-  const page = await browser.newPage();
-  await page.emulate({ viewport: PHONE, userAgent: 'Mozilla/5.0 (Linux; Android 14; Pixel 8) Mobile' });
-  const seen = { events: [], warnings: [], requests: [] };
-  page.on('console', (m) => {
-    const text = m.text();
-    if (text.startsWith('{"') && text.includes('"event":')) seen.events.push(JSON.parse(text));
-    else if (m.type() === 'warn' || m.type() === 'error') seen.warnings.push(text);
-  });
-  page.on('request', (r) => seen.requests.push(new URL(r.url()).pathname));
-  await page.goto(address, { waitUntil: 'load' });
-  return { page, seen };
-}
-async function until(seen, match, seconds) {
-  const end = Date.now() + seconds * 1000;
-  while (Date.now() < end) {
-    const hit = seen.events.find(match);
-    if (hit) return hit;
-    await pause(100);
+// The desktop game signs in, then plays a run that ends at its first stage: it lets go of the
+// ball where it hangs (a second chance, if one is offered, runs out), and SHAREs once the server
+// has answered for it.
+const data = path.join(outDir, 'game');
+fs.rmSync(data, { recursive: true, force: true });
+const menu = ['until scene_loaded scene=SceneMain mode=single within 10', 'wait 0.3'];
+const scripts = {
+  signin: [...menu, 'click LeaderboardButton', 'wait 0.3', 'click SignInButton',
+    'until social what=authenticate within 10', 'wait 0.3', 'quit'],
+  run: [...menu, 'ad-fill off', 'click StartButton', 'until scene_loaded scene=SceneStage mode=single within 10',
+    'wait 0.5', 'press-on Player', 'release', 'until social what=submit within 30', 'wait 0.5', 'click ShareButton',
+    'wait 0.2', 'quit'],
+};
+const traces = {};
+for (const [step, lines] of Object.entries(scripts)) {
+  const script = path.join(outDir, step + '.script'), trace = path.join(outDir, step + '.jsonl');
+  fs.writeFileSync(script, lines.join('\n') + '\n');
+  const r = spawnSync(game, ['--headless', '--seed', '3', '--data-dir', data, '--services', server,
+    '--script', script, '--trace', trace], { encoding: 'utf8', timeout: 120000 });
+  if (!check(r.status === 0, `the game's ${step} script ends well`)) {
+    console.log((r.stderr || String(r.error)).split('\n').slice(-4).join('\n'));
+    process.exit(1);
   }
-  return null;
+  traces[step] = fs.readFileSync(trace, 'utf8').split('\n').filter(Boolean).map((l) => JSON.parse(l));
 }
+const share = traces.run.find((e) => e.event === 'share');
+const link = share && (/http:\/\/127\.0\.0\.1:[0-9]+\/\?run=[0-9]+$/.exec(share.text) || [])[0];
+if (!check(link && link.startsWith(server + '/?run='), `the share links to the run: ${share && share.text}`)) process.exit(1);
+const stages = Math.max(...traces.run.filter((e) => e.event === 'value' && e.name === 'StageCount').map((e) => e.value));
 
+const browser = await launch();
 const id = new URL(link).searchParams.get('run');
-const watch = await open(link + '&trace');
-check(await until(watch.seen, (e) => e.event === 'scene_loaded' && e.scene === 'SceneStage', 30),
-  'the run is on screen');
-check(watch.seen.requests.includes(`/api/v1/runs/${id}/replay`), `the page asked its server for run ${id}`);
+const watch = await phonePage(browser, link + '&trace');
+check(await until(watch, { event: 'scene_loaded', scene: 'SceneStage' }, { seconds: 30 }), 'the run is on screen');
+check(watch.requests.includes(`/api/v1/runs/${id}/replay`), `the page asked its server for run ${id}`);
 await pause(1500);
-await watch.page.screenshot({ path: path.join(outDir, 'shared-run.png') });
-const replayed = await until(watch.seen, (e) => e.event === 'replay', 120);
+await watch.screenshot({ path: path.join(outDir, 'shared-run.png') });
+const replayed = await until(watch, { event: 'replay' }, { seconds: 120 });
 check(replayed && replayed.matches === true && replayed.stages === stages,
   `it plays to its end as the run went, stage ${replayed && replayed.stages} of ${stages}: ` +
-  `${JSON.stringify(replayed)} ${watch.seen.warnings.join(' | ')}`);
-check(!watch.seen.warnings.some((w) => w.includes('cannot be played')), 'with no warning');
+  `${JSON.stringify(replayed)} ${watch.warnings.join(' | ')}`);
+check(!watch.warnings.some((w) => w.includes('cannot be played')), 'with no warning');
 // Watched to its end, the page's closing screen asks for a tap, and the tap plays the game itself
 // (the address without the run), not the same run again.
-const cdp = await watch.page.createCDPSession();
-const evaluate = (expression) => cdp.send('Runtime.evaluate', { expression, returnByValue: true, userGesture: false })
-  .then((r) => r.result.value);
-const shownBy = Date.now() + 20000;
-while (!(await evaluate("document.getElementById('ended').classList.contains('shown')")) && Date.now() < shownBy)
-  await pause(200);
-const before = watch.seen.requests.length;
-const reloaded = watch.page.waitForNavigation({ timeout: 20000 }).catch(() => null);
-await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: PHONE.width / 2, y: PHONE.height / 2 }] });
-await pause(60);
-await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+await becomes(watch, "document.getElementById('ended').classList.contains('shown')", 20);
+const before = watch.requests.length;
+const reloaded = watch.waitForNavigation({ timeout: 20000 }).catch(() => null);
+await tap(watch, PHONE.width / 2, PHONE.height / 2);
 await reloaded;
-const drawnBy = Date.now() + 30000;
-let drawn = false;
-while (!drawn && Date.now() < drawnBy) {
-  drawn = await evaluate("document.getElementById('loading').classList.contains('gone')").catch(() => false);
-  if (!drawn) await pause(200);
-}
-const search = await evaluate('location.search').catch(() => null);
-check(drawn && search === '' && !watch.seen.requests.slice(before).some((r) => r.startsWith('/api/v1/runs/')),
+const drawn = await becomes(watch, "document.getElementById('loading').classList.contains('gone')", 30);
+const search = await read(watch, 'location.search').catch(() => null);
+check(drawn && search === '' && !watch.requests.slice(before).some((r) => r.startsWith('/api/v1/runs/')),
   `a tap once it has ended starts the game, at the address without the run (${JSON.stringify(search)}, drawn ${drawn})`);
-await watch.page.close();
+await watch.close();
 
 // An id the server has never given out: the game, as the page without one.
-const unknown = await open(new URL(link).origin + '/?run=987654321&trace');
-check(await until(unknown.seen, (e) => e.event === 'scene_loaded' && e.scene === 'SceneMain', 30),
-  'an unknown run starts the game');
-check(unknown.seen.warnings.some((w) => w.includes('the shared run 987654321 cannot be played (HTTP 404)')),
-  `and says why in the console: ${unknown.seen.warnings.filter((w) => w.includes('upswing')).join(' | ')}`);
-check(!unknown.seen.events.some((e) => e.event === 'replay'), 'nothing is replayed');
+const unknown = await phonePage(browser, server + '/?run=987654321&trace');
+check(await until(unknown, { event: 'scene_loaded', scene: 'SceneMain' }, { seconds: 30 }), 'an unknown run starts the game');
+check(unknown.warnings.some((w) => w.includes('the shared run 987654321 cannot be played (HTTP 404)')),
+  `and says why in the console: ${unknown.warnings.filter((w) => w.includes('upswing')).join(' | ')}`);
+check(!unknown.events.some((e) => e.event === 'replay'), 'nothing is replayed');
 
 await browser.close();
-process.exit(failures ? 1 : 0);
+process.exit(failed() ? 1 : 0);

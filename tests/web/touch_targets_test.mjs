@@ -6,8 +6,8 @@
 // Usage: node touch_targets_test.mjs URL OUT_DIR
 import fs from 'node:fs';
 import path from 'node:path';
-import { createRequire } from 'node:module';
 import { decodePng, findColour } from './png.mjs';
+import { launch, phonePage, targets, until, tap, pause, check, failed, WHITE, YELLOW } from './phone.mjs';
 
 const [url, outDir] = process.argv.slice(2);
 if (!url || !outDir) {
@@ -15,8 +15,6 @@ if (!url || !outDir) {
   process.exit(2);
 }
 fs.mkdirSync(outDir, { recursive: true });
-const require = createRequire(path.resolve(process.env.UPSWING_WEB_TOOLS || 'build/web-tools', 'package.json'));
-const puppeteer = require('puppeteer-core');
 
 const MIN_TARGET = 44, MIN_TYPE = 12;  // CSS pixels
 const SCREENS = [
@@ -26,67 +24,14 @@ const SCREENS = [
   { width: 844, height: 390, deviceScaleFactor: 3 },
   { width: 1366, height: 768, deviceScaleFactor: 1 },
 ];
-const WHITE = [244, 246, 252];  // the ball's fill
-const YELLOW = [255, 204, 92];  // the rings
-
-let failures = 0;
-function check(ok, what) {
-  console.log((ok ? 'ok   ' : 'FAIL ') + what);
-  if (!ok) failures++;
-  return ok;
-}
-const pause = (ms) => new Promise((r) => setTimeout(r, ms));
-
-const browser = await puppeteer.launch({
-  executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-  headless: true,
-  args: ['--no-sandbox', '--disable-dev-shm-usage', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'],
-});
-
-async function open(screen) {
-  const page = await browser.newPage();
-  await page.emulate({ viewport: { ...screen, isMobile: true, hasTouch: true },
-    userAgent: 'Mozilla/5.0 (Linux; Android 14; Pixel 8) Mobile' });
-  page.events = [];
-  page.errors = [];
-  page.on('console', (m) => {
-    const text = m.text();
-    if (text.startsWith('{"') && text.includes('"event":')) page.events.push(JSON.parse(text));
-    // Chromium's own note when a synthetic touch lands while it is busy, not the page's fault.
-    else if (m.type() === 'error' && !text.startsWith('Ignored attempt to cancel a touch')) page.errors.push(text);
-  });
-  page.on('pageerror', (e) => page.errors.push(String(e)));
-  page.cdp = await page.createCDPSession();
-  await page.goto(url + '?seed=5&trace', { waitUntil: 'load' });
-  return page;
-}
-async function until(page, fields, { from = 0, seconds = 20 } = {}) {
-  const match = (e) => Object.entries(fields).every(([k, v]) => e[k] === v);
-  const end = Date.now() + seconds * 1000;
-  while (Date.now() < end) {
-    const hit = page.events.slice(from).find(match);
-    if (hit) return hit;
-    await pause(50);
-  }
-  return null;
-}
-// State read as a phone's page would be: no user gesture.
-async function read(page, expression) {
-  const r = await page.cdp.send('Runtime.evaluate', { expression, returnByValue: true, userGesture: false });
-  return r.result.value;
-}
-async function tap(page, x, y) {
-  await page.cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y, id: 0 }] });
-  await pause(80);
-  await page.cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
-}
+const browser = await launch();
+const open = (screen) => phonePage(browser, url + '?seed=5&trace', null, 'load', screen);
 
 // What is on screen, in CSS pixels.
 async function measure(page) {
-  const t = await read(page, 'JSON.stringify(Module.touchTargets())');
-  const ratio = await read(page, 'Module.canvas.width / Module.canvas.getBoundingClientRect().width');
-  if (!t || !ratio) return null;
-  const s = JSON.parse(t);
+  const s = await targets(page);
+  if (!s) return null;
+  const ratio = s.ratio;
   return {
     buttons: s.buttons.map((b) => ({ name: b.name, x: b.x / ratio, y: b.y / ratio, w: b.w / ratio, h: b.h / ratio })),
     labels: s.labels.map((l) => ({ name: l.name, text: l.text, px: l.px / ratio })),
@@ -182,5 +127,5 @@ for (const screen of SCREENS) {
 }
 
 await browser.close();
-console.log(failures ? `${failures} failed` : 'all passed');
-process.exit(failures ? 1 : 0);
+console.log(failed() ? `${failed()} failed` : 'all passed');
+process.exit(failed() ? 1 : 0);

@@ -39,8 +39,13 @@ void ResultUI::Init() {
             if (_leaving) return;
             // The link once the server has verified this run; until then (or offline) the score alone.
             const std::string link = engine::GameServicesPlatform::Instance().RunLink(_submitted);
+            engine::Ref<ResultUI> self = this;
+            const bool linked = !link.empty();
             engine::ShareSheet::Share(
-                ShareText(GameDocument::Instance().StageCount.Value(), _bestBefore, link));
+                ShareText(GameDocument::Instance().StageCount.Value(), _bestBefore, link),
+                [self, linked](engine::ShareSheet::Outcome outcome) {
+                    if (ResultUI* ui = self.Get()) ui->Shared(outcome, linked);
+                });
         }));
     }
     if (engine::Button* button = _backBtn.Get()) {
@@ -64,6 +69,7 @@ void ResultUI::BeforeShow() {
     _bestBefore = best;
     if (engine::Text* label = _scoreText.Get()) label->SetText(std::to_string(stage));
     if (engine::Text* label = _bestText.Get()) label->SetText(BestText(stage, best));
+    if (engine::Text* label = _shareNote.Get()) label->SetText("");
     // The run is recorded the moment its result shows: a tab closed on it keeps the run.
     ScoreRecord::Record();
 }
@@ -75,6 +81,37 @@ std::string ResultUI::ShareText(long long stage, long long best, const std::stri
     // Last, so nothing after it is read as part of the address.
     if (!link.empty()) text += " Watch the run: " + link;
     return text;
+}
+
+const char* ResultUI::SharedText(engine::ShareSheet::Outcome outcome, bool linked) {
+    using Outcome = engine::ShareSheet::Outcome;
+    switch (outcome) {
+        case Outcome::Copied:
+            return linked ? "Link copied" : "Score copied";
+        case Outcome::Refused:
+            return "Could not copy";
+        case Outcome::Sheet:  // the sheet was the answer
+        case Outcome::Nowhere:
+            break;
+    }
+    return "";
+}
+
+void ResultUI::Shared(engine::ShareSheet::Outcome outcome, bool linked) {
+    const std::string text = SharedText(outcome, linked);
+    if (text.empty()) return;
+    if (!_shareNote.Get() && _makeShareNote) _shareNote = _makeShareNote();
+    engine::Text* label = _shareNote.Get();
+    if (!label) return;
+    label->SetText(text);
+    if (_noteTask != 0) StopTask(_noteTask);
+    _noteTask = StartTask(CoClearNote());
+}
+
+engine::Task ResultUI::CoClearNote() {
+    co_await engine::Wait(kNoteSeconds);
+    _noteTask = 0;
+    if (engine::Text* label = _shareNote.Get()) label->SetText("");
 }
 
 std::string ResultUI::BestText(long long stage, long long best) {

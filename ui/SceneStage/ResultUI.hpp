@@ -6,6 +6,8 @@
 #include <string>
 
 #include "engine/core/Ref.hpp"
+#include "engine/core/Task.hpp"
+#include "engine/share/ShareSheet.hpp"
 #include "ui/UIBase.hpp"
 
 namespace engine {
@@ -23,6 +25,10 @@ public:
     engine::Ref<engine::Button> _shareBtn;
     engine::Ref<engine::Text> _scoreText;
     engine::Ref<engine::Text> _bestText;
+    // Under the buttons: says, for a while, that a share went to the clipboard (or could not).
+    // Made by `_makeShareNote` the first time it is needed.
+    engine::Ref<engine::Text> _shareNote;
+    std::function<engine::Text*()> _makeShareNote;
 
     void Init() override;
     void BeforeShow() override;
@@ -32,6 +38,11 @@ public:
     // What a share says of a run of `stage` against the recorded `best`, with the `link` to watch
     // the run when there is one.
     static std::string ShareText(long long stage, long long best, const std::string& link = "");
+    // What the note under the buttons says once a share has gone to `outcome` ("" for nothing: a
+    // share sheet speaks for itself), `linked` when the share held the run's link.
+    static const char* SharedText(engine::ShareSheet::Outcome outcome, bool linked);
+    // How long the note stays, in seconds.
+    static constexpr double kNoteSeconds = 2.5;
 
 private:
     // Records the stage count if the showing did not (kept only when it beats the best), then calls
@@ -39,6 +50,8 @@ private:
     void RecordScore(const std::function<void()>& complete);
     void Restart();
     void Back();
+    void Shared(engine::ShareSheet::Outcome outcome, bool linked);
+    engine::Task CoClearNote();
 
     // Set by the first button press: the scene is on its way out.
     bool _leaving = false;
@@ -46,6 +59,8 @@ private:
     long long _bestBefore = 0;
     // This run as the game services counted it when it went to the server; 0 when it did not go.
     std::uint64_t _submitted = 0;
+    // The task that takes the share note away again; 0 when none runs.
+    std::uint64_t _noteTask = 0;
 };
 
 }  // namespace Tarvel::UI::SceneStage

@@ -4,7 +4,10 @@
 #include <emscripten.h>
 
 #include <cstdio>
+#include <functional>
+#include <map>
 #include <string>
+#include <utility>
 
 #include "engine/core/Runtime.hpp"
 #include "engine/core/Services.hpp"
@@ -77,8 +80,37 @@ void Vibrate(int ms) {
     EM_ASM({ Module.vibrate($0); }, ms);
 }
 
-void Share(const std::string& text) {
-    EM_ASM({ Module.share(UTF8ToString($0)); }, text.c_str());
+namespace {
+// The shares the page has not answered yet, by the number each went to the page with: the
+// runtime's, so an answer that comes after it has gone finds nothing to call.
+struct PendingShares {
+    int last = 0;
+    std::map<int, std::function<void(ShareOutcome)>> waiting;
+};
+
+// Hands the page's answer to the share numbered `id` on to the game's thread.
+void ShareDone(int id, int outcome) {
+    if (!engine::Runtime::Exists()) return;
+    auto& pending = engine::Services::Get<PendingShares>().waiting;
+    auto it = pending.find(id);
+    if (it == pending.end()) return;
+    auto done = std::move(it->second);
+    pending.erase(it);
+    const ShareOutcome what = outcome >= 0 && outcome <= static_cast<int>(ShareOutcome::Nowhere)
+                                  ? static_cast<ShareOutcome>(outcome)
+                                  : ShareOutcome::Nowhere;
+    if (done) engine::Runtime::Current().Post([done = std::move(done), what] { done(what); });
+}
+}  // namespace
+
+void Share(const std::string& text, std::function<void(ShareOutcome)> done) {
+    int id = 0;
+    if (engine::Runtime::Exists()) {
+        PendingShares& pending = engine::Services::Get<PendingShares>();
+        id = ++pending.last;
+        pending.waiting[id] = std::move(done);
+    }
+    EM_ASM({ Module.share(UTF8ToString($0), $1); }, text.c_str(), id);
 }
 
 std::string PageOrigin() {
@@ -162,6 +194,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE void upswing_text_submit() {
 // reports that touch's end as an ordinary lift, which input then takes as a cancel.
 extern "C" EMSCRIPTEN_KEEPALIVE void upswing_touch_cancel(int identifier) {
     if (engine::Input* input = engine::Input::Current()) input->MarkTouchCancelled(identifier);
+}
+
+// The page's answer to a share (Module.share): where it went, as a ShareOutcome.
+extern "C" EMSCRIPTEN_KEEPALIVE void upswing_share_done(int id, int outcome) {
+    engine::platform::ShareDone(id, outcome);
 }
 
 // The page's tests measure the buttons and the type through this (browser-host.js). The text is

@@ -58,13 +58,22 @@
   };
 
   // The share sheet where the browser has one (it needs the tap that asked for it), else the
-  // clipboard; a refused or cancelled share changes nothing.
-  Module['share'] = function (text) {
-    if (typeof navigator.share === 'function') {
-      navigator.share({ text: text }).catch(function () {});
-    } else if (navigator.clipboard && navigator.clipboard.writeText) {
-      navigator.clipboard.writeText(text).catch(function () {});
+  // clipboard. The game hears where it went (upswing_share_done, numbered as its ShareOutcome:
+  // 0 the sheet, 1 copied, 2 the clipboard refused it, 3 nowhere), so it can say "copied". A sheet
+  // the player cancels changes nothing; one the browser refuses falls back to the clipboard.
+  Module['share'] = function (text, id) {
+    function answer(outcome) {
+      if (runtimeInitialized && !Module['ended']) Module['_upswing_share_done'](id, outcome);
     }
+    function copy() {
+      if (!navigator.clipboard || !navigator.clipboard.writeText) return answer(3);
+      navigator.clipboard.writeText(text).then(function () { answer(1); }, function () { answer(2); });
+    }
+    if (typeof navigator.share !== 'function') return copy();
+    navigator.share({ text: text }).then(function () { answer(0); }, function (error) {
+      if (error && error.name === 'AbortError') answer(0);
+      else copy();
+    });
   };
 
   // A lost WebGL context (phones drop those of background tabs) is only given back to a page that

@@ -59,9 +59,12 @@ bool CanVibrate() {
 
 void Vibrate(int) {}
 
-// The clipboard, where there is a display to hold one (headless, nothing).
-void Share(const std::string& text) {
-    if (SDL_WasInit(SDL_INIT_VIDEO) != 0) SDL_SetClipboardText(text.c_str());
+// The clipboard, once SDL's video is up (headless that is the dummy driver's, held by SDL itself).
+void Share(const std::string& text, std::function<void(ShareOutcome)> done) {
+    ShareOutcome outcome = ShareOutcome::Nowhere;
+    if (SDL_WasInit(SDL_INIT_VIDEO) != 0)
+        outcome = SDL_SetClipboardText(text.c_str()) == 0 ? ShareOutcome::Copied : ShareOutcome::Refused;
+    if (done) done(outcome);
 }
 
 std::string PageOrigin() {

@@ -290,6 +290,87 @@ TEST_F(InputFromSdl, AMarkedTouchLiftsAsACancel) {
     EXPECT_FALSE(viaSdl[1][2].cancelled);
 }
 
+// A window that loses its focus mid-drag lifts every held finger as cancelled (the release would
+// go to another window), so the lifts that come later find nothing held; a press after it is new.
+TEST_F(InputFromSdl, LosingTheFocusCancelsWhatIsHeld) {
+    auto focusLost = [] {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+        Push(e);
+    };
+    auto viaSdl = Run(true, {[](Input&) {
+                                 Push(Finger(SDL_FINGERDOWN, 77, 0.5f, 0.25f));
+                                 Push(Finger(SDL_FINGERDOWN, 91, 0.1f, 0.1f));
+                             },
+                             [&](Input&) {
+                                 Push(Finger(SDL_FINGERMOTION, 77, 0.5f, 0.5f));
+                                 focusLost();
+                             },
+                             [](Input&) {
+                                 Push(Finger(SDL_FINGERMOTION, 77, 0.5f, 0.6f));
+                                 Push(Finger(SDL_FINGERUP, 77, 0.5f, 0.6f));
+                                 Push(Finger(SDL_FINGERUP, 91, 0.1f, 0.1f));
+                             },
+                             [](Input&) {
+                                 Push(Mouse(SDL_MOUSEBUTTONDOWN, 40, 60));
+                                 Push(Mouse(SDL_MOUSEMOTION, 45, 70));
+                             },
+                             [&](Input&) {
+                                 focusLost();
+                                 Push(Mouse(SDL_MOUSEBUTTONUP, 45, 70));
+                             },
+                             [](Input&) {
+                                 Push(Mouse(SDL_MOUSEBUTTONDOWN, 40, 60));
+                                 Push(Mouse(SDL_MOUSEBUTTONUP, 40, 60));
+                             }});
+    auto injected = Run(false, {[](Input& in) {
+                                    in.InjectDown(0, {270, 240});
+                                    in.InjectDown(1, {54, 96});
+                                },
+                                [](Input& in) {
+                                    in.InjectMove(0, {270, 480});
+                                    in.InjectCancel(0);
+                                    in.InjectCancel(1);
+                                },
+                                [](Input&) {},
+                                [](Input& in) {
+                                    in.InjectDown(0, {40, 60});
+                                    in.InjectMove(0, {45, 70});
+                                },
+                                [](Input& in) { in.InjectCancel(0); },
+                                [](Input& in) {
+                                    in.InjectDown(0, {40, 60});
+                                    in.InjectUp(0, {40, 60});
+                                }});
+    EXPECT_EQ(viaSdl, injected);
+    ASSERT_EQ(viaSdl.size(), 6u);
+    ASSERT_EQ(viaSdl[1].size(), 3u);
+    EXPECT_TRUE(viaSdl[1][1].cancelled && viaSdl[1][2].cancelled);
+    EXPECT_TRUE(viaSdl[2].empty()) << "the later lifts found nothing held";
+    ASSERT_EQ(viaSdl[4].size(), 1u);
+    EXPECT_TRUE(viaSdl[4][0].cancelled);
+    EXPECT_EQ(viaSdl[5].size(), 2u) << "a new press after it is a press";
+}
+
+// A replay's window plays its recorded input alone: its focus leaves the replayed drag alone.
+TEST_F(InputFromSdl, AReplaysWindowKeepsItsDragOverALostFocus) {
+    Runtime rt;
+    engine::Screen::SetSize(540, 960);
+    Input input;
+    input.SetSdlPointer(false);
+    rt.AddSystem(&input);
+    input.InjectDown(0, {40, 60});
+    rt.RunFrame(Runtime::kFixedDelta);
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    Push(e);
+    rt.RunFrame(Runtime::kFixedDelta);
+    EXPECT_TRUE(input.FrameEvents().empty());
+    EXPECT_TRUE(input.PointerPressed());
+}
+
 TEST_F(InputFromSdl, WheelTurnsArriveWhereTheMouseIsWithTheirDirection) {
     Runtime rt;
     engine::Screen::SetSize(540, 960);

@@ -43,10 +43,10 @@ struct Target {
         SDL_UpdateTexture(white, nullptr, opaque.data(), 16);
         SDL_SetTextureBlendMode(white, SDL_BLENDMODE_BLEND);
     }
-    // An ARGB texture of these pixels, kept as long as the target.
-    SDL_Texture* Texture(const std::vector<std::uint32_t>& argb, int side) {
-        SDL_Texture* t =
-            SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, side, side);
+    // A texture of these pixels (ARGB unless told), kept as long as the target.
+    SDL_Texture* Texture(const std::vector<std::uint32_t>& argb, int side,
+                         Uint32 format = SDL_PIXELFORMAT_ARGB8888) {
+        SDL_Texture* t = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STATIC, side, side);
         SDL_UpdateTexture(t, nullptr, argb.data(), side * 4);
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
         textures.push_back(t);
@@ -224,15 +224,18 @@ TEST(SoftwareRaster, BlendedFillsMatchSdl) {
 }
 
 TEST(SoftwareRaster, CopiesWithAndWithoutModulationMatchSdl) {
-    // A texture of every kind of pixel (transparent, opaque, between), copied whole and in parts,
-    // partly off the target, plain and tinted; a scaled copy among them stays SDL's.
+    // A texture of every kind of pixel (transparent, opaque, between), in both channel orders the
+    // renderer has (the atlas's ARGB, text's RGBA), copied whole and in parts, partly off the
+    // target, plain and tinted; a scaled copy among them stays SDL's.
     constexpr int kTex = 48;
     std::vector<std::uint32_t> texels(kTex * kTex);
     std::mt19937 fill(99);
     for (auto& t : texels) t = static_cast<std::uint32_t>(AnyByte(fill)) << 24 | (fill() & 0xffffffu);
     auto copies = [&texels](DrawList& list, Target& target, std::mt19937& rng) {
-        SDL_Texture* texture = target.Texture(texels, kTex);
-        for (int n = 0; n < 30; ++n) {
+        SDL_Texture* argb = target.Texture(texels, kTex);
+        SDL_Texture* rgba = target.Texture(texels, kTex, SDL_PIXELFORMAT_RGBA8888);  // as text is
+        for (int n = 0; n < 40; ++n) {
+            const bool inRgba = n % 4 >= 2;
             const int sw = 1 + static_cast<int>(rng() % kTex), sh = 1 + static_cast<int>(rng() % kTex);
             const int sx = static_cast<int>(rng() % static_cast<unsigned>(kTex - sw + 1));
             const int sy = static_cast<int>(rng() % static_cast<unsigned>(kTex - sh + 1));
@@ -247,7 +250,7 @@ TEST(SoftwareRaster, CopiesWithAndWithoutModulationMatchSdl) {
                                            : static_cast<std::uint32_t>(AnyByte(rng)) << 24 |
                                                  static_cast<std::uint32_t>(AnyByte(rng)) << 16 |
                                                  static_cast<std::uint32_t>(AnyByte(rng)) << 8 | AnyByte(rng);
-            list.Copy(texture, 2, src, dst, tint, texels.data(), kTex);
+            list.Copy(inRgba ? rgba : argb, inRgba ? 3 : 2, src, dst, tint, texels.data(), kTex, inRgba);
         }
     };
     for (unsigned seed = 1; seed <= 12; ++seed) ExpectSame(copies, seed);
