@@ -115,10 +115,15 @@ fi
 # Lintian: nothing at error or warning level; the notes it gives, each for a reason:
 #  binary-has-unneeded-section: CPack's strip keeps the compiler's .comment (a few bytes)
 #  extra-license-file: LICENSE is shipped on purpose, beside the copyright file, as the game's own
+#  spelling-error-in-binary where the word is the start of its correction ("syste system"): g++
+#   builds short strings with 8-byte immediate stores, so lintian reads pieces of them cut at
+#   those bytes, which move with inlining; a misspelt word in a message still fails
 if command -v lintian >/dev/null; then
     lintian --display-info --suppress-tags binary-has-unneeded-section,extra-license-file \
         "$deb" >"$tmp/lintian.log" 2>&1
-    grep -E '^[EWI]: ' "$tmp/lintian.log" && fail "lintian reports the tags above"
+    grep -E '^[EWI]: ' "$tmp/lintian.log" |
+        awk '!($3 == "spelling-error-in-binary" && index($5, $4) == 1)' >"$tmp/lintian.tags"
+    [[ -s $tmp/lintian.tags ]] && cat "$tmp/lintian.tags" && fail "lintian reports the tags above"
 else
     echo "lintian is not installed: the package not checked by it"
 fi
