@@ -129,7 +129,13 @@ async function load(throttled) {
   });
   await page.goto(url, { waitUntil: 'load', timeout: 60000 });
   await page.waitForFunction(() => window.__firstDrawn !== undefined, { timeout: 60000 });
-  const times = await page.evaluate(() => ({ shown: window.__firstDrawn, tasks: window.__tasks }));
+  const times = await page.evaluate(() => {
+    // The loading screen's first paint after the page itself has arrived.
+    const paint = performance.getEntriesByName('first-contentful-paint')[0];
+    const nav = performance.getEntriesByType('navigation')[0];
+    return { shown: window.__firstDrawn, tasks: window.__tasks,
+             loadingPaint: paint && nav ? paint.startTime - nav.responseEnd : NaN };
+  });
   await new Promise((r) => setTimeout(r, 1500));  // anything loaded late is counted too
   await context.close();
   return { ...times, files: [...files.values()] };
@@ -161,6 +167,8 @@ console.log(`navigation to the start scene's first drawn frame: ${ms(plain.map((
 console.log(`the same at 9 Mbit/s, 170 ms round trip, CPU slowed ${CPU_SLOWDOWN}x: ${ms(slow.map((l) => l.shown))}`);
 console.log('  the median of those (asked, first byte, arrived):');
 timeline(slow.find((l) => l.shown === median(slow.map((x) => x.shown))));
+console.log(`the loading screen painted after the page arrived: ${ms(plain.map((l) => l.loadingPaint))}; ` +
+  `throttled: ${ms(slow.map((l) => l.loadingPaint))} (budget 300 ms)`);
 
 // A minute of the autoplayer at phone size: every animation frame's length; the main thread's
 // work a frame (Chromium's TaskDuration: script, WebGL calls, style, paint) and the page's script

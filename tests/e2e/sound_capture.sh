@@ -38,8 +38,10 @@ levels() {
 
 count() { grep -c "\"event\":\"sound\".*\"name\":\"$2\"" "$1"; }
 
-# Frames go by as fast as the machine draws them, so the run is measured in catches, not frames.
-capture play 100000 '' $'until value name=StageCount value=6 within 120\nwait 2'
+# Frames go by as fast as the machine draws them (tens of thousands a second once a still screen
+# draws nothing), so the run is measured in catches and ended by its script; the frame limit is
+# only a backstop far beyond any machine's speed, as the script's own limit and the timeout are.
+capture play 100000000 '' $'until value name=StageCount value=6 within 120\nwait 2'
 t=$tmp/play.jsonl
 # The run must have had sounds to pile up for the peak to mean anything.
 [[ $(count "$t" Click) -ge 1 ]] || fail "no button tick in the run"
@@ -59,7 +61,7 @@ awk -v p="$peak" 'BEGIN { exit !(p > -12.0) }' || fail "the mix peaked at only $
 # Stored sound off: the same play, not a sample above silence, music included. Frames go by as
 # fast as the machine draws them (a still screen's frames draw nothing, so a few hundred
 # thousand can pass in the menu's second), so the run is waited for by its music, as above.
-capture muted 400000 '{"version":1,"values":{"soundplay":{"type":"int","value":1}}}' \
+capture muted 100000000 '{"version":1,"values":{"soundplay":{"type":"int","value":1}}}' \
     $'until sound name=Background within 60\nwait 2'
 [[ $(count "$tmp/muted.jsonl" Background) -ge 1 ]] || fail "muted: the run never started"
 read -r peak frames quiet < <(levels "$tmp/muted.raw")

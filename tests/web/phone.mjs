@@ -125,10 +125,11 @@ export async function shot(page, outDir, name) {
 }
 
 // From the start scene to the menu: a tap, as a player's first.
+// The deadlines are generous: a loaded machine compiles the wasm slowly.
 export async function toMenu(page) {
-  if (!await until(page, { event: 'scene_loaded', scene: 'SceneStart' })) return false;
+  if (!await until(page, { event: 'scene_loaded', scene: 'SceneStart' }, { seconds: 60 })) return false;
   await tap(page, PHONE.width / 2, PHONE.height * 0.2);
-  if (!await until(page, { event: 'scene_loaded', scene: 'SceneMain' })) return false;
+  if (!await until(page, { event: 'scene_loaded', scene: 'SceneMain' }, { seconds: 60 })) return false;
   await pause(700);
   return true;
 }
@@ -170,8 +171,8 @@ export async function toStage(page, outDir) {
   if (!play) return null;
   const from = page.events.length;
   await tap(page, ...play);
-  if (!await until(page, { event: 'scene_loaded', scene: 'SceneStage' }, { from })) return null;
-  if (!await until(page, { event: 'value', name: 'StageCount', value: 1 }, { from, seconds: 10 })) return null;
+  if (!await until(page, { event: 'scene_loaded', scene: 'SceneStage' }, { from, seconds: 60 })) return null;
+  if (!await until(page, { event: 'value', name: 'StageCount', value: 1 }, { from, seconds: 30 })) return null;
   await pause(800);
   const img = await shot(page, outDir, 'stage');
   const ring = findColour(img, YELLOW, [0, 0.35, 1, 0.75]);

@@ -50,7 +50,7 @@ await touch(page, 'touchEnd', []);
 
 // Caught or not, the run goes on until the ball is lost: a tap on a hanging ball lets it drop.
 const lost = () => page.events.slice(from).find((e) => e.event === 'value' && e.name === 'IsGameOver' && e.value === true);
-const deadline = Date.now() + 30000;
+const deadline = Date.now() + 90000;  // screenshots and taps are slow on a loaded machine
 while (!lost() && Date.now() < deadline) {
   await pause(1500);
   if (lost()) break;
@@ -59,7 +59,7 @@ while (!lost() && Date.now() < deadline) {
 }
 check(lost(), 'the run ends');
 // The second chance is left to run out; the result panel ends the run.
-check(await until(page, { event: 'panel_shown', name: 'Result' }, { from, seconds: 30 }), 'the result panel shows');
+check(await until(page, { event: 'panel_shown', name: 'Result' }, { from, seconds: 60 }), 'the result panel shows');
 const stages = Math.max(...stageCount(page.events));
 await read(page, 'new Promise((r) => Module.whenStored(r))');
 const text = await read(page, "FS.readFile('/data/last-run.json', { encoding: 'utf8' })");
@@ -81,15 +81,15 @@ const watch = await phonePage(browser, null, (p) => p.on('console', (m) => {
   if (t.startsWith('{"') && t.includes('"event":')) lines.push(t);
 }));
 await watch.goto(url + '?replay=last&trace', { waitUntil: 'load' });
-const replayed = await until(watch, { event: 'replay' }, { seconds: 120 });
+const replayed = await until(watch, { event: 'replay' }, { seconds: 240 });
 if (check(replayed && replayed.matches && replayed.stages === stages, `the page plays its last run back to stage ${replayed && replayed.stages}`)) {
   fs.writeFileSync(path.join(outDir, 'browser.jsonl'), lines.join('\n') + '\n');
 }
 // Once: the closing screen's tap starts the game at the address without the replay, and the
 // game goes on from its start scene as on any visit.
-check(await becomes(watch, "document.getElementById('ended').classList.contains('shown')", 30),
+check(await becomes(watch, "document.getElementById('ended').classList.contains('shown')", 60),
   'the replay ends on the page\'s closing screen');
-const reloaded = watch.waitForNavigation({ timeout: 20000 }).catch(() => null);
+const reloaded = watch.waitForNavigation({ timeout: 60000 }).catch(() => null);
 await tap(watch, PHONE.width / 2, PHONE.height / 2);
 await reloaded;
 watch.events = [];
