@@ -15,8 +15,11 @@
 #include <vector>
 
 #include "engine/audio/AudioManager.hpp"
+#include "engine/core/GameTime.hpp"
+#include "engine/core/HasRuntime.hpp"
 #include "engine/core/Log.hpp"
-#include "engine/core/Runtime.hpp"
+#include "engine/core/Objects.hpp"
+#include "engine/core/Systems.hpp"
 #include "engine/platform/Platform.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/ShapeMesh.hpp"
@@ -103,7 +106,7 @@ std::uint32_t ToRgba(Color c) {
 
 Renderer::Renderer(RendererOptions options)
     : headless_(options.headless), drawEveryFrame_(options.drawEveryFrame), holdFrames_(options.vsync) {
-    if (Runtime::Exists()) Runtime::Current().Provide(this);
+    if (HasRuntime()) Systems::Provide(this);
     const int w = std::clamp(options.width, 1, kMaxTextureSide);
     const int h = std::clamp(options.height, 1, kMaxTextureSide);
     const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
@@ -226,11 +229,11 @@ Renderer::~Renderer() {
     if (surface_) SDL_FreeSurface(surface_);
     if (window_) SDL_DestroyWindow(window_);
     if (videoUp_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    if (Runtime::Exists()) Runtime::Current().Withdraw(this);
+    if (HasRuntime()) Systems::Withdraw(this);
 }
 
 Renderer* Renderer::Current() {
-    return Runtime::Exists() ? Runtime::Current().Find<Renderer>() : nullptr;
+    return HasRuntime() ? Systems::Find<Renderer>() : nullptr;
 }
 
 void Renderer::RefreshSize() {
@@ -337,7 +340,7 @@ void Renderer::HandleEvent(const SDL_Event& e) {
         default:
             break;
     }
-    if (Runtime::Exists()) Runtime::Current().SetTimePaused("window", minimised_ || unfocused_);
+    if (HasRuntime()) Time::SetPaused("window", minimised_ || unfocused_);
     if (AudioManager* audio = AudioManager::Instance()) audio->SetWindowAway(minimised_ || unfocused_);
 }
 
@@ -610,12 +613,12 @@ void Renderer::DrawWorld(float alpha) {
     const Color bg = cam ? cam->backgroundColor : Color{0, 0, 0, 1};
     List().Clear(ToRgba({bg.r, bg.g, bg.b, 1}));
     Emitted();
-    if (!cam || !Runtime::Exists()) return;
+    if (!cam || !HasRuntime()) return;
     std::vector<WorldDrawable*> nestedFound;
     std::vector<Ranked> nestedRanked;
     auto& found = renderDepth_ > 1 ? nestedFound : found_;
     auto& ranked = renderDepth_ > 1 ? nestedRanked : ranked_;
-    Runtime::Current().FindObjectsOfType(found);
+    Objects::OfType(found);
     ranked.clear();
     for (std::size_t i = 0; i < found.size(); ++i) ranked.push_back({found[i]->sortingOrder, i, found[i]});
     // By sortingOrder, ties in the runtime's order; std::sort, unlike stable_sort, needs no buffer.
