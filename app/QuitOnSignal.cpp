@@ -1,6 +1,7 @@
 #include "app/QuitOnSignal.hpp"
 
-#include "engine/core/Runtime.hpp"
+#include "engine/core/Application.hpp"
+#include "engine/core/HasRuntime.hpp"
 
 namespace app {
 
@@ -29,7 +30,7 @@ QuitOnSignal::~QuitOnSignal() {
 }
 
 void QuitOnSignal::BeginFrame() {
-    if (g_raised && engine::Runtime::Exists()) engine::Runtime::Current().Quit();
+    if (g_raised && engine::HasRuntime()) engine::Application::Quit();
 }
 
 }  // namespace app

@@ -6,8 +6,11 @@
 #include "autoplay/UiLocator.hpp"
 #include "core/Names.hpp"
 #include "engine/automation/Trace.hpp"
-#include "engine/core/Runtime.hpp"
+#include "engine/core/GameTime.hpp"
+#include "engine/core/HasRuntime.hpp"
+#include "engine/core/Objects.hpp"
 #include "engine/core/SceneObject.hpp"
+#include "engine/core/Systems.hpp"
 #include "engine/core/Transform.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/input/TouchGestures.hpp"
@@ -39,12 +42,12 @@ Autoplayer::Autoplayer(AutoplayerOptions options) : _options(options), _planner(
 }
 
 Autoplayer::~Autoplayer() {
-    if (engine::Runtime::Exists()) engine::Runtime::Current().RemoveSystem(this);
+    if (engine::HasRuntime()) engine::Systems::Remove(this);
 }
 
 void Autoplayer::BeginFrame() {
     engine::Input* input = engine::Input::Current();
-    if (!input || !engine::Runtime::Exists()) return;
+    if (!input || !engine::HasRuntime()) return;
     ++_frames;
     if (_buttonHeld) {
         input->InjectUp(0, _buttonAt);
@@ -61,7 +64,7 @@ void Autoplayer::BeginFrame() {
         if (_fingerDown) input->InjectUp(0);
         _fingerDown = false;
         _ball.Reset();
-        ball = engine::Runtime::Current().FindWithTag(kPlayerTag);
+        ball = engine::Objects::FindWithTag(kPlayerTag);
         if (!ball) {
             _phase = Phase::Watching;
             PlayMenus();
@@ -85,7 +88,7 @@ void Autoplayer::PlayBall(engine::SceneObject& ball) {
             _lastBall = pos;
             break;
         case Phase::Settling: {
-            const float dt = engine::Runtime::Current().DeltaTime();
+            const float dt = engine::Time::Delta();
             if (dt <= 0.0f) break;  // time stands still: nothing moves, nothing to judge
             const float speed = (pos - _lastBall).Length() / dt;
             _lastBall = pos;

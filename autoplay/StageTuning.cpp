@@ -1,7 +1,7 @@
 #include "autoplay/StageTuning.hpp"
 
 #include "content/Tuning.hpp"
-#include "engine/core/Runtime.hpp"
+#include "engine/core/GameTime.hpp"
 
 namespace Tarvel::Autoplay {
 
@@ -15,7 +15,7 @@ FlingTuning StageFlingTuning() {
     t.springFrequency = tuning::kSpringFrequency;
     t.springDamping = tuning::kSpringDamping;
     t.springDistance = tuning::kSpringDistance;
-    t.step = engine::Runtime::kFixedDelta;
+    t.step = engine::Time::kFixedDelta;
     return t;
 }
 

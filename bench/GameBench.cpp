@@ -23,7 +23,7 @@
 #include "bench/LateStage.hpp"
 #include "core/Names.hpp"
 #include "engine/audio/SoundBank.hpp"
-#include "engine/core/Runtime.hpp"
+#include "engine/core/SceneManager.hpp"
 #include "engine/input/TouchGestures.hpp"
 #include "engine/render/Renderer.hpp"
 #include "engine/ui/UIManager.hpp"
@@ -362,12 +362,11 @@ void BM_DrawScreens(benchmark::State& state) {
     Isolated(state, [catchesWanted](bench::GameSession& session, Figures& f) -> std::string {
         std::map<std::string, std::vector<double>> ms;
         std::map<std::string, double> drawn;
-        engine::Runtime& rt = engine::Runtime::Current();
         const engine::Renderer& renderer = session.Game().Renderer();
         const double target = static_cast<double>(renderer.Width()) * renderer.Height();
         const bool log = std::getenv("UPSWING_DRAW_LOG") != nullptr;
         for (long long i = 0; i < kFramesPerStage * catchesWanted && session.Climbed() < catchesWanted; ++i) {
-            const bool menu = rt.Scenes().IsLoaded(names::scene::kMain);
+            const bool menu = engine::Scenes().IsLoaded(names::scene::kMain);
             const bench::FrameSample s = session.Frame(true);
             const double t = s.gameNs / 1e6;
             const bool result = engine::UIManager::IsVisible(names::panel::kResult, names::scene::kStage);

@@ -115,6 +115,17 @@ GameSession::GameSession(std::uint64_t seed, bool window)
     options.autoplay = false;
     options.driver = player_.get();
     options.window = window;
+    // UPSWING_BENCH_SIZE=WxH: another screen in pixels (a phone's at pixel ratio 3 is 1170x2532).
+    if (const char* size = std::getenv("UPSWING_BENCH_SIZE")) {
+        int w = 0, h = 0;
+        if (std::sscanf(size, "%dx%d", &w, &h) == 2 && w > 0 && h > 0 && w <= 8192 && h <= 8192) {
+            options.width = w;
+            options.height = h;
+        } else {
+            std::fprintf(stderr, "UPSWING_BENCH_SIZE=%s is not WxH; drawing at %dx%d\n", size, options.width,
+                         options.height);
+        }
+    }
     game_ = std::make_unique<Tarvel::Autoplay::HeadlessGame>(options);
     if (game_->Ok()) game_->Physics().SetStepTiming(true);
     // Any change: the stage sets the value back to false inside the notification of true, and a

@@ -4,7 +4,8 @@
 #include <string>
 
 #include "core/GameDocument.hpp"
-#include "engine/core/Runtime.hpp"
+#include "engine/core/HasRuntime.hpp"
+#include "engine/core/Objects.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/core/Transform.hpp"
 #include "gameplay/PlayerMove.hpp"
@@ -20,8 +21,8 @@ LateStage::LateStage(GameSession& session, long long stage, long long climbed)
     : session_(session), stage_(stage), climbed_(climbed) {}
 
 engine::SceneObject* LateStage::Ball() {
-    if (!engine::Runtime::Exists()) return nullptr;
-    engine::SceneObject* ball = engine::Runtime::Current().FindWithTag(kPlayerTag);
+    if (!engine::HasRuntime()) return nullptr;
+    engine::SceneObject* ball = engine::Objects::FindWithTag(kPlayerTag);
     if (!ball || !ball->ActiveInHierarchy() || ball->PendingDestroy()) return nullptr;
     return ball;
 }

@@ -6,7 +6,7 @@
 #include "content/templates/StageTemplates.hpp"
 #include "core/GameDocument.hpp"
 #include "core/Names.hpp"
-#include "engine/core/Runtime.hpp"
+#include "engine/core/Objects.hpp"
 #include "engine/core/SceneManager.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/VirtualCamera.hpp"
@@ -30,7 +30,6 @@ namespace content {
 void BuildStartScene(engine::Scene& scene) {
     using namespace art;
     using Shape = engine::Image::Shape;
-    engine::Runtime& rt = engine::Runtime::Current();
 
     // Every scene load from here on initialises its panels; hook it before any switch.
     Tarvel::SceneLoadedHandler::Instance().HookSceneLoads();
@@ -62,9 +61,10 @@ void BuildStartScene(engine::Scene& scene) {
     // Both stay for the whole run: the ads must have started before the first main-menu load
     // asks for the banner, and the back key must work from the first frame.
     Tarvel::RewardAds::CreateObject(&scene);
-    rt.CreateObject("CoreSCR", &scene)->AddComponent<Tarvel::CoreSCR>();
+    engine::Objects::Create("CoreSCR", &scene)->AddComponent<Tarvel::CoreSCR>();
 
-    rt.CreateObject(names::scene::kStart, &scene)->AddComponent<Tarvel::SceneStart>()->_loadingTxt = caption;
+    engine::Objects::Create(names::scene::kStart, &scene)->AddComponent<Tarvel::SceneStart>()->_loadingTxt =
+        caption;
 }
 
 namespace {
@@ -75,7 +75,6 @@ constexpr int kLoadingSortOrder = 500;
 void BuildLoadingScene(engine::Scene&) {
     using namespace art;
     using Shape = engine::Image::Shape;
-    engine::Runtime& rt = engine::Runtime::Current();
 
     engine::SceneObject* canvas = MakeCanvas("LoadingCanvas", kLoadingSortOrder);
     // Catches the pointer so nothing underneath is pressed while the next scene loads.
@@ -93,33 +92,31 @@ void BuildLoadingScene(engine::Scene&) {
     AddLabel(MakeBox("Hint", canvas, {0.5f, 0.5f}, {0, -350}, {900, 70}), "Getting the ropes ready", 44,
              false, kMist);
 
-    engine::SceneObject* controller = rt.CreateObject(names::scene::kLoading);
+    engine::SceneObject* controller = engine::Objects::Create(names::scene::kLoading);
     controller->AddComponent<Tarvel::SceneLoading>()->_progress = slider;
 }
 
 void BuildMainScene(engine::Scene& scene) {
-    engine::Runtime& rt = engine::Runtime::Current();
     art::MakeCamera(art::kNight);
     engine::SceneObject* master = panels::BuildMasterCanvas(scene);
     panels::BuildMainMenuPanel(master->GetTransform());
-    rt.CreateObject(names::scene::kMain, &scene)->AddComponent<Tarvel::SceneMain>();
+    engine::Objects::Create(names::scene::kMain, &scene)->AddComponent<Tarvel::SceneMain>();
 }
 
 void BuildStageScene(engine::Scene& scene) {
-    engine::Runtime& rt = engine::Runtime::Current();
     engine::SceneObject* camera = art::MakeCamera(art::kDusk);
     camera->GetComponent<engine::Camera>()->orthographicSize = tuning::kCameraHalfHeight;
     camera->AddComponent<Tarvel::BackgroundEase>();
     camera->AddComponent<Tarvel::CameraShaker>();
     engine::SceneObject* follow = templates::MakeVirtualCamera();
 
-    engine::SceneObject* points = rt.CreateObject("PointTr", &scene);
-    engine::SceneObject* blocks = rt.CreateObject("BlockTr", &scene);
+    engine::SceneObject* points = engine::Objects::Create("PointTr", &scene);
+    engine::SceneObject* blocks = engine::Objects::Create("BlockTr", &scene);
 
     engine::SceneObject* master = panels::BuildMasterCanvas(scene);
     panels::BuildStagePanels(master->GetTransform());
 
-    auto* stage = rt.CreateObject(names::scene::kStage, &scene)->AddComponent<Tarvel::SceneStage>();
+    auto* stage = engine::Objects::Create(names::scene::kStage, &scene)->AddComponent<Tarvel::SceneStage>();
     stage->_playerTemplate = templates::Ball();
     stage->PointTr = &points->GetTransform();
     stage->Point = templates::AnchorPoint();

@@ -1,7 +1,7 @@
 #include "content/SceneArt.hpp"
 
 #include "core/Names.hpp"
-#include "engine/core/Runtime.hpp"
+#include "engine/core/Objects.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/RectTransform.hpp"
@@ -11,14 +11,14 @@ namespace content::art {
 
 namespace {
 engine::SceneObject* MakeChild(const std::string& name, engine::SceneObject* parent) {
-    engine::SceneObject* o = engine::Runtime::Current().CreateObject(name);
+    engine::SceneObject* o = engine::Objects::Create(name);
     if (parent) o->GetTransform().SetParent(&parent->GetTransform(), false);
     return o;
 }
 }  // namespace
 
 engine::SceneObject* MakeCamera(engine::Color background) {
-    engine::SceneObject* o = engine::Runtime::Current().CreateObject("Main Camera");
+    engine::SceneObject* o = engine::Objects::Create("Main Camera");
     o->SetTag(names::tag::kMainCamera);
     o->GetTransform().SetPosition({0, 0, -10});
     o->AddComponent<engine::Camera>()->backgroundColor = background;
@@ -26,7 +26,7 @@ engine::SceneObject* MakeCamera(engine::Color background) {
 }
 
 engine::SceneObject* MakeCanvas(const std::string& name, int sortOrder) {
-    engine::SceneObject* o = engine::Runtime::Current().CreateObject(name);
+    engine::SceneObject* o = engine::Objects::Create(name);
     o->AddComponent<engine::Canvas>()->SetSortOrder(sortOrder);
     return o;
 }

@@ -1,5 +1,6 @@
 #include "core/DataManager.hpp"
 
+#include "core/SingletonInstance.hpp"
 #include "engine/settings/Settings.hpp"
 
 namespace Tarvel {
@@ -12,5 +13,7 @@ DataManager::User::User() {
 }
 
 DataManager::DataManager(Key key) : Singleton(key), USER(std::make_unique<User>()) {}
+
+template class Singleton<DataManager>;
 
 }  // namespace Tarvel

@@ -25,4 +25,6 @@ protected:
     explicit DataManager(Key key);
 };
 
+extern template class Singleton<DataManager>;
+
 }  // namespace Tarvel

@@ -1,6 +1,7 @@
 #include "core/GameDocument.hpp"
 
 #include "BuildConfig.hpp"
+#include "core/SingletonInstance.hpp"
 
 namespace Tarvel {
 
@@ -34,5 +35,7 @@ std::string GameDocument::GetRewardAdUnitID() {
 std::string GameDocument::GetFullAdUnitID() {
     return buildconfig::kInterstitialAdUnitId;
 }
+
+template class Singleton<GameDocument>;
 
 }  // namespace Tarvel

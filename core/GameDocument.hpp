@@ -45,4 +45,6 @@ protected:
     explicit GameDocument(Key key);
 };
 
+extern template class Singleton<GameDocument>;
+
 }  // namespace Tarvel

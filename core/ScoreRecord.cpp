@@ -5,7 +5,7 @@
 #include "core/DataManager.hpp"
 #include "core/DebugX.hpp"
 #include "core/GameDocument.hpp"
-#include "engine/core/Runtime.hpp"
+#include "engine/core/Services.hpp"
 
 namespace Tarvel {
 
@@ -18,7 +18,7 @@ void KeepIfBetter(long long stage) {
 }  // namespace
 
 ScoreRecord::State& ScoreRecord::Current() {
-    return engine::Runtime::Current().Service<State>();
+    return engine::Services::Get<State>();
 }
 
 void ScoreRecord::RunStarted() {

@@ -13,23 +13,22 @@
 //     protected:
 //         explicit Foo(Key key) : Singleton(key) {}
 //     };
+//     extern template class Singleton<Foo>;  // in Foo.hpp, after the class
+//
+//     #include "core/SingletonInstance.hpp"   // in Foo.cpp
+//     template class Singleton<Foo>;
+//
+// Instance is made once, in the class's own source file, so that the many files that include a
+// singleton's header do not also include the runtime's services.
 #include <atomic>
 #include <mutex>
-
-#include "engine/core/Runtime.hpp"
 
 namespace Tarvel {
 
 template <class T>
 class Singleton {
 public:
-    static T& Instance() {
-        Slot& slot = engine::Runtime::Current().Service<Slot>();
-        T* p = slot._instance.load(std::memory_order_acquire);
-        if (p) return *p;
-        CreateInstance(slot);
-        return *slot._instance.load(std::memory_order_acquire);
-    }
+    static T& Instance();
 
     Singleton(const Singleton&) = delete;
     Singleton& operator=(const Singleton&) = delete;
@@ -58,12 +57,7 @@ private:
         std::atomic<T*> _instance{nullptr};
     };
 
-    static void CreateInstance(Slot& slot) {
-        std::lock_guard<std::mutex> lock(slot._syncobj);
-        if (slot._instance.load(std::memory_order_acquire)) return;
-        T* created = new Maker();
-        slot._instance.store(created, std::memory_order_release);
-    }
+    static void CreateInstance(Slot& slot);
 };
 
 }  // namespace Tarvel

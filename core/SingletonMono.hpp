@@ -7,9 +7,12 @@
 
 #include "core/TypeName.hpp"
 #include "engine/core/Component.hpp"
+#include "engine/core/HasRuntime.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/core/Objects.hpp"
 #include "engine/core/Ref.hpp"
-#include "engine/core/Runtime.hpp"
+#include "engine/core/SceneObject.hpp"
+#include "engine/core/Services.hpp"
 
 namespace Tarvel {
 
@@ -18,18 +21,17 @@ class SingletonMono : public engine::Component {
 public:
     static T* Instatnce() {
         if (IsClosing()) return nullptr;
-        State& state = engine::Runtime::Current().Service<State>();
+        State& state = engine::Services::Get<State>();
         std::lock_guard<std::mutex> lock(state._syncobj);
         if (!state._instance) {
-            engine::Runtime& rt = engine::Runtime::Current();
-            auto found = rt.FindObjectsOfType<T>();
+            auto found = engine::Objects::OfType<T>();
             if (!found.empty()) state._instance = found.front();
             if (found.size() >= 2)
                 engine::Log::Error("There is more than one " + ShortTypeName<T>() + " in the scene.");
             if (!state._instance) {
                 const std::string name = FullTypeName<T>();
-                engine::SceneObject* holder = rt.Find(name);
-                if (!holder) holder = rt.CreateObject(name);
+                engine::SceneObject* holder = engine::Objects::Find(name);
+                if (!holder) holder = engine::Objects::Create(name);
                 struct Maker : T {
                     Maker() : T() {}
                 };
@@ -41,14 +43,14 @@ public:
 
     // Whether the running application has begun to quit; a later runtime starts afresh.
     static bool IsClosing() {
-        if (!engine::Runtime::Exists()) return false;
-        const State* state = engine::Runtime::Current().FindService<State>();
+        if (!engine::HasRuntime()) return false;
+        const State* state = engine::Services::Find<State>();
         return state && state->appIsClosing;
     }
 
 protected:
     SingletonMono() = default;
-    void OnApplicationQuit() override { engine::Runtime::Current().Service<State>().appIsClosing = true; }
+    void OnApplicationQuit() override { engine::Services::Get<State>().appIsClosing = true; }
 
 private:
     // Held by the runtime, so it goes with the run it belongs to.

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/Runtime.hpp"
+#include "engine/core/GameTime.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/render/Camera.hpp"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/Runtime.hpp"
+#include "engine/core/GameTime.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/physics/Rigidbody2D.hpp"
 #include "engine/physics/SpringJoint2D.hpp"
@@ -85,6 +85,10 @@ void BallSquash::Caught(engine::Vec2 arrival) {
     _stretch = 0.0f;
     _lit = true;
     if (glow) glow->SetEnabled(true);
+    // Squashed, lit and stretched, the ball comes round again a second or so later at the size this
+    // catch gave it: baked now, in the frame of the catch, that frame of play uploads nothing.
+    if (fill) fill->PrepareRound(_fillColour);
+    if (rim) rim->PrepareRound(rim->color);
 }
 
 void BallSquash::Apply() {

@@ -8,8 +8,8 @@
 #include "core/GameDocument.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Random.hpp"
-#include "engine/core/Runtime.hpp"
 #include "engine/core/SceneObject.hpp"
+#include "engine/core/Services.hpp"
 #include "engine/physics/BoxCollider2D.hpp"
 #include "engine/physics/CircleCollider2D.hpp"
 #include "gameplay/BlockController.hpp"
@@ -83,7 +83,7 @@ void BlockLayout::MakeBlock(engine::Vec3 diffpoint, engine::Transform& point, en
     doc._nxtPoint = point2.Object().GetComponent<PointController>();
     const auto& pool = ObjectPoolManager::Instance()._blockPool;
     const Circle rings[2] = {RingOf(point), RingOf(point2)};
-    std::vector<Box>& placed = engine::Runtime::Current().Service<Placed>().list;
+    std::vector<Box>& placed = engine::Services::Get<Placed>().list;
     placed.clear();
     // Nothing in the loop moves the points; they are read once.
     const engine::Vec3 p = point.Position();

@@ -2,18 +2,20 @@
 
 #include <algorithm>
 
-#include "engine/core/Runtime.hpp"
+#include "engine/core/Application.hpp"
+#include "engine/core/SceneObject.hpp"
+#include "engine/core/Services.hpp"
 #include "gameplay/BlockController.hpp"
 
 namespace Tarvel {
 
 BlockWatch& BlockWatch::Current() {
-    return engine::Runtime::Current().Service<BlockWatch>();
+    return engine::Services::Get<BlockWatch>();
 }
 
 BlockWatch::BlockWatch() {
     _resting.reserve(kReserved);
-    engine::Runtime::Current().AddFrameJob([] { return Current().Tick(); });
+    engine::Application::AddFrameJob([] { return Current().Tick(); });
 }
 
 bool BlockWatch::Rest(BlockController& block, const engine::Camera& camera, float wakeAt) {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/core/GameTime.hpp"
 #include "engine/core/Random.hpp"
-#include "engine/core/Runtime.hpp"
 #include "engine/core/Transform.hpp"
 
 namespace Tarvel {

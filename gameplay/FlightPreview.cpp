@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/Runtime.hpp"
+#include "engine/core/GameTime.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
 #include "engine/physics/Rigidbody2D.hpp"
@@ -32,7 +32,7 @@ void FlightPreview::Dots(std::vector<engine::Vec2>& out, int* firstHit, engine::
     t.springFrequency = joint->Frequency();
     t.springDamping = joint->DampingRatio();
     t.springDistance = joint->Distance();
-    t.step = engine::Runtime::kFixedDelta;
+    t.step = engine::Time::kFixedDelta;
     const FlingModel model(t);
 
     // Let go from rest where the ball is held.

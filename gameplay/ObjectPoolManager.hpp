@@ -19,4 +19,6 @@ protected:
     explicit ObjectPoolManager(Key key) : Singleton(key) {}
 };
 
+extern template class Singleton<ObjectPoolManager>;
+
 }  // namespace Tarvel

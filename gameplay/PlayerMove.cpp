@@ -6,7 +6,7 @@
 #include "core/Names.hpp"
 #include "core/VibrationChoice.hpp"
 #include "engine/audio/AudioManager.hpp"
-#include "engine/core/Runtime.hpp"
+#include "engine/core/Objects.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/input/TouchGestures.hpp"
 #include "engine/physics/CircleCollider2D.hpp"
@@ -134,7 +134,7 @@ engine::Task PlayerMove::CoIsGameOver() {
 void PlayerMove::EndRun() {
     if (Object().PendingDestroy()) return;
     StopAllTasks();
-    engine::Runtime::Current().Destroy(&Object());
+    engine::Objects::Destroy(&Object());
     VibrationChoice::RunOver();
     GameDocument::Instance().IsGameOver = true;
 }

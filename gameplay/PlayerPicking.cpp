@@ -1,7 +1,7 @@
 #include "gameplay/PlayerPicking.hpp"
 
 #include "core/Names.hpp"
-#include "engine/core/Runtime.hpp"
+#include "engine/core/Objects.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/physics/Collider2D.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
@@ -23,7 +23,7 @@ engine::SceneObject* PickPlayerFirst(engine::Vec2 screenPx) {
     for (engine::Collider2D* hit : hits) {
         if (hit->Object().CompareTag(names::tag::kPlayer)) return &hit->Object();
     }
-    engine::SceneObject* player = engine::Runtime::Current().FindWithTag(names::tag::kPlayer);
+    engine::SceneObject* player = engine::Objects::FindWithTag(names::tag::kPlayer);
     if (player && player->ActiveInHierarchy() && !player->PendingDestroy()) {
         const engine::Vec2 d = player->GetTransform().Position().XY() - p.XY();
         if (d.Length() <= kPlayerTouchRadius) return player;

@@ -5,8 +5,8 @@
 #include "core/VibrationChoice.hpp"
 #include "engine/audio/AudioManager.hpp"
 #include "engine/automation/Trace.hpp"
+#include "engine/core/Objects.hpp"
 #include "engine/core/Random.hpp"
-#include "engine/core/Runtime.hpp"
 #include "engine/input/TouchGestures.hpp"
 #include "engine/physics/Collider2D.hpp"
 #include "engine/physics/Rigidbody2D.hpp"
@@ -39,7 +39,7 @@ engine::Rigidbody2D* PointController::Body() {
 
 engine::SpringJoint2D* PointController::PlayerJoint() {
     if (engine::SpringJoint2D* cached = _playerJoint.Get()) return cached;
-    engine::SceneObject* player = engine::Runtime::Current().FindWithTag(names::tag::kPlayer);
+    engine::SceneObject* player = engine::Objects::FindWithTag(names::tag::kPlayer);
     _playerJoint = player ? player->GetComponent<engine::SpringJoint2D>() : nullptr;
     return _playerJoint.Get();
 }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/Runtime.hpp"
+#include "engine/core/GameTime.hpp"
 #include "engine/render/ShapeRenderer.hpp"
 
 namespace Tarvel {
@@ -38,6 +38,9 @@ void RingPulse::OnDisable() {
 }
 
 void RingPulse::Apply(float t) {
+    // Changing every frame until the end: none of these sizes is worth baking.
+    for (engine::ShapeRenderer* shape : {ring.Get(), rim.Get(), wave.Get()})
+        if (shape) shape->animating = t < 1.0f;
     // Up fast, back down slowly: a bump that peaks a fifth of the way in.
     const float bump = t < 0.2f ? t / 0.2f : 1.0f - (t - 0.2f) / 0.8f;
     const float eased = bump * bump * (3.0f - 2.0f * bump);

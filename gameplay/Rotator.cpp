@@ -1,6 +1,6 @@
 #include "gameplay/Rotator.hpp"
 
-#include "engine/core/Runtime.hpp"
+#include "engine/core/GameTime.hpp"
 #include "engine/core/Transform.hpp"
 
 namespace Tarvel {

@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "engine/automation/Trace.hpp"
-#include "engine/core/Runtime.hpp"
+#include "engine/core/Objects.hpp"
+#include "engine/core/SceneObject.hpp"
+#include "engine/core/Services.hpp"
 #include "engine/render/ParticleBurst.hpp"
 
 namespace Tarvel {
@@ -27,7 +29,7 @@ struct KeptEffects {
 };
 
 std::vector<KeptEffect>& Kept() {
-    return engine::Runtime::Current().Service<KeptEffects>().list;
+    return engine::Services::Get<KeptEffects>().list;
 }
 
 void ForgetGone(std::vector<KeptEffect>& kept) {
@@ -37,8 +39,7 @@ void ForgetGone(std::vector<KeptEffect>& kept) {
 
 engine::SceneObject* Spawn(const engine::Template& tpl, engine::Vec3 position, engine::Transform* parent) {
     if (!tpl) return nullptr;
-    engine::SceneObject* o =
-        engine::Runtime::Current().Instantiate(tpl, position, engine::Quat::Identity(), parent);
+    engine::SceneObject* o = engine::Objects::Instantiate(tpl, position, engine::Quat::Identity(), parent);
     TraceSpawn(tpl, position);
     return o;
 }
@@ -50,8 +51,7 @@ void ReserveEffects(const engine::Template& tpl, int count) {
     int have = 0;
     for (const KeptEffect& k : kept) have += k.name == tpl.name ? 1 : 0;
     for (; have < count; ++have) {
-        engine::SceneObject* o =
-            engine::Runtime::Current().Instantiate(tpl, {}, engine::Quat::Identity(), nullptr);
+        engine::SceneObject* o = engine::Objects::Instantiate(tpl, {}, engine::Quat::Identity(), nullptr);
         auto* burst = o ? o->GetComponent<engine::ParticleBurst>() : nullptr;
         if (!burst) return;
         burst->emitOnStart = false;

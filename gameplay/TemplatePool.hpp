@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "engine/core/Log.hpp"
+#include "engine/core/Objects.hpp"
 #include "engine/core/Ref.hpp"
-#include "engine/core/Runtime.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/core/Template.hpp"
 #include "engine/rx/ObjectPool.hpp"
@@ -33,7 +33,7 @@ protected:
         auto* made = o->GetComponent<T>();
         if (!made) {
             engine::Log::Warn(_pool + ": template '" + _template.name + "' has no " + _component);
-            engine::Runtime::Current().Destroy(o);
+            engine::Objects::Destroy(o);
         }
         return made;
     }

@@ -1,12 +1,13 @@
 #include "scenes/CoreSCR.hpp"
 
-#include "engine/core/Runtime.hpp"
+#include "engine/core/Application.hpp"
+#include "engine/core/Objects.hpp"
 #include "engine/ui/UIManager.hpp"
 
 namespace Tarvel {
 
 void CoreSCR::Start() {
-    engine::Runtime::Current().DontDestroyOnLoad(&Object());
+    engine::Objects::DontDestroyOnLoad(&Object());
     _handlerId = engine::UIManager::AddBackButtonHandler([this] { BackButtonController(); });
 }
 
@@ -18,7 +19,7 @@ void CoreSCR::OnDestroy() {
 void CoreSCR::BackButtonController() {
     auto entry = engine::UIManager::TakeLastWithRemoval();
     // With navigation switched off there is no entry; nothing to go back to, so leave the game.
-    if (!entry || entry->show.empty()) engine::Runtime::Current().Quit();
+    if (!entry || entry->show.empty()) engine::Application::Quit();
 }
 
 }  // namespace Tarvel

@@ -2,7 +2,8 @@
 
 #include "core/GameDocument.hpp"
 #include "core/Names.hpp"
-#include "engine/core/Runtime.hpp"
+#include "engine/core/Application.hpp"
+#include "engine/core/SceneManager.hpp"
 #include "engine/ui/UIManager.hpp"
 
 namespace Tarvel::Util::SceneController {
@@ -21,16 +22,15 @@ void SceneController::SceneLoad(const std::string& previousScene, const std::str
 
 bool SceneController::SwitchUnderWay() const {
     const bool underWay = _requested && !(_loading && _loading->IsDone());
-    return underWay || engine::Runtime::Current().Scenes().IsLoaded(names::scene::kLoading);
+    return underWay || engine::Scenes().IsLoaded(names::scene::kLoading);
 }
 
 engine::Task SceneController::LoadSceneLoading() {
-    engine::Runtime& rt = engine::Runtime::Current();
-    auto op = rt.Scenes().LoadSceneAsync(names::scene::kLoading, engine::LoadMode::Additive);
+    auto op = engine::Scenes().LoadSceneAsync(names::scene::kLoading, engine::LoadMode::Additive);
     _loading = op;
     op->SetAllowSceneActivation(false);
     while (op->Progress() < 0.89f) co_await engine::NextFrame();
-    rt.CollectMemory();
+    engine::Application::CollectMemory();
     op->SetAllowSceneActivation(true);
 }
 

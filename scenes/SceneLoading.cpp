@@ -1,7 +1,8 @@
 #include "scenes/SceneLoading.hpp"
 
 #include "core/GameDocument.hpp"
-#include "engine/core/Runtime.hpp"
+#include "engine/core/Application.hpp"
+#include "engine/core/SceneManager.hpp"
 #include "engine/ui/Slider.hpp"
 #include "engine/ui/Tween.hpp"
 
@@ -13,10 +14,9 @@ void SceneLoading::Start() {
 }
 
 engine::Task SceneLoading::LoadScene(std::string sceneName) {
-    engine::Runtime& rt = engine::Runtime::Current();
-    auto op = rt.Scenes().LoadSceneAsync(sceneName, engine::LoadMode::Single);
+    auto op = engine::Scenes().LoadSceneAsync(sceneName, engine::LoadMode::Single);
     op->SetAllowSceneActivation(false);
-    rt.CollectMemory();
+    engine::Application::CollectMemory();
     if (_progress) engine::Tween::SliderValue(*_progress, 1.0f, 1.0f);
     co_await engine::NextFrame();
     while (!op->IsDone()) {

@@ -6,7 +6,7 @@
 #include "core/DataManager.hpp"
 #include "core/Names.hpp"
 #include "engine/core/Log.hpp"
-#include "engine/core/Runtime.hpp"
+#include "engine/core/SceneManager.hpp"
 #include "engine/settings/Settings.hpp"
 #include "engine/ui/Text.hpp"
 #include "scenes/SceneController.hpp"
@@ -41,7 +41,7 @@ engine::Task SceneStart::CoChangeScene() {
     co_await engine::Wait(0.5);
     auto* loader = Util::SceneController::SceneController::Instatnce();
     if (!loader) co_return;
-    loader->SceneLoad(engine::Runtime::Current().Scenes().ActiveSceneName(), names::scene::kMain);
+    loader->SceneLoad(engine::Scenes().ActiveSceneName(), names::scene::kMain);
 }
 
 engine::Task SceneStart::CoLoadingtext() {

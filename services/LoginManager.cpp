@@ -1,5 +1,6 @@
 #include "services/LoginManager.hpp"
 
+#include "core/SingletonInstance.hpp"
 #include "engine/social/GameServicesPlatform.hpp"
 
 namespace Tarvel {
@@ -29,5 +30,7 @@ void LoginManager::Init() {
     engine::GameServicesPlatform::Activate();
     IsCompleteLogin = true;
 }
+
+template class Singleton<LoginManager>;
 
 }  // namespace Tarvel

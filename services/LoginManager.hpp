@@ -24,4 +24,6 @@ private:
     engine::GameServicesClientConfiguration config;
 };
 
+extern template class Singleton<LoginManager>;
+
 }  // namespace Tarvel

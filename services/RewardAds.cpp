@@ -2,8 +2,11 @@
 
 #include "core/GameDocument.hpp"
 #include "engine/ads/MobileAds.hpp"
-#include "engine/core/Runtime.hpp"
+#include "engine/core/Application.hpp"
+#include "engine/core/HasRuntime.hpp"
+#include "engine/core/Objects.hpp"
 #include "engine/core/SceneObject.hpp"
+#include "engine/core/Services.hpp"
 
 namespace Tarvel {
 
@@ -18,18 +21,18 @@ RewardAds::RewardAds() {
 RewardAds::~RewardAds() = default;
 
 RewardAds* RewardAds::Find() {
-    if (!engine::Runtime::Exists()) return nullptr;
-    engine::SceneObject* holder = engine::Runtime::Current().Find(kObjectName);
+    if (!engine::HasRuntime()) return nullptr;
+    engine::SceneObject* holder = engine::Objects::Find(kObjectName);
     return holder ? holder->GetComponent<RewardAds>() : nullptr;
 }
 
 RewardAds* RewardAds::CreateObject(engine::Scene* scene) {
-    engine::SceneObject* holder = engine::Runtime::Current().CreateObject(kObjectName, scene);
+    engine::SceneObject* holder = engine::Objects::Create(kObjectName, scene);
     return holder->AddComponent<RewardAds>();
 }
 
 RewardAds::PerRun& RewardAds::Run() {
-    return engine::Runtime::Current().Service<PerRun>();
+    return engine::Services::Get<PerRun>();
 }
 
 void RewardAds::Awake() {
@@ -37,11 +40,11 @@ void RewardAds::Awake() {
     if (instance && instance.Get() != this) {
         // The whole object goes, so a lookup by name never lands on a holder without a controller.
         removedAsDuplicate = true;
-        engine::Runtime::Current().Destroy(&Object());
+        engine::Objects::Destroy(&Object());
         return;
     }
     instance = this;
-    engine::Runtime::Current().DontDestroyOnLoad(&Object());
+    engine::Objects::DontDestroyOnLoad(&Object());
 }
 
 void RewardAds::Start() {
@@ -139,7 +142,7 @@ void RewardAds::CreateAndLoadRewardedAd() {
 engine::Task RewardAds::_waitConnectInterstitialAds() {
     for (;;) {
         co_await engine::Wait(kRetrySeconds);
-        if (engine::Runtime::Current().NetworkReachable()) {
+        if (engine::Application::NetworkReachable()) {
             RequestInterstitial();
             co_return;
         }
@@ -149,7 +152,7 @@ engine::Task RewardAds::_waitConnectInterstitialAds() {
 engine::Task RewardAds::_waitConnectBanner() {
     for (;;) {
         co_await engine::Wait(kRetrySeconds);
-        if (engine::Runtime::Current().NetworkReachable()) {
+        if (engine::Application::NetworkReachable()) {
             // The same view again: a show asked for earlier draws the strip once this load fills.
             if (bannerView && !bannerView->Destroyed()) bannerView->LoadAd(CreateAdRequest());
             co_return;
@@ -160,7 +163,7 @@ engine::Task RewardAds::_waitConnectBanner() {
 engine::Task RewardAds::_waitConnectReward() {
     for (;;) {
         co_await engine::Wait(kRetrySeconds);
-        if (engine::Runtime::Current().NetworkReachable()) {
+        if (engine::Application::NetworkReachable()) {
             CreateAndLoadRewardedAd();
             co_return;
         }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
-#include "engine/core/Runtime.hpp"
+#include "engine/core/GameTime.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
 #include "ui/ReviveCircleUI.hpp"
@@ -18,7 +18,7 @@ void CountdownRing::Update() {
     const std::string& s = text->GetText();
     int number = 0;
     if (std::from_chars(s.data(), s.data() + s.size(), number).ec != std::errc()) return;
-    const double now = engine::Runtime::Current().Time();
+    const double now = engine::Time::Now();
     const bool running = owner->RunningTaskCount() > 0;
     // A fresh countdown starts its first second now, even when the label already read its number.
     if (number != _shown || (running && !_running)) {

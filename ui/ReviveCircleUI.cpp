@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/Names.hpp"
-#include "engine/core/Runtime.hpp"
+#include "engine/core/Objects.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UIManager.hpp"
@@ -15,7 +15,7 @@ ReviveCircleUI::ReviveCircleUI() : count(5) {}
 
 void ReviveCircleUI::Init() {
     UIBase::Init();
-    engine::SceneObject* holder = engine::Runtime::Current().Find("RewardAds");
+    engine::SceneObject* holder = engine::Objects::Find("RewardAds");
     rewardAds = holder ? holder->GetComponent<RewardAds>() : nullptr;
     if (engine::Button* button = _reviveBtn.Get()) {
         Keep(button->OnClick().Subscribe([this](const engine::Unit&) { OnRevive(); }));

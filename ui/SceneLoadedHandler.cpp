@@ -2,7 +2,9 @@
 
 #include "core/GameDocument.hpp"
 #include "core/Names.hpp"
-#include "engine/core/Runtime.hpp"
+#include "core/SingletonInstance.hpp"
+#include "engine/core/Objects.hpp"
+#include "engine/core/SceneManager.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/input/TouchGestures.hpp"
 #include "engine/ui/UIManager.hpp"
@@ -13,21 +15,19 @@ namespace Tarvel {
 
 void SceneLoadedHandler::HookSceneLoads() {
     if (_sceneLoadedHandler) return;
-    _sceneLoadedHandler = engine::Runtime::Current().Scenes().AddSceneLoaded(
+    _sceneLoadedHandler = engine::Scenes().AddSceneLoaded(
         [this](engine::Scene& scene, engine::LoadMode mode) { OnSceneLoaded(scene, mode); });
 }
 
 // The handler goes with its runtime, whose scene manager is still there.
 SceneLoadedHandler::~SceneLoadedHandler() {
-    if (_sceneLoadedHandler) engine::Runtime::Current().Scenes().RemoveSceneLoaded(_sceneLoadedHandler);
+    if (_sceneLoadedHandler) engine::Scenes().RemoveSceneLoaded(_sceneLoadedHandler);
 }
 
 void SceneLoadedHandler::OnSceneLoaded(engine::Scene& scene, engine::LoadMode mode) {
     // The loading scene comes in additively and must leave the scene underneath alone.
     if (mode == engine::LoadMode::Additive) return;
-
-    engine::Runtime& rt = engine::Runtime::Current();
-    engine::SceneObject* canvas = rt.Find("MasterCanvas");
+    engine::SceneObject* canvas = engine::Objects::Find("MasterCanvas");
     if (!canvas) return;
     for (UIBase* panel : canvas->GetComponentsInChildren<UIBase>(true)) panel->Init();
 
@@ -46,5 +46,7 @@ void SceneLoadedHandler::OnSceneLoaded(engine::Scene& scene, engine::LoadMode mo
     engine::TouchGestures::Get().SetEnabled(true);
     if (doc.IsTutorial) engine::UIManager::Show(names::panel::kTutorial, names::scene::kStage, false, false);
 }
+
+template class Singleton<SceneLoadedHandler>;
 
 }  // namespace Tarvel

@@ -28,4 +28,6 @@ private:
     int _sceneLoadedHandler = 0;  // the scene manager's id for the hook, 0 until hooked
 };
 
+extern template class Singleton<SceneLoadedHandler>;
+
 }  // namespace Tarvel

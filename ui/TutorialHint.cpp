@@ -5,7 +5,8 @@
 
 #include "core/GameDocument.hpp"
 #include "core/Names.hpp"
-#include "engine/core/Runtime.hpp"
+#include "engine/core/GameTime.hpp"
+#include "engine/core/Objects.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/ui/Canvas.hpp"
@@ -56,7 +57,7 @@ void TutorialHint::Update() {
     if (!fade || !fade->Visible()) return;
     _clock = std::fmod(_clock + engine::Time::Delta(), loopSeconds);
     const engine::Camera* cam = engine::Camera::Main();
-    const engine::SceneObject* ball = engine::Runtime::Current().FindWithTag(names::tag::kPlayer);
+    const engine::SceneObject* ball = engine::Objects::FindWithTag(names::tag::kPlayer);
     const PointController* ring = GameDocument::Instance()._nxtPoint.Get();
     if (!cam || !ball || !ring) return;
     const engine::Vec2 from = ball->GetTransform().Position().XY();

@@ -1,7 +1,7 @@
 #include "ui/TutorialUI.hpp"
 
 #include "core/Names.hpp"
-#include "engine/core/Runtime.hpp"
+#include "engine/core/Systems.hpp"
 #include "engine/input/TouchGestures.hpp"
 #include "engine/ui/UIManager.hpp"
 
@@ -12,7 +12,7 @@ namespace Tarvel {
 void TutorialUI::Init() {
     UIBase::Init();
     // A runtime without touch input (a panel laid out alone) has nothing to hide it at.
-    engine::TouchGestures* touch = engine::Runtime::Current().Find<engine::TouchGestures>();
+    engine::TouchGestures* touch = engine::Systems::Find<engine::TouchGestures>();
     if (!touch) return;
     Keep(touch->OnTouchStart().Subscribe([](const engine::TouchInfo&) {
         if (engine::UIManager::IsVisible(names::panel::kTutorial, names::scene::kStage))

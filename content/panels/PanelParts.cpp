@@ -1,7 +1,7 @@
 #include "content/panels/PanelParts.hpp"
 
 #include "content/panels/Palette.hpp"
-#include "engine/core/Runtime.hpp"
+#include "engine/core/Objects.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/PanelElement.hpp"
@@ -26,7 +26,7 @@ constexpr float kShadowDrop = 18.0f;
 }  // namespace
 
 engine::SceneObject* PanelParts::Child(const std::string& name, engine::Transform& parent) {
-    engine::SceneObject* o = engine::Runtime::Current().CreateObject(name, parent.Object().GetScene());
+    engine::SceneObject* o = engine::Objects::Create(name, parent.Object().GetScene());
     o->GetTransform().SetParent(&parent, false);
     return o;
 }

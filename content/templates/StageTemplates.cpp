@@ -5,7 +5,7 @@
 #include "core/BallColours.hpp"
 #include "core/DataManager.hpp"
 #include "core/Names.hpp"
-#include "engine/core/Runtime.hpp"
+#include "engine/core/Objects.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/physics/BoxCollider2D.hpp"
 #include "engine/physics/CircleCollider2D.hpp"
@@ -218,7 +218,7 @@ engine::Template BrokenBlockParticle() {
 }
 
 engine::SceneObject* MakeVirtualCamera() {
-    engine::SceneObject* o = engine::Runtime::Current().CreateObject("VirtualCamera");
+    engine::SceneObject* o = engine::Objects::Create("VirtualCamera");
     o->AddComponent<engine::VirtualCamera>()->dampingTime = tuning::kCameraDamping;
     o->AddComponent<Tarvel::DragSteadyCamera>();
     o->AddComponent<Tarvel::StretchFraming>();

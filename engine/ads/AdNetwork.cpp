@@ -9,8 +9,11 @@
 #include "engine/ads/MobileAds.hpp"
 #include "engine/ads/RewardBasedVideoAd.hpp"
 #include "engine/automation/Trace.hpp"
+#include "engine/core/Application.hpp"
+#include "engine/core/GameTime.hpp"
+#include "engine/core/HasRuntime.hpp"
 #include "engine/core/Log.hpp"
-#include "engine/core/Runtime.hpp"
+#include "engine/core/Services.hpp"
 
 namespace engine {
 
@@ -36,7 +39,7 @@ struct State {
 };
 
 State& Get() {
-    return Runtime::Current().Service<State>();
+    return Services::Get<State>();
 }
 
 void DropRuntimeState(bool runtimeAlive) {
@@ -54,14 +57,14 @@ struct JobGuard {
     JobGuard& operator=(const JobGuard&) = delete;
     ~JobGuard() {
         Get().running = false;
-        if (!Runtime::Exists()) DropRuntimeState(false);
+        if (!HasRuntime()) DropRuntimeState(false);
     }
 };
 
 void Deliver(const Pending& p) {
     // Decided again when due: the network may have gone away meanwhile.
     if (!p.hasUnit) return p.done(false, "no ad-unit id");
-    if (!Runtime::Current().NetworkReachable()) return p.done(false, "network unreachable");
+    if (!Application::NetworkReachable()) return p.done(false, "network unreachable");
     if (!p.canFill || !Get().fill) return p.done(false, "no fill");
     p.done(true, "");
 }
@@ -82,12 +85,11 @@ int AdNetwork::Request(AdKind kind, const std::string& adUnitId, Done done) {
         return 0;
     }
     State& st = Get();
-    Runtime& rt = Runtime::Current();
     auto p = std::make_shared<Pending>();
     p->id = st.nextId++;
     p->hasUnit = !adUnitId.empty();
-    p->canFill = p->hasUnit && rt.NetworkReachable() && st.fill;
-    p->due = rt.Time() + (p->canFill ? kFillSeconds : kFailSeconds);
+    p->canFill = p->hasUnit && Application::NetworkReachable() && st.fill;
+    p->due = Time::Now() + (p->canFill ? kFillSeconds : kFailSeconds);
     p->done = std::move(done);
     st.pending.push_back(p);
     Trace(kind, "load");
@@ -95,7 +97,7 @@ int AdNetwork::Request(AdKind kind, const std::string& adUnitId, Done done) {
 }
 
 void AdNetwork::Cancel(int id) {
-    if (!Runtime::Exists()) return;  // nothing is pending without one
+    if (!HasRuntime()) return;  // nothing is pending without one
     auto& pending = Get().pending;
     for (auto& p : pending) {
         if (p->id == id) p->cancelled = true;
@@ -104,30 +106,29 @@ void AdNetwork::Cancel(int id) {
 }
 
 int AdNetwork::PendingCount() {
-    if (!Runtime::Exists()) return 0;
+    if (!HasRuntime()) return 0;
     return static_cast<int>(Get().pending.size());
 }
 
 bool AdNetwork::EnsureRunning() {
-    if (!Runtime::Exists()) return false;
+    if (!HasRuntime()) return false;
     State& st = Get();
     if (st.running) return true;
     st.running = true;
     auto guard = std::make_shared<JobGuard>();
-    Runtime::Current().AddFrameJob([guard] { return Tick(); });
+    Application::AddFrameJob([guard] { return Tick(); });
     AdOverlayView::Ensure();
     return true;
 }
 
 bool AdNetwork::Tick() {
     State& st = Get();
-    Runtime& rt = Runtime::Current();
-    const double now = rt.Time();
+    const double now = Time::Now();
     for (auto& p : st.pending) {
         if (p->posted || now + kEpsilon < p->due) continue;
         p->posted = true;
         // By id, not by pointer: a closure holding a shared pointer would take the heap.
-        rt.Post([id = p->id] {
+        Application::Post([id = p->id] {
             auto& pending = Get().pending;
             auto it =
                 std::find_if(pending.begin(), pending.end(), [id](const auto& q) { return q->id == id; });
@@ -140,7 +141,7 @@ bool AdNetwork::Tick() {
 
     // While game time stands still the countdown takes the frame's real seconds, as the host's
     // loop measured them: a recorded run's deltas replay it exactly.
-    const double dt = rt.TimePaused() ? rt.RealDelta() : rt.DeltaTime();
+    const double dt = Time::Paused() ? Time::RealDelta() : Time::Delta();
     AdOverlay::Get().Advance(dt);
     // Stays registered for the runtime's life: its end is how we learn the runtime went.
     return true;
@@ -163,7 +164,7 @@ const char* AdNetwork::KindName(AdKind kind) {
 }
 
 void AdNetwork::Reset() {
-    DropRuntimeState(Runtime::Exists());
+    DropRuntimeState(HasRuntime());
     Get().fill = true;
     MobileAds::Reset();
 }

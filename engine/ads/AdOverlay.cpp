@@ -4,7 +4,10 @@
 #include <cmath>
 
 #include "engine/ads/MobileAds.hpp"
-#include "engine/core/Runtime.hpp"
+#include "engine/core/Application.hpp"
+#include "engine/core/GameTime.hpp"
+#include "engine/core/HasRuntime.hpp"
+#include "engine/core/Services.hpp"
 
 namespace engine {
 
@@ -14,12 +17,11 @@ constexpr const char* kPauseReason = "ad";
 }  // namespace
 
 AdOverlay& AdOverlay::Get() {
-    return Runtime::Current().Service<AdOverlay>();
+    return Services::Get<AdOverlay>();
 }
 
 bool AdOverlay::Open(AdKind kind, const void* owner, Hooks hooks) {
     if (showing_ || !AdNetwork::EnsureRunning()) return false;
-    Runtime& rt = Runtime::Current();
     showing_ = true;
     kind_ = kind;
     owner_ = owner;
@@ -27,9 +29,9 @@ bool AdOverlay::Open(AdKind kind, const void* owner, Hooks hooks) {
     granted_ = false;
     remaining_ = kind == AdKind::Rewarded ? kRewardSeconds : 0.0;
     // The countdown starts with the next frame, not with what is left of this one.
-    openedFrame_ = rt.FrameCount();
+    openedFrame_ = Time::Frame();
     pausedTime_ = MobileAds::PauseWhileFullScreen();
-    if (pausedTime_) rt.SetTimePaused(kPauseReason, true);
+    if (pausedTime_) Time::SetPaused(kPauseReason, true);
     changed_.OnNext(Unit{});
     return true;
 }
@@ -38,25 +40,25 @@ void AdOverlay::Close() {
     if (!showing_) return;
     auto closed = hooks_.closed;
     TakeDown(true);
-    if (closed) Runtime::Current().Post(std::move(closed));
+    if (closed) Application::Post(std::move(closed));
     changed_.OnNext(Unit{});
 }
 
 void AdOverlay::Withdraw(const void* owner) {
     if (!showing_ || owner_ != owner) return;
-    TakeDown(Runtime::Exists());
+    TakeDown(HasRuntime());
     changed_.OnNext(Unit{});
 }
 
 void AdOverlay::Advance(double seconds) {
     if (!showing_ || kind_ != AdKind::Rewarded || granted_) return;
-    if (Runtime::Current().FrameCount() == openedFrame_) return;
+    if (Time::Frame() == openedFrame_) return;
     const double before = std::ceil(remaining_ - kEpsilon);
     remaining_ = std::max(0.0, remaining_ - seconds);
     if (remaining_ <= kEpsilon) {
         remaining_ = 0.0;
         granted_ = true;
-        if (hooks_.rewarded) Runtime::Current().Post(hooks_.rewarded);
+        if (hooks_.rewarded) Application::Post(hooks_.rewarded);
         changed_.OnNext(Unit{});
     } else if (std::ceil(remaining_ - kEpsilon) != before) {
         changed_.OnNext(Unit{});
@@ -79,7 +81,7 @@ void AdOverlay::Abandon(bool runtimeAlive) {
 }
 
 void AdOverlay::TakeDown(bool runtimeAlive) {
-    if (pausedTime_ && runtimeAlive) Runtime::Current().SetTimePaused(kPauseReason, false);
+    if (pausedTime_ && runtimeAlive) Time::SetPaused(kPauseReason, false);
     showing_ = false;
     owner_ = nullptr;
     hooks_ = Hooks();

@@ -50,7 +50,7 @@ public:
     void Abandon(bool runtimeAlive);
 
 private:
-    friend class Runtime;  // one per runtime, made by it
+    friend class ServiceTable;  // one per runtime, made by its services
     AdOverlay() = default;
     void TakeDown(bool runtimeAlive);
 

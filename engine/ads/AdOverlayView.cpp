@@ -5,7 +5,7 @@
 
 #include "engine/ads/AdOverlay.hpp"
 #include "engine/ads/OverlayWidgets.hpp"
-#include "engine/core/Runtime.hpp"
+#include "engine/core/Objects.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
@@ -39,23 +39,22 @@ void AdOverlayView::Awake() {
 }
 
 void AdOverlayView::OnDestroy() {
-    if (screen_) Runtime::Current().Destroy(screen_.Get());
-    if (banner_) Runtime::Current().Destroy(banner_.Get());
+    if (screen_) Objects::Destroy(screen_.Get());
+    if (banner_) Objects::Destroy(banner_.Get());
 }
 
 void AdOverlayView::Sync() {
-    Runtime& rt = Runtime::Current();
     const AdOverlay& overlay = AdOverlay::Get();
     if (overlay.Showing() && !screen_) BuildScreen();
     if (!overlay.Showing() && screen_) {
-        rt.Destroy(screen_.Get());
+        Objects::Destroy(screen_.Get());
         screen_.Reset();
         countdown_.Reset();
     }
     if (screen_) UpdateCountdown();
 
     if (overlay.BannerVisible() && !banner_) {
-        rt.BeginConstruction();
+        Objects::BeginConstruction();
         SceneObject* canvas = OverlayWidgets::MakeCanvas("AdBanner", kBannerSortOrder, false);
         // Anchored to the bottom edge, full width, fixed height.
         Image* strip = OverlayWidgets::MakePanel(canvas, "AdBannerStrip", kCard, {0, 0}, {1, 0});
@@ -63,18 +62,17 @@ void AdOverlayView::Sync() {
         strip->Object().GetComponent<RectTransform>()->Stretch({0, 0}, {1, 0}, {0, 0}, {0, -kBannerHeight});
         OverlayWidgets::MakeLabel(&strip->Object(), "AdBannerText", "Advertisement", 56.0f, {0.5f, 0.5f},
                                   {0, 0}, {1000, kBannerHeight}, kGrey);
-        rt.EndConstruction();
+        Objects::EndConstruction();
         banner_ = Ref<SceneObject>(canvas);
     }
     if (!overlay.BannerVisible() && banner_) {
-        rt.Destroy(banner_.Get());
+        Objects::Destroy(banner_.Get());
         banner_.Reset();
     }
 }
 
 void AdOverlayView::BuildScreen() {
-    Runtime& rt = Runtime::Current();
-    rt.BeginConstruction();
+    Objects::BeginConstruction();
     // The back key ends the ad as AdCloseButton does (a rewarded video cut short grants nothing).
     SceneObject* canvas =
         OverlayWidgets::MakeCanvas("AdScreen", kScreenSortOrder, true, [] { AdOverlay::Get().Close(); });
@@ -90,7 +88,7 @@ void AdOverlayView::BuildScreen() {
                                             64.0f, {0.5f, 0.4f}, {0, 0}, {900, 120}, kAccent));
     OverlayWidgets::MakeButton(&shade->Object(), "AdCloseButton", "X", {1, 1}, {-110, -110}, {140, 140},
                                {0.35f, 0.35f, 0.4f, 1}, [] { AdOverlay::Get().Close(); });
-    rt.EndConstruction();
+    Objects::EndConstruction();
     screen_ = Ref<SceneObject>(canvas);
 }
 

@@ -2,8 +2,8 @@
 
 #include "engine/ads/AdNetwork.hpp"
 #include "engine/ads/AdOverlay.hpp"
+#include "engine/core/Application.hpp"
 #include "engine/core/Log.hpp"
-#include "engine/core/Runtime.hpp"
 
 namespace engine {
 
@@ -53,7 +53,7 @@ void InterstitialAd::Show() {
     if (!AdOverlay::Get().Open(AdKind::Interstitial, load_.Key(), std::move(hooks))) return;
     load_.Unload();
     AdNetwork::Trace(AdKind::Interstitial, "show");
-    Runtime::Current().Post(load_.Guard([this] {
+    Application::Post(load_.Guard([this] {
         AdNetwork::Trace(AdKind::Interstitial, "opening");
         openingEvent_.OnNext(Unit{});
     }));

@@ -1,7 +1,7 @@
 #include "engine/ads/MobileAds.hpp"
 
 #include "engine/core/Log.hpp"
-#include "engine/core/Runtime.hpp"
+#include "engine/core/Services.hpp"
 
 namespace engine {
 
@@ -14,7 +14,7 @@ struct State {
 };
 
 State& Get() {
-    return Runtime::Current().Service<State>();
+    return Services::Get<State>();
 }
 
 }  // namespace

@@ -3,7 +3,10 @@
 #include <map>
 #include <utility>
 
-#include "engine/core/Runtime.hpp"
+#include "engine/core/HasRuntime.hpp"
+#include "engine/core/Objects.hpp"
+#include "engine/core/SceneManager.hpp"
+#include "engine/core/Services.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Image.hpp"
@@ -15,8 +18,7 @@ namespace engine {
 namespace {
 
 SceneObject* Child(SceneObject* parent, const std::string& name) {
-    Runtime& rt = Runtime::Current();
-    SceneObject* obj = rt.CreateObject(name, &rt.Scenes().PersistentScene());
+    SceneObject* obj = Objects::Create(name, &Scenes().PersistentScene());
     obj->GetTransform().SetParent(&parent->GetTransform(), false);
     return obj;
 }
@@ -29,19 +31,17 @@ struct Views {
 }  // namespace
 
 void OverlayWidgets::EnsureView(const std::string& name, void (*addView)(SceneObject& holder)) {
-    if (!Runtime::Exists()) return;
-    Runtime& rt = Runtime::Current();
-    Ref<SceneObject>& view = rt.Service<Views>().byName[name];
+    if (!HasRuntime()) return;
+    Ref<SceneObject>& view = Services::Get<Views>().byName[name];
     if (view) return;
-    SceneObject* obj = rt.CreateObject(name, &rt.Scenes().PersistentScene());
+    SceneObject* obj = Objects::Create(name, &Scenes().PersistentScene());
     addView(*obj);
     view = Ref<SceneObject>(obj);
 }
 
 SceneObject* OverlayWidgets::MakeCanvas(const std::string& name, int sortOrder, bool modal,
                                         std::function<void()> onBack) {
-    Runtime& rt = Runtime::Current();
-    SceneObject* obj = rt.CreateObject(name, &rt.Scenes().PersistentScene());
+    SceneObject* obj = Objects::Create(name, &Scenes().PersistentScene());
     Canvas* canvas = obj->AddComponent<Canvas>();
     canvas->SetSortOrder(sortOrder);
     canvas->SetModal(modal);

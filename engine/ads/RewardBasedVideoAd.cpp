@@ -2,12 +2,13 @@
 
 #include "engine/ads/AdNetwork.hpp"
 #include "engine/ads/AdOverlay.hpp"
-#include "engine/core/Runtime.hpp"
+#include "engine/core/Application.hpp"
+#include "engine/core/Services.hpp"
 
 namespace engine {
 
 RewardBasedVideoAd& RewardBasedVideoAd::Instance() {
-    return Runtime::Current().Service<RewardBasedVideoAd>();
+    return Services::Get<RewardBasedVideoAd>();
 }
 
 void RewardBasedVideoAd::LoadAd(const AdRequest& /*request*/, const std::string& adUnitId) {
@@ -29,7 +30,7 @@ void RewardBasedVideoAd::Show() {
     if (!AdOverlay::Get().Open(AdKind::Rewarded, load_.Key(), std::move(hooks))) return;
     load_.Unload();
     AdNetwork::Trace(AdKind::Rewarded, "show");
-    Runtime::Current().Post(load_.Guard([this] {
+    Application::Post(load_.Guard([this] {
         AdNetwork::Trace(AdKind::Rewarded, "opening");
         opening_.OnNext(Unit{});
         AdNetwork::Trace(AdKind::Rewarded, "started");

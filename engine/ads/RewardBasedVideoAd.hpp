@@ -39,7 +39,7 @@ public:
     void Unload() { load_.Unload(); }
 
 private:
-    friend class Runtime;  // one per runtime, made by it
+    friend class ServiceTable;  // one per runtime, made by its services
     RewardBasedVideoAd() = default;
 
     AdLoad load_{AdKind::Rewarded};

@@ -14,8 +14,10 @@
 #include "engine/audio/Mixer.hpp"
 #include "engine/audio/SoundNames.hpp"
 #include "engine/automation/Trace.hpp"
+#include "engine/core/Application.hpp"
+#include "engine/core/HasRuntime.hpp"
 #include "engine/core/Log.hpp"
-#include "engine/core/Runtime.hpp"
+#include "engine/core/Services.hpp"
 #include "engine/platform/Platform.hpp"
 
 namespace engine {
@@ -95,25 +97,25 @@ struct AudioManager::Device {
 };
 
 AudioManager* AudioManager::Instance() {
-    return Runtime::Exists() ? Runtime::Current().Service<Held>().instance.get() : nullptr;
+    return HasRuntime() ? Services::Get<Held>().instance.get() : nullptr;
 }
 
 void AudioManager::Create(bool openDevice) {
-    std::unique_ptr<AudioManager>& held = Runtime::Current().Service<Held>().instance;
+    std::unique_ptr<AudioManager>& held = Services::Get<Held>().instance;
     // The old manager must close its device before the new one opens it.
     held.reset();
     held.reset(new AudioManager(openDevice));
 }
 
 void AudioManager::Destroy() {
-    if (Runtime::Exists()) Runtime::Current().Service<Held>().instance.reset();
+    if (HasRuntime()) Services::Get<Held>().instance.reset();
 }
 
 AudioManager::AudioManager(bool openDevice) {
     // Every name counted from the start: a sound's first play in a frame of play allocates nothing.
     for (const std::string& name : bank_.Names()) playCounts_.emplace(name, 0);
     if (!openDevice) return;
-    if (!Runtime::Exists()) {
+    if (!HasRuntime()) {
         OpenDevice();
         StartSynthesis();
         return;
@@ -126,7 +128,7 @@ AudioManager::AudioManager(bool openDevice) {
     // page up for all of them.
     std::shared_ptr<bool> alive = alive_;
     auto names = std::make_shared<std::vector<std::string>>(bank_.Names());
-    Runtime::Current().AddFrameJob([this, alive, names, shown = false, next = std::size_t{0}]() mutable {
+    Application::AddFrameJob([this, alive, names, shown = false, next = std::size_t{0}]() mutable {
         if (!*alive) return false;
         if (!shown) {
             shown = true;

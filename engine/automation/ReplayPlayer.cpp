@@ -1,6 +1,7 @@
 #include "engine/automation/ReplayPlayer.hpp"
 
 #include "engine/core/Runtime.hpp"
+#include "engine/core/Systems.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/render/Renderer.hpp"
 #include "engine/render/Screen.hpp"
@@ -17,15 +18,15 @@ void SetScreen(int width, int height) {
 }  // namespace
 
 ReplayPlayer::ReplayPlayer(Replay replay) : replay_(std::move(replay)) {
-    if (Runtime::Exists()) Runtime::Current().Provide(this);
+    if (Runtime::Exists()) Systems::Provide(this);
 }
 
 ReplayPlayer::~ReplayPlayer() {
-    if (Runtime::Exists()) Runtime::Current().Withdraw(this);
+    if (Runtime::Exists()) Systems::Withdraw(this);
 }
 
 ReplayPlayer* ReplayPlayer::Current() {
-    return Runtime::Exists() ? Runtime::Current().Find<ReplayPlayer>() : nullptr;
+    return Runtime::Exists() ? Systems::Find<ReplayPlayer>() : nullptr;
 }
 
 void ReplayPlayer::Restore() {

@@ -2,6 +2,7 @@
 
 #include "engine/automation/BuildIdentity.hpp"
 #include "engine/core/Runtime.hpp"
+#include "engine/core/Systems.hpp"
 #include "engine/render/Screen.hpp"
 
 namespace engine {
@@ -48,7 +49,7 @@ ReplayRecorder::ReplayRecorder() {
     before_.held.reserve(Replay::kMaxHeld);
     now_.held.reserve(Replay::kMaxHeld);
     if (Runtime::Exists()) {
-        Runtime::Current().Provide(this);
+        Systems::Provide(this);
         Capture(before_);
     }
 }
@@ -56,11 +57,11 @@ ReplayRecorder::ReplayRecorder() {
 ReplayRecorder::~ReplayRecorder() {
     if (!Runtime::Exists()) return;
     if (Input* input = Input::Current(); input && input == tapped_) input->SetTap(nullptr);
-    Runtime::Current().Withdraw(this);
+    Systems::Withdraw(this);
 }
 
 ReplayRecorder* ReplayRecorder::Current() {
-    return Runtime::Exists() ? Runtime::Current().Find<ReplayRecorder>() : nullptr;
+    return Runtime::Exists() ? Systems::Find<ReplayRecorder>() : nullptr;
 }
 
 void ReplayRecorder::Capture(State& state) {

@@ -5,7 +5,7 @@
 #include "engine/automation/ReplayPlayer.hpp"
 #include "engine/automation/ReplayRecorder.hpp"
 #include "engine/core/Random.hpp"
-#include "engine/core/Runtime.hpp"
+#include "engine/core/Services.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
 
 namespace engine {
@@ -18,12 +18,12 @@ struct NextSeed {
 }  // namespace
 
 void Runs::UseSeedForNextRun(std::uint64_t seed) {
-    Runtime::Current().Service<NextSeed>().seed = seed;
+    Services::Get<NextSeed>().seed = seed;
 }
 
 std::uint64_t Runs::Begin() {
     ReplayPlayer* player = ReplayPlayer::Current();
-    std::optional<std::uint64_t>& next = Runtime::Current().Service<NextSeed>().seed;
+    std::optional<std::uint64_t>& next = Services::Get<NextSeed>().seed;
     std::uint64_t seed = player ? player->Recorded().seed : next.value_or(Random::NextRunSeed());
     if (!player) next.reset();
     Random::BeginRun(seed);

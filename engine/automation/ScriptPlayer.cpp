@@ -13,7 +13,10 @@
 
 #include "engine/ads/AdCommands.hpp"
 #include "engine/automation/Trace.hpp"
-#include "engine/core/Runtime.hpp"
+#include "engine/core/Application.hpp"
+#include "engine/core/GameTime.hpp"
+#include "engine/core/HasRuntime.hpp"
+#include "engine/core/Services.hpp"
 #include "engine/input/InputCommands.hpp"
 #include "engine/input/TextEntry.hpp"
 #include "engine/render/RenderCommands.hpp"
@@ -28,7 +31,7 @@ struct RunningScript {
     ScriptPlayer* player = nullptr;
 };
 ScriptPlayer*& Playing() {
-    return Runtime::Current().Service<RunningScript>().player;
+    return Services::Get<RunningScript>().player;
 }
 constexpr size_t kMaxScriptBytes = 4 * 1024 * 1024;
 constexpr double kDefaultUntilSeconds = 30.0;
@@ -146,8 +149,8 @@ std::span<const ScriptPlayer::Command> BuiltinCommands() {
          [](const auto& a) -> ScriptPlayer::Blocker {
              double s = 0;
              ToDouble(a[1], s);
-             const double end = Runtime::Current().Time() + s;
-             return [end] { return Runtime::Current().Time() + 1e-7 >= end; };
+             const double end = Time::Now() + s;
+             return [end] { return Time::Now() + 1e-7 >= end; };
          }},
         {"frames",
          [](const auto& a) {
@@ -161,11 +164,11 @@ std::span<const ScriptPlayer::Command> BuiltinCommands() {
              return e;
          },
          [](const auto& a) -> ScriptPlayer::Blocker {
-             const long long now = Runtime::Current().FrameCount();
+             const long long now = Time::Frame();
              const long long n = std::stoll(a[1]);
              constexpr long long kNever = std::numeric_limits<long long>::max();
              const long long end = n > kNever - now ? kNever : now + n;
-             return [end] { return Runtime::Current().FrameCount() >= end; };
+             return [end] { return Time::Frame() >= end; };
          }},
         {"until",
          [](const auto& a) {
@@ -192,7 +195,7 @@ std::span<const ScriptPlayer::Command> BuiltinCommands() {
                  double elapsed = 0.0;
                  bool started = false;  // the frame the wait began in adds nothing
              };
-             auto clock = std::make_shared<Clock>(Clock{Runtime::Current().Time()});
+             auto clock = std::make_shared<Clock>(Clock{Time::Now()});
              const double within = spec.within;
              const std::string what = "until " + spec.event;
              return [seen, listener, clock, within, what]() {
@@ -200,14 +203,13 @@ std::span<const ScriptPlayer::Command> BuiltinCommands() {
                      listener->Remove();
                      return true;
                  }
-                 Runtime& rt = Runtime::Current();
-                 if (rt.Time() > clock->last) {
-                     clock->elapsed += rt.Time() - clock->last;
-                 } else if (rt.TimePaused() && clock->started) {
-                     clock->elapsed += Runtime::kFixedDelta;
+                 if (Time::Now() > clock->last) {
+                     clock->elapsed += Time::Now() - clock->last;
+                 } else if (Time::Paused() && clock->started) {
+                     clock->elapsed += Time::kFixedDelta;
                  }
                  clock->started = true;
-                 clock->last = rt.Time();
+                 clock->last = Time::Now();
                  if (clock->elapsed > within + 1e-7) {
                      listener->Remove();
                      if (ScriptPlayer* running = ScriptPlayer::Running()) {
@@ -221,7 +223,7 @@ std::span<const ScriptPlayer::Command> BuiltinCommands() {
          }},
         {"quit", [](const auto& a) { return ScriptPlayer::ExpectCount(a, 0, 0); },
          [](const auto&) -> ScriptPlayer::Blocker {
-             Runtime::Current().Quit();
+             Application::Quit();
              return nullptr;
          }},
         {"type",
@@ -264,7 +266,7 @@ std::span<const ScriptPlayer::Command> BuiltinCommands() {
              return e;
          },
          [](const auto& a) -> ScriptPlayer::Blocker {
-             Runtime::Current().SetNetworkReachable(a[1] == "on");
+             Application::SetNetworkReachable(a[1] == "on");
              return nullptr;
          }},
     };
@@ -314,7 +316,7 @@ bool ScriptPlayer::Lookup(const std::string& name, Validator* validate, Handler*
 ScriptPlayer::ScriptPlayer() = default;
 
 ScriptPlayer::~ScriptPlayer() {
-    if (Runtime::Exists() && Playing() == this) Playing() = nullptr;
+    if (HasRuntime() && Playing() == this) Playing() = nullptr;
 }
 
 bool ScriptPlayer::LoadFile(const std::string& path, std::string* error) {
@@ -386,7 +388,7 @@ bool ScriptPlayer::LoadText(const std::string& text, const std::string& name, st
 }
 
 ScriptPlayer* ScriptPlayer::Running() {
-    return Runtime::Exists() ? Playing() : nullptr;
+    return HasRuntime() ? Playing() : nullptr;
 }
 
 void ScriptPlayer::Fail(const std::string& message) {
@@ -396,7 +398,7 @@ void ScriptPlayer::Fail(const std::string& message) {
     const int line = next_ > 0 && next_ <= lines_.size() ? lines_[next_ - 1].number : 0;
     failure_ = name_ + ":" + std::to_string(line) + ": " + message;
     std::cerr << "upswing: " << failure_ << '\n';
-    Runtime::Current().Quit();
+    Application::Quit();
 }
 
 void ScriptPlayer::BeginFrame() {
@@ -410,7 +412,7 @@ void ScriptPlayer::BeginFrame() {
         }
         if (next_ >= lines_.size()) {
             status_ = Status::Finished;
-            Runtime::Current().Quit();
+            Application::Quit();
             break;
         }
         const Line& line = lines_[next_++];

@@ -6,8 +6,9 @@
 #include <string>
 #include <utility>
 
+#include "engine/core/HasRuntime.hpp"
 #include "engine/core/Log.hpp"
-#include "engine/core/Runtime.hpp"
+#include "engine/core/Services.hpp"
 
 namespace engine::check {
 
@@ -22,7 +23,7 @@ struct Reported {
     std::set<std::pair<std::string, int>> sites;
 };
 bool FirstReport(const char* file, int line) {
-    return !Runtime::Exists() || Runtime::Current().Service<Reported>().sites.emplace(file, line).second;
+    return !HasRuntime() || Services::Get<Reported>().sites.emplace(file, line).second;
 }
 }  // namespace
 
@@ -36,12 +37,12 @@ bool FirstReport(const char* file, int line) {
 }
 
 void SetFatal(bool on) {
-    if (Runtime::Exists()) Runtime::Current().Service<Mode>().fatal = on;
+    if (HasRuntime()) Services::Get<Mode>().fatal = on;
 }
 
 bool Fatal() {
-    if (Runtime::Exists()) {
-        if (const Mode* mode = Runtime::Current().FindService<Mode>()) return mode->fatal;
+    if (HasRuntime()) {
+        if (const Mode* mode = Services::Find<Mode>()) return mode->fatal;
     }
     return FatalByDefault();
 }

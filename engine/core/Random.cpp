@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "engine/core/Runtime.hpp"
+#include "engine/core/Services.hpp"
 
 namespace engine {
 
@@ -31,7 +31,7 @@ Random::State::State() {
 }
 
 Random::State& Random::Current() {
-    return Runtime::Current().Service<State>();
+    return Services::Get<State>();
 }
 
 void Random::Seed(std::uint64_t seed) {

@@ -7,6 +7,8 @@
 #include "engine/automation/Trace.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/RuntimeState.hpp"
+#include "engine/core/Services.hpp"
+#include "engine/core/Systems.hpp"
 
 namespace engine {
 
@@ -17,7 +19,11 @@ using Slot = RuntimeState::Slot;
 using Walked = RuntimeState::Walked;
 }  // namespace
 
-Runtime::Runtime() : scenes_(*this), state_(std::make_unique<RuntimeState>()) {
+Runtime::Runtime()
+    : scenes_(*this),
+      systems_(std::make_unique<SystemTable>()),
+      services_(std::make_unique<ServiceTable>()),
+      state_(std::make_unique<RuntimeState>()) {
     // A second runtime would take every system and object from the first: never safe.
     if (!ENGINE_CHECK(!current_, "only one Runtime at a time")) std::abort();
     current_ = this;
@@ -44,29 +50,9 @@ Runtime::~Runtime() {
     state_->cameraSteps_.clear();
     state_->memoryHooks_.clear();
     state_->queue_.clear();
-    // The services' state after everything that used it; one asked for while another goes is
-    // made again and goes in turn.
-    while (!serviceOrder_.empty()) {
-        std::unique_ptr<AnyService> service;
-        {
-            std::lock_guard lock(servicesMutex_);
-            service = std::move(serviceOrder_.back());
-            serviceOrder_.pop_back();
-            services_.Clear(service.get());
-        }
-        service.reset();
-    }
+    // The services' state after everything that used it.
+    services_->Clear();
     if (current_ == this) current_ = nullptr;
-}
-
-Runtime::AnyService& Runtime::MakeService(Kind kind, std::unique_ptr<AnyService> (*make)()) {
-    std::lock_guard lock(servicesMutex_);
-    if (AnyService* made = services_.Find(kind)) return *made;
-    std::unique_ptr<AnyService> service = make();
-    AnyService& kept = *service;
-    if (!services_.Set(kind, &kept)) TooManyKinds();
-    serviceOrder_.push_back(std::move(service));
-    return kept;
 }
 
 void Runtime::TooManyKinds() {

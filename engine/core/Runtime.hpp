@@ -2,7 +2,10 @@
 // The engine's running instance: scenes, objects, the frame loop, game time, tasks, the
 // main-thread queue, application services (quit, network reachability, memory collection) and
 // the systems handed to it.
-// One exists at a time; Runtime::Current() reaches it.
+// One exists at a time; Runtime::Current() reaches it. This is the header of the code that makes
+// and drives a runtime (the host, the tests) and of the engine's core; code that only uses the
+// running one includes the narrow headers instead (Services, Systems, Objects, Application,
+// GameTime, HasRuntime), so an edit here rebuilds a fraction of the tree.
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -15,6 +18,8 @@
 #include <vector>
 
 #include "engine/core/Check.hpp"
+#include "engine/core/GameTime.hpp"
+#include "engine/core/HasRuntime.hpp"
 #include "engine/core/KindTable.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/core/Ref.hpp"
@@ -27,11 +32,13 @@
 namespace engine {
 
 struct RuntimeState;
+class ServiceTable;
+class SystemTable;
 
 class Runtime {
 public:
-    static constexpr float kFixedDelta = 1.0f / 60.0f;  // seconds per physics step
-    static constexpr float kMaxDelta = 1.0f / 3.0f;     // a stalled frame counts as at most this
+    static constexpr float kFixedDelta = engine::Time::kFixedDelta;  // seconds per physics step
+    static constexpr float kMaxDelta = engine::Time::kMaxDelta;      // a stalled frame counts as at most this
 
     Runtime();
     ~Runtime();
@@ -48,6 +55,10 @@ public:
 
     SceneManager& Scenes() { return scenes_; }
     TaskScheduler& Tasks() { return tasks_; }
+    // The systems by kind and the services' state (engine/core/Systems.hpp, Services.hpp): the
+    // services are made on first use and destroyed with this runtime, after its systems, newest first.
+    SystemTable& Systems() { return *systems_; }
+    ServiceTable& Services() { return *services_; }
 
     // Game time: seconds since start, the last frame's delta, the frame number.
     double Time() const { return time_; }
@@ -116,46 +127,6 @@ public:
         T& kept = *system;
         KeepSystem(std::move(system));
         return kept;
-    }
-
-    // The system of each kind (input, physics, UI...) that code reaches through the runtime: the
-    // latest one made provides its type until it goes, added to the frame or not. Find is null when
-    // there is none; Get is for code that cannot do without one, and a missing one is a fault.
-    template <class T>
-    void Provide(T* system) {
-        if (!provided_.Set(KindOf<T>(), system)) TooManyKinds();
-    }
-    template <class T>
-    void Withdraw(T* system) {
-        if (provided_.Find(KindOf<T>()) == system) provided_.Set(KindOf<T>(), nullptr);
-    }
-    template <class T>
-    T* Find() const {
-        return static_cast<T*>(provided_.Find(KindOf<T>()));
-    }
-    template <class T>
-    T* Get() const {
-        T* system = Find<T>();
-        ENGINE_CHECK(system, "a system was asked for that this runtime does not have");
-        return system;
-    }
-
-    // The state of the engine's services (the settings, the trace, the panel manager, the random
-    // generator, the stand-in ad network...) and of the game's single instances: one of each type,
-    // made on first use and destroyed with this runtime, after its systems, newest first. Nothing
-    // of it outlives the runtime, so the next one starts clean. FindService is null for one not
-    // made yet. Safe from any thread: a made one is read without a lock, and making one is
-    // serialised, so two threads asking at once get the same one, made once.
-    template <class T>
-    T& Service() {
-        if (AnyService* made = services_.Find(KindOf<T>())) [[likely]]
-            return static_cast<ServiceBox<T>*>(made)->value;
-        return static_cast<ServiceBox<T>&>(MakeService(KindOf<T>(), &NewService<T>)).value;
-    }
-    template <class T>
-    T* FindService() const {
-        AnyService* made = services_.Find(KindOf<T>());
-        return made ? &static_cast<ServiceBox<T>*>(made)->value : nullptr;
     }
 
     // The live components of a kind that code looks up by kind (cameras, canvases), in the order
@@ -229,6 +200,9 @@ private:
     friend class SceneObject;
     friend class Component;
     friend class SceneManager;
+    friend struct Objects;
+    friend class ServiceTable;
+    friend class SystemTable;
 
     void KeepSystem(std::unique_ptr<System> system);
     // Calls `visit` with every live, active and enabled component, in registration order; the
@@ -257,7 +231,7 @@ private:
 
     SceneManager scenes_;
     TaskScheduler tasks_;
-    KindTable<void*> provided_;
+    std::unique_ptr<SystemTable> systems_;
     struct AnyInstanceList {
         virtual ~AnyInstanceList() = default;
     };
@@ -267,24 +241,7 @@ private:
     };
     KindTable<AnyInstanceList*> instances_;
     std::vector<std::unique_ptr<AnyInstanceList>> instanceLists_;  // what instances_ points to
-    struct AnyService {
-        virtual ~AnyService() = default;
-    };
-    template <class T>
-    struct ServiceBox final : AnyService {
-        T value{};
-    };
-    template <class T>
-    static std::unique_ptr<AnyService> NewService() {
-        return std::make_unique<ServiceBox<T>>();
-    }
-    // Makes the service of kind `id` under the lock unless another thread has just made it. A
-    // service's constructor may ask for others, so the lock is recursive.
-    AnyService& MakeService(Kind kind, std::unique_ptr<AnyService> (*make)());
-    // Fixed in size, so that a read never meets a table being grown; null where none is made.
-    KindTable<AnyService*> services_;
-    std::vector<std::unique_ptr<AnyService>> serviceOrder_;  // in the order made
-    std::recursive_mutex servicesMutex_;
+    std::unique_ptr<ServiceTable> services_;
     bool inFrame_ = false;
     // The frame's lists and queues (engine/core/RuntimeState.hpp).
     std::unique_ptr<RuntimeState> state_;
@@ -302,13 +259,6 @@ private:
     bool quitDone_ = false;
     bool networkReachable_ = true;
     int collections_ = 0;
-};
-
-// Game time, for code that reads it often.
-struct Time {
-    static double Now() { return Runtime::Current().Time(); }
-    static float Delta() { return Runtime::Current().DeltaTime(); }
-    static long long Frame() { return Runtime::Current().FrameCount(); }
 };
 
 }  // namespace engine

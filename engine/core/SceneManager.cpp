@@ -154,4 +154,8 @@ void SceneManager::UnloadAll() {
     rt_.DestroySceneObjects(*persistent_);
 }
 
+SceneManager& Scenes() {
+    return Runtime::Current().Scenes();
+}
+
 }  // namespace engine

@@ -91,4 +91,7 @@ private:
     int nextHandler_ = 1;
 };
 
+// The current runtime's scenes (a missing runtime is a fault).
+SceneManager& Scenes();
+
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include "engine/core/Runtime.hpp"
 #include "engine/core/Scene.hpp"
+#include "engine/core/Services.hpp"
 
 namespace engine {
 
@@ -16,11 +17,11 @@ struct TagChangeCount {
 
 void SceneObject::SetTag(std::string t) {
     tag_ = std::move(t);
-    ++Runtime::Current().Service<TagChangeCount>().n;
+    ++Services::Get<TagChangeCount>().n;
 }
 
 std::uint64_t SceneObject::TagChanges() {
-    return Runtime::Current().Service<TagChangeCount>().n;
+    return Services::Get<TagChangeCount>().n;
 }
 
 SceneObject::~SceneObject() {

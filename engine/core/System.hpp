@@ -5,7 +5,7 @@
 //
 // Where the engine's state lives: everything that outlives a call belongs to the runtime, either as
 // a system it holds (input, UI, touch gestures, physics, drawing) or as a service's state it makes
-// on first use (Runtime::Service: settings, the screen size, the panel manager, the random
+// on first use (Services::Get: settings, the screen size, the panel manager, the random
 // generator, the stand-in ad network...), and goes with it; a new runtime starts clean.
 // Finding one: Find may return null and its caller copes; Get is for code that cannot do without
 // one, and a missing one is a broken contract (ENGINE_CHECK), never a silent stand-in.

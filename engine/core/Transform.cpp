@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/core/Runtime.hpp"
 #include "engine/core/SceneObject.hpp"
+#include "engine/core/Services.hpp"
 
 namespace engine {
 
@@ -23,7 +23,7 @@ Vec3 SafeDiv(Vec3 a, Vec3 s) {
 }  // namespace
 
 std::uint64_t Transform::NextStamp() {
-    return ++Runtime::Current().Service<Stamps>().last;
+    return ++Services::Get<Stamps>().last;
 }
 
 Vec3 Transform::TransformPoint(Vec3 local) const {

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 
-#include "engine/core/Runtime.hpp"
+#include "engine/core/Application.hpp"
+#include "engine/core/HasRuntime.hpp"
+#include "engine/core/Systems.hpp"
 #include "engine/input/TextEntry.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/Renderer.hpp"
@@ -13,15 +15,15 @@
 namespace engine {
 
 Input::Input() {
-    if (Runtime::Exists()) Runtime::Current().Provide(this);
+    if (HasRuntime()) Systems::Provide(this);
 }
 
 Input::~Input() {
-    if (Runtime::Exists()) Runtime::Current().Withdraw(this);
+    if (HasRuntime()) Systems::Withdraw(this);
 }
 
 Input* Input::Current() {
-    return Runtime::Exists() ? Runtime::Current().Find<Input>() : nullptr;
+    return HasRuntime() ? Systems::Find<Input>() : nullptr;
 }
 
 Vec2 Input::ToBottomLeft(Vec2 p) {
@@ -129,7 +131,7 @@ void Input::PollSdl() {
         if (!sdlPointer_ && e.type != SDL_QUIT && e.type != SDL_WINDOWEVENT) {
             const bool back = e.type == SDL_KEYDOWN &&
                               (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK);
-            if (back && Runtime::Exists()) Runtime::Current().Quit();
+            if (back && HasRuntime()) Application::Quit();
             continue;
         }
         Translate(e);
@@ -159,7 +161,7 @@ void Input::Translate(const SDL_Event& e) {
     const float w = static_cast<float>(Screen::Width()), h = static_cast<float>(Screen::Height());
     switch (e.type) {
         case SDL_QUIT:
-            if (Runtime::Exists()) Runtime::Current().Quit();
+            if (HasRuntime()) Application::Quit();
             break;
         case SDL_WINDOWEVENT:
             // A window that is not the player's any more ends the drag without a fling: the

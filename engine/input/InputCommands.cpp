@@ -5,7 +5,10 @@
 #include <string>
 
 #include "engine/automation/ScriptPlayer.hpp"
-#include "engine/core/Runtime.hpp"
+#include "engine/core/GameTime.hpp"
+#include "engine/core/Objects.hpp"
+#include "engine/core/SceneObject.hpp"
+#include "engine/core/Services.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/Screen.hpp"
@@ -21,7 +24,7 @@ struct ScriptFinger {
     Vec2 position;
 };
 ScriptFinger& Finger() {
-    return Runtime::Current().Service<ScriptFinger>();
+    return Services::Get<ScriptFinger>();
 }
 
 using Args = std::vector<std::string>;
@@ -93,9 +96,8 @@ std::span<const ScriptPlayer::Command> InputCommands() {
          [](const Args& a) -> ScriptPlayer::Blocker {
              Input* in = RequireInput("press-on");
              if (!in) return nullptr;
-             Runtime& rt = Runtime::Current();
-             SceneObject* target = rt.Find(a[1]);
-             if (!target) target = rt.FindWithTag(a[1]);
+             SceneObject* target = Objects::Find(a[1]);
+             if (!target) target = Objects::FindWithTag(a[1]);
              Camera* cam = Camera::Main();
              if (!target) {
                  Fail("press-on: no active object named or tagged '" + a[1] + "'");
@@ -125,13 +127,12 @@ std::span<const ScriptPlayer::Command> InputCommands() {
              const float ppu = cam->PixelsPerUnit();
              const Vec2 delta{std::stof(a[1]) * ppu, -std::stof(a[2]) * ppu};  // top-left pixels: y down
              const double seconds = std::stod(a[3]);
-             const double start = Runtime::Current().Time();
+             const double start = Time::Now();
              Finger() = {true, from + delta};
              return [from, delta, seconds, start]() {
                  Input* input = Input::Current();
                  if (!input) return true;
-                 const double f =
-                     seconds <= 0 ? 1.0 : std::clamp((Runtime::Current().Time() - start) / seconds, 0.0, 1.0);
+                 const double f = seconds <= 0 ? 1.0 : std::clamp((Time::Now() - start) / seconds, 0.0, 1.0);
                  if (f <= 0) return false;
                  input->InjectMove(0, from + delta * static_cast<float>(f));
                  return f >= 1.0 - 1e-9;

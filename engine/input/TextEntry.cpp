@@ -1,12 +1,12 @@
 #include "engine/input/TextEntry.hpp"
 
-#include "engine/core/Runtime.hpp"
+#include "engine/core/Services.hpp"
 #include "engine/platform/Platform.hpp"
 
 namespace engine {
 
 TextEntry& TextEntry::Current() {
-    return Runtime::Current().Service<TextEntry>();
+    return Services::Get<TextEntry>();
 }
 
 void TextEntry::Begin(std::string value, std::size_t maxLength,

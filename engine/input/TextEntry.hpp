@@ -30,7 +30,7 @@ public:
     void Submit();
 
 private:
-    friend class Runtime;
+    friend class ServiceTable;  // one per runtime, made by its services
     TextEntry() = default;
     void Changed();
 

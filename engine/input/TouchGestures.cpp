@@ -1,8 +1,10 @@
 #include "engine/input/TouchGestures.hpp"
 
 #include "engine/automation/Trace.hpp"
-#include "engine/core/Runtime.hpp"
+#include "engine/core/HasRuntime.hpp"
 #include "engine/core/SceneObject.hpp"
+#include "engine/core/Services.hpp"
+#include "engine/core/Systems.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/render/Camera.hpp"
 // Touch depends on physics: the object under a finger is the top-most collider there.
@@ -16,11 +18,11 @@ constexpr float kPickDepth = 10.0f;  // world units in front of the camera: the 
 }  // namespace
 
 TouchGestures::TouchGestures() {
-    if (Runtime::Exists()) Runtime::Current().Provide(this);
+    if (HasRuntime()) Systems::Provide(this);
 }
 
 TouchGestures::~TouchGestures() {
-    if (Runtime::Exists()) Runtime::Current().Withdraw(this);
+    if (HasRuntime()) Systems::Withdraw(this);
 }
 
 namespace {
@@ -28,16 +30,15 @@ namespace {
 // one per runtime, never fed by input and never provided.
 struct StandIn {
     TouchGestures gestures;
-    StandIn() { Runtime::Current().Withdraw(&gestures); }
+    StandIn() { Systems::Withdraw(&gestures); }
 };
 }  // namespace
 
 TouchGestures& TouchGestures::Get() {
-    Runtime& rt = Runtime::Current();
-    TouchGestures* live = rt.Find<TouchGestures>();
+    TouchGestures* live = Systems::Find<TouchGestures>();
     if (ENGINE_CHECK(live, "touch gestures were asked for, but this runtime has no gesture system"))
         return *live;
-    return rt.Service<StandIn>().gestures;
+    return Services::Get<StandIn>().gestures;
 }
 
 void TouchGestures::SetEnabled(bool on) {

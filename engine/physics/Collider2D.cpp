@@ -5,9 +5,10 @@
 #include <cmath>
 #include <memory>
 
+#include "engine/core/HasRuntime.hpp"
 #include "engine/core/Log.hpp"
-#include "engine/core/Runtime.hpp"
 #include "engine/core/SceneObject.hpp"
+#include "engine/core/Services.hpp"
 #include "engine/physics/FiniteGuard.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
 #include "engine/physics/Rigidbody2D.hpp"
@@ -20,7 +21,7 @@ struct CreationCounter {
     std::uint64_t last = 0;
 };
 std::uint64_t NextCreationOrder() {
-    return Runtime::Exists() ? ++Runtime::Current().Service<CreationCounter>().last : 0;
+    return HasRuntime() ? ++Services::Get<CreationCounter>().last : 0;
 }
 constexpr float kDegToRad = 0.017453292519943295f;
 constexpr float kFriction = 0.4f;

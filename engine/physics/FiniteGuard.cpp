@@ -4,8 +4,9 @@
 #include <set>
 #include <string>
 
+#include "engine/core/HasRuntime.hpp"
 #include "engine/core/Log.hpp"
-#include "engine/core/Runtime.hpp"
+#include "engine/core/Services.hpp"
 
 namespace engine {
 
@@ -16,7 +17,7 @@ bool AcceptFinite(std::initializer_list<float> values, const char* what) {
         struct Told {
             std::set<std::string> what;
         };
-        if (!Runtime::Exists() || Runtime::Current().Service<Told>().what.insert(what).second)
+        if (!HasRuntime() || Services::Get<Told>().what.insert(what).second)
             Log::Warn(std::string("physics: ignored a value that is not finite (") + what + ")");
         return false;
     }

@@ -5,7 +5,8 @@
 #include <algorithm>
 #include <chrono>
 
-#include "engine/core/Runtime.hpp"
+#include "engine/core/HasRuntime.hpp"
+#include "engine/core/Systems.hpp"
 #include "engine/core/Transform.hpp"
 #include "engine/physics/Collider2D.hpp"
 #include "engine/physics/FiniteGuard.hpp"
@@ -100,11 +101,11 @@ PhysicsWorld::PhysicsWorld() : listener_(std::make_unique<Listener>(*this)) {
     // Room for a busy step's contacts, so that play does not grow these lists a little at a time.
     pending_.reserve(64);
     entered_.reserve(64);
-    if (Runtime::Exists()) Runtime::Current().Provide(this);
+    if (HasRuntime()) Systems::Provide(this);
 }
 
 PhysicsWorld::~PhysicsWorld() {
-    if (Runtime::Exists()) Runtime::Current().RemoveSystem(this);
+    if (HasRuntime()) Systems::Remove(this);
     for (auto* j : joints_) j->Forget();
     for (auto* c : colliders_) c->Forget();
     for (auto* c : parked_) c->Forget();
@@ -114,11 +115,11 @@ PhysicsWorld::~PhysicsWorld() {
     world_->SetContactListener(nullptr);
     world_->SetDestructionListener(nullptr);
     world_.reset();
-    if (Runtime::Exists()) Runtime::Current().Withdraw(this);
+    if (HasRuntime()) Systems::Withdraw(this);
 }
 
 PhysicsWorld* PhysicsWorld::Current() {
-    return Runtime::Exists() ? Runtime::Current().Find<PhysicsWorld>() : nullptr;
+    return HasRuntime() ? Systems::Find<PhysicsWorld>() : nullptr;
 }
 
 void PhysicsWorld::SetGravity(Vec2 g) {

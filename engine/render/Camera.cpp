@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Runtime.hpp"
+#include "engine/core/Services.hpp"
 #include "engine/render/CameraTag.hpp"
 #include "engine/render/Screen.hpp"
 
@@ -34,19 +35,19 @@ struct MainCache {
 Camera::Camera() {
     if (!Runtime::Exists()) return;
     Runtime::Current().Instances<Camera>().push_back(this);
-    Runtime::Current().Service<MainCache>().camera = nullptr;
+    Services::Get<MainCache>().camera = nullptr;
 }
 
 Camera::~Camera() {
     if (!Runtime::Exists()) return;
     std::erase(Runtime::Current().Instances<Camera>(), this);
-    Runtime::Current().Service<MainCache>().camera = nullptr;
+    Services::Get<MainCache>().camera = nullptr;
 }
 
 Camera* Camera::Main() {
     if (!Runtime::Exists()) return nullptr;
     Runtime& rt = Runtime::Current();
-    MainCache& cache = rt.Service<MainCache>();
+    MainCache& cache = Services::Get<MainCache>();
     if (cache.camera && cache.components == rt.ComponentChanges() && cache.tags == SceneObject::TagChanges())
         return cache.camera;
     cache.camera = nullptr;

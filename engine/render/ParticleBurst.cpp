@@ -4,7 +4,10 @@
 #include <cmath>
 #include <cstdint>
 
-#include "engine/core/Runtime.hpp"
+#include "engine/core/GameTime.hpp"
+#include "engine/core/Objects.hpp"
+#include "engine/core/SceneObject.hpp"
+#include "engine/core/Services.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/Renderer.hpp"
 
@@ -17,7 +20,7 @@ struct ParticleSeed {
     std::uint32_t value = 0x9e3779b9u;
 };
 float Draw01() {
-    std::uint32_t& seed = Runtime::Current().Service<ParticleSeed>().value;
+    std::uint32_t& seed = Services::Get<ParticleSeed>().value;
     seed ^= seed << 13;
     seed ^= seed >> 17;
     seed ^= seed << 5;
@@ -79,7 +82,7 @@ void ParticleBurst::Update() {
     }
     if (alive_ > 0) return;
     if (destroyWhenDone) {
-        Runtime::Current().Destroy(&Object());
+        Objects::Destroy(&Object());
     } else {
         SetResting(true);
     }

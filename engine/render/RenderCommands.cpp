@@ -5,8 +5,8 @@
 #include "engine/audio/AudioManager.hpp"
 #include "engine/automation/ScriptPlayer.hpp"
 #include "engine/automation/Trace.hpp"
+#include "engine/core/GameTime.hpp"
 #include "engine/core/Log.hpp"
-#include "engine/core/Runtime.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/render/Renderer.hpp"
 
@@ -57,7 +57,7 @@ std::span<const ScriptPlayer::Command> RenderCommands() {
                                                     : "focus: expected on or off, not '" + a[1] + "'";
          },
          [](const auto& a) -> ScriptPlayer::Blocker {
-             Runtime::Current().SetTimePaused("window", a[1] == "off");
+             Time::SetPaused("window", a[1] == "off");
              if (Input* input = Input::Current(); input && a[1] == "off") input->CancelHeld();
              if (AudioManager* audio = AudioManager::Instance()) audio->SetWindowAway(a[1] == "off");
              return nullptr;

@@ -15,8 +15,11 @@
 #include <vector>
 
 #include "engine/audio/AudioManager.hpp"
+#include "engine/core/GameTime.hpp"
+#include "engine/core/HasRuntime.hpp"
 #include "engine/core/Log.hpp"
-#include "engine/core/Runtime.hpp"
+#include "engine/core/Objects.hpp"
+#include "engine/core/Systems.hpp"
 #include "engine/platform/Platform.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/ShapeMesh.hpp"
@@ -29,7 +32,8 @@ namespace {
 constexpr int kMaxTextureSide = 8192;
 // The middle of the atlas's white block, in texture coordinates.
 constexpr float kWhiteU = static_cast<float>(ShapeAtlas::kWhiteSide) * 0.5f / ShapeAtlas::kWidth;
-constexpr float kWhiteV = static_cast<float>(ShapeAtlas::kWhiteSide) * 0.5f / ShapeAtlas::kHeight;
+// A target of more than this many pixels (twice the 540x960 the atlas was sized for) lets it grow.
+constexpr long long kTallAtlasPixels = 1'000'000;
 
 // The PNG is made in memory and written by us: SDL's own file output does not report a write
 // that fails on close, so a full disk would leave an empty file and a success.
@@ -102,7 +106,7 @@ std::uint32_t ToRgba(Color c) {
 
 Renderer::Renderer(RendererOptions options)
     : headless_(options.headless), drawEveryFrame_(options.drawEveryFrame), holdFrames_(options.vsync) {
-    if (Runtime::Exists()) Runtime::Current().Provide(this);
+    if (HasRuntime()) Systems::Provide(this);
     const int w = std::clamp(options.width, 1, kMaxTextureSide);
     const int h = std::clamp(options.height, 1, kMaxTextureSide);
     const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
@@ -225,11 +229,11 @@ Renderer::~Renderer() {
     if (surface_) SDL_FreeSurface(surface_);
     if (window_) SDL_DestroyWindow(window_);
     if (videoUp_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    if (Runtime::Exists()) Runtime::Current().Withdraw(this);
+    if (HasRuntime()) Systems::Withdraw(this);
 }
 
 Renderer* Renderer::Current() {
-    return Runtime::Exists() ? Runtime::Current().Find<Renderer>() : nullptr;
+    return HasRuntime() ? Systems::Find<Renderer>() : nullptr;
 }
 
 void Renderer::RefreshSize() {
@@ -239,6 +243,8 @@ void Renderer::RefreshSize() {
     } else if (renderer_) {
         SDL_GetRendererOutputSize(renderer_, &width_, &height_);
     }
+    // A large target draws its shapes larger: the atlas grows with it (and never shrinks).
+    if (static_cast<long long>(width_) * height_ > kTallAtlasPixels) atlas_.AllowRows(ShapeAtlas::kMaxHeight);
     if (!recording_) immediate_.Begin(width_, height_);
 }
 
@@ -334,7 +340,7 @@ void Renderer::HandleEvent(const SDL_Event& e) {
         default:
             break;
     }
-    if (Runtime::Exists()) Runtime::Current().SetTimePaused("window", minimised_ || unfocused_);
+    if (HasRuntime()) Time::SetPaused("window", minimised_ || unfocused_);
     if (AudioManager* audio = AudioManager::Instance()) audio->SetWindowAway(minimised_ || unfocused_);
 }
 
@@ -607,12 +613,12 @@ void Renderer::DrawWorld(float alpha) {
     const Color bg = cam ? cam->backgroundColor : Color{0, 0, 0, 1};
     List().Clear(ToRgba({bg.r, bg.g, bg.b, 1}));
     Emitted();
-    if (!cam || !Runtime::Exists()) return;
+    if (!cam || !HasRuntime()) return;
     std::vector<WorldDrawable*> nestedFound;
     std::vector<Ranked> nestedRanked;
     auto& found = renderDepth_ > 1 ? nestedFound : found_;
     auto& ranked = renderDepth_ > 1 ? nestedRanked : ranked_;
-    Runtime::Current().FindObjectsOfType(found);
+    Objects::OfType(found);
     ranked.clear();
     for (std::size_t i = 0; i < found.size(); ++i) ranked.push_back({found[i]->sortingOrder, i, found[i]});
     // By sortingOrder, ties in the runtime's order; std::sort, unlike stable_sort, needs no buffer.
@@ -643,15 +649,16 @@ void Renderer::Submit(const ShapeMesh& mesh) {
     if (Culled(x0, y0, x1, y1)) return;
     ++stats_.meshes;
     stats_.triangles += static_cast<int>(mesh.indices.size() / 3);
+    // Textured with the atlas's white block when it can be: the same picture, blended in place.
+    SDL_Texture* white = UploadAtlas() ? atlasTexture_ : nullptr;
+    const float whiteV = static_cast<float>(ShapeAtlas::kWhiteSide) * 0.5f / static_cast<float>(atlasRows_);
     vertices_.resize(mesh.vertices.size());
     for (size_t i = 0; i < mesh.vertices.size(); ++i) {
         const auto& v = mesh.vertices[i];
         vertices_[i].position = {v.x, v.y};
         vertices_[i].color = {ToByte(v.color.r), ToByte(v.color.g), ToByte(v.color.b), ToByte(v.color.a)};
-        vertices_[i].tex_coord = {kWhiteU, kWhiteV};
+        vertices_[i].tex_coord = {kWhiteU, whiteV};
     }
-    // Textured with the atlas's white block when it can be: the same picture, blended in place.
-    SDL_Texture* white = UploadAtlas() ? atlasTexture_ : nullptr;
     List().Geometry(white, white ? atlasSerial_ : 0, vertices_.data(), static_cast<int>(vertices_.size()),
                     mesh.indices.data(), static_cast<int>(mesh.indices.size()), white != nullptr);
     Emitted();
@@ -660,14 +667,21 @@ void Renderer::Submit(const ShapeMesh& mesh) {
 bool Renderer::UploadAtlas() {
     if (!atlas_.Pixels()) return false;
     ShapeAtlas::Rect dirty;
+    if (atlasTexture_ && atlasRows_ < atlas_.Rows()) {
+        // The atlas may use more rows (the target grew): a taller texture. Copies this frame has
+        // made from the old one still draw from it.
+        DestroyLater(atlasTexture_);
+        atlasTexture_ = nullptr;
+    }
     if (!atlasTexture_) {
         atlasTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                                          ShapeAtlas::kWidth, ShapeAtlas::kHeight);
+                                          ShapeAtlas::kWidth, atlas_.Rows());
         if (!atlasTexture_) return false;
+        atlasRows_ = atlas_.Rows();
         SDL_SetTextureBlendMode(atlasTexture_, SDL_BLENDMODE_BLEND);
         // A new texture (a new renderer, or the first draw) takes every row baked so far.
         atlas_.TakeDirty(dirty);
-        dirty = {0, 0, ShapeAtlas::kWidth, std::min(atlas_.UsedRows(), ShapeAtlas::kHeight)};
+        dirty = {0, 0, ShapeAtlas::kWidth, std::min(atlas_.UsedRows(), atlasRows_)};
         atlasSerial_ = nextSerial_++;
     } else if (!atlas_.TakeDirty(dirty)) {
         return true;
@@ -699,12 +713,28 @@ bool Renderer::DrawSprite(const ShapeAtlas::Sprite* sprite, Vec2 centre, Color c
 }
 
 bool Renderer::DrawLarge(Vec2 centre, float radius, float thickness, Color color) {
-    constexpr std::size_t kKept = 8;
     std::uint64_t key = 0;
     int w = 0, h = 0;
     if (shapeUse_ == ShapeUse::kChanging || !ShapeAtlas::LargeKey(radius, thickness, key, w, h)) return false;
     // Baked in its colour when steady, white and tinted when fading (as the atlas does).
     const std::uint32_t argb = shapeUse_ == ShapeUse::kSteady ? ToArgb(color) : ShapeAtlas::kWhite;
+    const LargeShape* large = LargeTexture(key, w, h, radius, thickness, argb);
+    if (!large) return false;
+    const Color tint = argb == ShapeAtlas::kWhite ? color : Color{1, 1, 1, 1};
+    const int src[4] = {0, 0, w, h};
+    const float dst[4] = {static_cast<float>(std::lround(centre.x) - w / 2),
+                          static_cast<float>(std::lround(centre.y) - h / 2), static_cast<float>(w),
+                          static_cast<float>(h)};
+    List().Copy(large->texture, large->serial, src, dst, ToRgba(tint),
+                large->argbPixels ? large->argbPixels->data() : nullptr, w);
+    Emitted();
+    ++stats_.sprites;
+    return true;
+}
+
+Renderer::LargeShape* Renderer::LargeTexture(std::uint64_t key, int w, int h, float radius, float thickness,
+                                             std::uint32_t argb) {
+    constexpr std::size_t kKept = 8;
     auto it = std::find_if(large_.begin(), large_.end(),
                            [&](const LargeShape& l) { return l.key == key && l.argb == argb; });
     if (it == large_.end()) {
@@ -718,7 +748,7 @@ bool Renderer::DrawLarge(Vec2 centre, float radius, float thickness, Color color
         }
         SDL_Texture* tex =
             SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
-        if (!tex) return false;
+        if (!tex) return nullptr;
         ShapeAtlas::PaintLarge(radius, thickness, argb, largePixels_);
         SDL_UpdateTexture(tex, nullptr, largePixels_.pixels.data(), w * 4);
         SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
@@ -732,16 +762,7 @@ bool Renderer::DrawLarge(Vec2 centre, float radius, float thickness, Color color
             it->argbPixels = std::make_shared<const std::vector<std::uint32_t>>(largePixels_.pixels);
     }
     it->lastDrawn = drawFrame_;
-    const Color tint = argb == ShapeAtlas::kWhite ? color : Color{1, 1, 1, 1};
-    const int src[4] = {0, 0, w, h};
-    const float dst[4] = {static_cast<float>(std::lround(centre.x) - w / 2),
-                          static_cast<float>(std::lround(centre.y) - h / 2), static_cast<float>(w),
-                          static_cast<float>(h)};
-    List().Copy(it->texture, it->serial, src, dst, ToRgba(tint),
-                it->argbPixels ? it->argbPixels->data() : nullptr, w);
-    Emitted();
-    ++stats_.sprites;
-    return true;
+    return &*it;
 }
 
 void Renderer::DropLargeShapes(bool all) {
@@ -764,6 +785,19 @@ void Renderer::FillCircle(Vec2 centre, float radius, Color color) {
     mesh_.Clear();
     mesh_.AddCircle(centre, radius, color);
     Submit(mesh_);
+}
+
+void Renderer::PrepareCircle(float radius, Color color, ShapeUse use) {
+    if (!renderer_ || !(radius > 0) || use == ShapeUse::kChanging) return;
+    if (atlas_.Circle(radius, ToArgb(color), use)) {
+        // Sent now: left dirty, it would go with the next frame's first copy.
+        UploadAtlas();
+        return;
+    }
+    std::uint64_t key = 0;
+    int w = 0, h = 0;
+    const std::uint32_t argb = use == ShapeUse::kSteady ? ToArgb(color) : ShapeAtlas::kWhite;
+    if (ShapeAtlas::LargeKey(radius, 0, key, w, h)) LargeTexture(key, w, h, radius, 0, argb);
 }
 
 void Renderer::Ring(Vec2 centre, float radius, float thickness, Color color) {

@@ -126,6 +126,11 @@ public:
     // to steady after each world drawable and overlay.
     void SetShapeUse(ShapeUse use) { shapeUse_ = use; }
     void FillCircle(Vec2 centre, float radius, Color color);
+    // Bakes (and uploads) the disc FillCircle would draw with `use`, without drawing it, or marks
+    // it as wanted when it is baked already: a drawer whose shape becomes that disc later (a
+    // squashed ball coming round, a warning shown now and then) has it ready, so the frame that
+    // first draws it uploads nothing.
+    void PrepareCircle(float radius, Color color, ShapeUse use = ShapeUse::kSteady);
     void Ring(Vec2 centre, float radius, float thickness, Color color);
     void Arc(Vec2 centre, float radius, float thickness, float startDeg, float sweepDeg, Color color);
     void FillRoundedRect(float x, float y, float w, float h, float radius, Color color);
@@ -218,6 +223,11 @@ private:
     // A disc or ring too large for the atlas, from a texture of its own kept while it is drawn;
     // false when it cannot be (the caller then draws triangles).
     bool DrawLarge(Vec2 centre, float radius, float thickness, Color color);
+    struct LargeShape;
+    // The texture of such a shape in `argb` (baked and uploaded when it is not kept yet), marked
+    // as drawn this frame; null when it cannot be made.
+    LargeShape* LargeTexture(std::uint64_t key, int w, int h, float radius, float thickness,
+                             std::uint32_t argb);
     void DropLargeShapes(bool all);
     // Counts a cull when the box (pixels) lies wholly off the target.
     bool Culled(float x0, float y0, float x1, float y1);
@@ -258,6 +268,7 @@ private:
     std::vector<SDL_Vertex> vertices_;  // a mesh's vertices as SDL takes them
     ShapeAtlas atlas_;
     SDL_Texture* atlasTexture_ = nullptr;  // made on first use, for the renderer of the moment
+    int atlasRows_ = ShapeAtlas::kHeight;  // its height
     DrawStats stats_;
     UploadStats uploads_;
     ShapeUse shapeUse_ = ShapeUse::kSteady;

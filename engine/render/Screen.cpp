@@ -1,6 +1,8 @@
 #include "engine/render/Screen.hpp"
 
-#include "engine/core/Runtime.hpp"
+#include "engine/core/HasRuntime.hpp"
+#include "engine/core/Services.hpp"
+#include "engine/core/Systems.hpp"
 #include "engine/render/Renderer.hpp"
 
 namespace engine {
@@ -12,7 +14,7 @@ struct SizeSet {
     int height = 0;
 };
 SizeSet Set() {
-    return Runtime::Exists() ? Runtime::Current().Service<SizeSet>() : SizeSet{};
+    return HasRuntime() ? Services::Get<SizeSet>() : SizeSet{};
 }
 }  // namespace
 
@@ -31,7 +33,7 @@ int Screen::Height() {
 Vec2 Screen::Size() {
     // One look-up of the renderer for both sides, here rather than through a call (the camera and
     // the layouts ask several times a frame).
-    Renderer* r = Runtime::Exists() ? Runtime::Current().Find<Renderer>() : nullptr;
+    Renderer* r = HasRuntime() ? Systems::Find<Renderer>() : nullptr;
     if (r && r->Width() > 0 && r->Height() > 0)
         return {static_cast<float>(r->Width()), static_cast<float>(r->Height())};
     const SizeSet set = Set();
@@ -47,7 +49,7 @@ Vec2 Screen::PixelRatio() {
 
 void Screen::SetSize(int width, int height) {
     const bool clear = width <= 0 || height <= 0;
-    SizeSet& set = Runtime::Current().Service<SizeSet>();
+    SizeSet& set = Services::Get<SizeSet>();
     set.width = clear ? 0 : width;
     set.height = clear ? 0 : height;
 }

@@ -86,7 +86,7 @@ struct ShapeAtlas::Shape {
 
 ShapeAtlas::ShapeAtlas()
     : pixels_(static_cast<std::uint32_t*>(
-          std::calloc(static_cast<size_t>(kWidth) * kHeight, sizeof(std::uint32_t)))),
+          std::calloc(static_cast<size_t>(kWidth) * kMaxHeight, sizeof(std::uint32_t)))),
       slots_(kSlots, -1) {
     entries_.reserve(kMaxSprites);
     kept_.reserve(kMaxSprites);
@@ -96,7 +96,7 @@ ShapeAtlas::ShapeAtlas()
     }
     dirty_ = {0, 0, kWhiteSide, kWhiteSide};
     hasDirty_ = true;
-    shelves_.reserve(kHeight / 2);
+    shelves_.reserve(kMaxHeight / 2);
 }
 
 bool ShapeAtlas::MakeRound(float radius, float thickness, Shape& out) {
@@ -291,7 +291,7 @@ bool ShapeAtlas::Place(int w, int h, Sprite& out) {
         if (shelf.h - h <= h / 4 + 2 && (!snug || shelf.h < snug->h)) snug = &shelf;
     }
     Shelf* best = snug;
-    if (!best && nextShelfY_ + h <= kHeight) {
+    if (!best && nextShelfY_ + h <= rows_) {
         const int x = nextShelfY_ < kWhiteSide ? kWhiteSide + kGap : 0;
         if (x + w <= kWidth) {
             shelves_.push_back({nextShelfY_, h, x});
@@ -334,10 +334,23 @@ ShapeAtlas::Shape ShapeAtlas::FromKey(std::uint64_t key) {
 }
 
 void ShapeAtlas::Reset() {
+    // What the last ten seconds drew, the most recent first, up to half the atlas's area (room is
+    // left for what comes next; those dropped are the ones longest undrawn, never the shape baked
+    // a moment ago), then baked again tallest first, which packs the shelves best.
+    std::stable_sort(entries_.begin(), entries_.end(),
+                     [](const Entry& a, const Entry& b) { return a.used > b.used; });
     kept_.clear();
+    long long area = 0;
+    const long long room = static_cast<long long>(kWidth) * rows_ / 2;
     for (const Entry& e : entries_) {
-        if (e.used >= frame_ - kKeepFrames) kept_.emplace_back(e.key, e.argb);
+        if (e.used < frame_ - kKeepFrames) break;
+        area += static_cast<long long>(e.sprite.w + kGap) * (e.sprite.h + kGap);
+        if (area > room) break;
+        kept_.emplace_back(e.key, e.argb);
     }
+    std::stable_sort(kept_.begin(), kept_.end(), [](const auto& a, const auto& b) {
+        return FromKey(a.first).Height() > FromKey(b.first).Height();
+    });
     usedRows_ = UsedRows();
     entries_.clear();
     std::fill(slots_.begin(), slots_.end(), -1);
@@ -346,7 +359,7 @@ void ShapeAtlas::Reset() {
     ++resets_;
     resetting_ = true;
     for (const auto& [key, argb] : kept_) {
-        if (nextShelfY_ > kHeight / 2) break;  // room left for what comes next
+        if (nextShelfY_ > rows_ * 3 / 4) break;  // a quarter left whatever the shapes' heights
         size_t slot = 0;
         if (!Find(key, argb, slot)) Bake(FromKey(key), argb, slot);
     }

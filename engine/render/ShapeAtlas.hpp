@@ -29,6 +29,10 @@ public:
     // on the software target (these pixels and the texture's).
     static constexpr int kWidth = 1024;
     static constexpr int kHeight = 512;
+    // Rows a large target may grow it to (AllowRows): a phone's screen at three pixels a point
+    // draws its shapes at nine times the area, and half a square kept too little of a run's
+    // shapes to last from one catch to the next. Rows never used cost nothing (calloc).
+    static constexpr int kMaxHeight = 1024;
     static constexpr int kMaxSprite = 512;  // pixels, the widest sprite baked
     // Pixels, the largest sprite baked: a sixteenth of the atlas, so that the shapes of one screen
     // fit together (a menu's large translucent discs, 585,000 pixels, filled it and made it start
@@ -79,6 +83,11 @@ public:
     // Starts a frame: a reset keeps what the last few seconds drew.
     void NextFrame() { ++frame_; }
 
+    // Lets the atlas use up to `rows` (at most kMaxHeight); it never shrinks.
+    void AllowRows(int rows) { rows_ = std::clamp(rows, rows_, kMaxHeight); }
+    // The rows it may use, its texture's height.
+    int Rows() const { return rows_; }
+
     // ARGB pixels, kWidth per row.
     const std::uint32_t* Pixels() const { return pixels_.get(); }
     // Rows from the top that hold baked pixels (the rest has never been written).
@@ -115,6 +124,7 @@ private:
         void operator()(std::uint32_t* p) const { std::free(p); }
     };
     std::unique_ptr<std::uint32_t[], Free> pixels_;
+    int rows_ = kHeight;
     int usedRows_ = kWhiteSide;  // the most rows used before a reset
     std::vector<Entry> entries_;
     std::vector<int> slots_;  // open-addressed index into entries_, -1 when empty

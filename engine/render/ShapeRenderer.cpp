@@ -19,25 +19,30 @@ void ShapeRenderer::DrawWorld(Renderer& renderer, const Camera& camera, float al
     switch (kind) {
         case Kind::Circle: {
             const float radius = size.x * 0.5f * sx * ppu;
+            if (prepare_) {
+                if (preparedRadius_ < 0) preparedRadius_ = radius;
+                if (radius == preparedRadius_) renderer.PrepareCircle(radius, prepareColor_);
+                prepare_ = Deformed();
+            }
             if (Deformed()) {
                 DrawEllipse(renderer, at, radius);
                 break;
             }
-            renderer.SetShapeUse(change_.Seen(radius, 0, 0, color));
+            renderer.SetShapeUse(Use(radius, 0, 0));
             renderer.FillCircle(at, radius, color);
             break;
         }
         case Kind::Ring: {
             const float thick = thickness * sx * ppu;
             const float radius = size.x * 0.5f * sx * ppu - thick * 0.5f;
-            renderer.SetShapeUse(change_.Seen(radius, thick, 0, color));
+            renderer.SetShapeUse(Use(radius, thick, 0));
             renderer.Ring(at, radius, thick, color);
             break;
         }
         case Kind::RoundedBox: {
             const float w = size.x * sx * ppu, h = size.y * sy * ppu;
             const float r = cornerRadius * std::min(sx, sy) * ppu;
-            renderer.SetShapeUse(change_.Seen(w, h, r, color));
+            renderer.SetShapeUse(Use(w, h, r));
             const float deg = t.Rotation().ZDegrees();
             if (std::abs(deg) < 0.01f) {
                 renderer.FillRoundedRect(at.x - w * 0.5f, at.y - h * 0.5f, w, h, r, color);
@@ -53,6 +58,11 @@ void ShapeRenderer::DrawWorld(Renderer& renderer, const Camera& camera, float al
             break;
         }
     }
+}
+
+ShapeUse ShapeRenderer::Use(float a, float b, float c) {
+    const ShapeUse use = change_.Seen(a, b, c, color);
+    return animating ? ShapeUse::kChanging : use;
 }
 
 void ShapeRenderer::DrawEllipse(Renderer& renderer, Vec2 at, float radius) {

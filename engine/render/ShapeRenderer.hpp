@@ -20,6 +20,17 @@ public:
     Vec2 deformX{1, 0};
     Vec2 deformY{0, 1};
     bool Deformed() const { return !(deformX == Vec2{1, 0} && deformY == Vec2{0, 1}); }
+    // Set by an animation that changes the shape every frame while it runs (a pulse), so that its
+    // first changed frame is not taken for a new steady shape and baked for that frame alone.
+    bool animating = false;
+    // Circle only: the plain disc at its size on the next draw is baked in `color` (without being
+    // drawn) and kept ready while the shape stays deformed at that size, for a shape that comes
+    // round to it later (a squashed ball).
+    void PrepareRound(Color color) {
+        prepare_ = true;
+        prepareColor_ = color;
+        preparedRadius_ = -1;
+    }
 
     void DrawWorld(Renderer& renderer, const Camera& camera, float alpha) override;
 
@@ -27,7 +38,12 @@ private:
     // The disc of `radius` pixels at `at`, through the deform map, as triangles.
     void DrawEllipse(Renderer& renderer, Vec2 at, float radius);
 
+    ShapeUse Use(float a, float b, float c);
+
     ShapeChange change_;  // an animated size draws from what is baked, never baking a size per frame
+    bool prepare_ = false;
+    Color prepareColor_;
+    float preparedRadius_ = -1;  // pixels; another size (a zoom) is not baked
 };
 
 }  // namespace engine

@@ -2,7 +2,9 @@
 
 #include <cmath>
 
-#include "engine/core/Runtime.hpp"
+#include "engine/core/Application.hpp"
+#include "engine/core/HasRuntime.hpp"
+#include "engine/core/SceneObject.hpp"
 #include "engine/render/Camera.hpp"
 
 namespace engine {
@@ -18,11 +20,11 @@ Transform* VirtualCamera::Follow() const {
 }
 
 void VirtualCamera::OnEnable() {
-    job_ = Runtime::Current().AddCameraStep([this](float dt) { Step(dt); });
+    job_ = Application::AddCameraStep([this](float dt) { Step(dt); });
 }
 
 void VirtualCamera::OnDisable() {
-    if (job_ && Runtime::Exists()) Runtime::Current().RemoveCameraStep(job_);
+    if (job_ && HasRuntime()) Application::RemoveCameraStep(job_);
     job_ = 0;
 }
 

@@ -6,7 +6,9 @@
 #include <functional>
 #include <memory>
 
-#include "engine/core/Runtime.hpp"
+#include "engine/core/Application.hpp"
+#include "engine/core/HasRuntime.hpp"
+#include "engine/core/Objects.hpp"
 #include "engine/rx/RingQueue.hpp"
 
 namespace engine {
@@ -52,8 +54,7 @@ public:
     Disposable PreloadAsync(int count, int threshold, std::function<void()> onComplete) {
         std::weak_ptr<bool> alive = alive_;
         auto cancelled = std::make_shared<bool>(false);
-        Runtime& rt = Runtime::Current();
-        const int job = rt.AddFrameJob([this, alive, cancelled, count, threshold, onComplete]() {
+        const int job = Application::AddFrameJob([this, alive, cancelled, count, threshold, onComplete]() {
             if (*cancelled || alive.expired()) return false;
             for (int i = 0; i < std::max(1, threshold) && Count() < count; ++i) {
                 T* instance = Created(CreateInstance());
@@ -67,14 +68,14 @@ public:
         });
         return Disposable([cancelled, job] {
             *cancelled = true;
-            if (Runtime::Exists()) Runtime::Current().RemoveFrameJob(job);
+            if (HasRuntime()) Application::RemoveFrameJob(job);
         });
     }
 
     // Destroys the idle instances.
     void Clear() {
         for (std::size_t i = 0; i < idle_.size(); ++i) {
-            if (T* t = idle_[i].Get()) Runtime::Current().Destroy(&t->Object());
+            if (T* t = idle_[i].Get()) Objects::Destroy(&t->Object());
         }
         idle_.clear();
     }

@@ -11,8 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/HasRuntime.hpp"
 #include "engine/core/Log.hpp"
-#include "engine/core/Runtime.hpp"
+#include "engine/core/Services.hpp"
 
 namespace engine {
 
@@ -22,7 +23,7 @@ struct Told {
     std::set<std::string> dirs;
 };
 bool FirstTelling(const std::string& dir) {
-    return !Runtime::Exists() || Runtime::Current().Service<Told>().dirs.insert(dir).second;
+    return !HasRuntime() || Services::Get<Told>().dirs.insert(dir).second;
 }
 
 // A lock this process holds: the open lock file, never closed while it guards the directory.

@@ -9,7 +9,7 @@
 
 #include "engine/automation/Trace.hpp"
 #include "engine/core/Log.hpp"
-#include "engine/core/Runtime.hpp"
+#include "engine/core/Services.hpp"
 #include "engine/settings/SettingsFile.hpp"
 #include "engine/settings/StoredDocument.hpp"
 
@@ -138,7 +138,7 @@ bool IsValidUtf8Json(const json& j) {
 }  // namespace
 
 Settings& Settings::Current() {
-    return Runtime::Current().Service<Settings>();
+    return Services::Get<Settings>();
 }
 
 void Settings::Open(const std::string& dataDir) {

@@ -4,8 +4,9 @@
 #include <set>
 #include <system_error>
 
+#include "engine/core/HasRuntime.hpp"
 #include "engine/core/Log.hpp"
-#include "engine/core/Runtime.hpp"
+#include "engine/core/Services.hpp"
 #include "engine/settings/DataDirLock.hpp"
 #include "engine/settings/SettingsFile.hpp"
 
@@ -17,7 +18,7 @@ struct Told {
     std::set<std::string> dirs;
 };
 bool FirstTelling(const std::string& dir) {
-    return !Runtime::Exists() || Runtime::Current().Service<Told>().dirs.insert(dir).second;
+    return !HasRuntime() || Services::Get<Told>().dirs.insert(dir).second;
 }
 }  // namespace
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/ads/OverlayWidgets.hpp"
-#include "engine/core/Runtime.hpp"
+#include "engine/core/Objects.hpp"
 #include "engine/social/GameServicesPlatform.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
@@ -40,13 +40,13 @@ void GameServicesOverlayView::Awake() {
 }
 
 void GameServicesOverlayView::OnDestroy() {
-    if (dialog_) Runtime::Current().Destroy(dialog_.Get());
-    if (screen_) Runtime::Current().Destroy(screen_.Get());
+    if (dialog_) Objects::Destroy(dialog_.Get());
+    if (screen_) Objects::Destroy(screen_.Get());
 }
 
 void GameServicesOverlayView::SyncDialog() {
     if (dialog_) {
-        Runtime::Current().Destroy(dialog_.Get());
+        Objects::Destroy(dialog_.Get());
         dialog_.Reset();
     }
     if (GameServicesPlatform::Instance().Dialog().Showing()) dialog_ = Ref<SceneObject>(BuildDialog());
@@ -54,16 +54,15 @@ void GameServicesOverlayView::SyncDialog() {
 
 void GameServicesOverlayView::SyncScreen() {
     if (screen_) {
-        Runtime::Current().Destroy(screen_.Get());
+        Objects::Destroy(screen_.Get());
         screen_.Reset();
     }
     if (GameServicesPlatform::Instance().Screen().Showing()) screen_ = Ref<SceneObject>(BuildScreen());
 }
 
 SceneObject* GameServicesOverlayView::BuildDialog() {
-    Runtime& rt = Runtime::Current();
     SignInDialog& dialog = GameServicesPlatform::Instance().Dialog();
-    rt.BeginConstruction();
+    Objects::BeginConstruction();
     SceneObject* canvas = OverlayWidgets::MakeCanvas(
         "SignInDialog", kSortOrder + 1, true, [] { GameServicesPlatform::Instance().Dialog().Cancel(); });
     Image* shade = OverlayWidgets::MakePanel(canvas, "SignInShade", kShade, {0, 0}, {1, 1});
@@ -92,14 +91,13 @@ SceneObject* GameServicesOverlayView::BuildDialog() {
                                [] { GameServicesPlatform::Instance().Dialog().Cancel(); });
     OverlayWidgets::MakeButton(c, "SignInButton", "Sign in", {0.5f, 0.2f}, {200, 0}, {340, 130}, kGreen,
                                [] { GameServicesPlatform::Instance().Dialog().SignIn(); });
-    rt.EndConstruction();
+    Objects::EndConstruction();
     return canvas;
 }
 
 SceneObject* GameServicesOverlayView::BuildScreen() {
-    Runtime& rt = Runtime::Current();
     const LeaderboardScreen& screen = GameServicesPlatform::Instance().Screen();
-    rt.BeginConstruction();
+    Objects::BeginConstruction();
     SceneObject* canvas = OverlayWidgets::MakeCanvas(
         "LeaderboardScreen", kSortOrder, true, [] { GameServicesPlatform::Instance().Screen().Close(); });
     Image* shade = OverlayWidgets::MakePanel(canvas, "LeaderboardShade", kShade, {0, 0}, {1, 1});
@@ -148,7 +146,7 @@ SceneObject* GameServicesOverlayView::BuildScreen() {
     OverlayWidgets::MakeButton(c, "LeaderboardCloseButton", "Close", {0.5f, 0.0f},
                                {watchable ? 255.0f : 0.0f, 120}, {watchable ? 300.0f : 360.0f, 130}, kGrey,
                                [] { GameServicesPlatform::Instance().Screen().Close(); });
-    rt.EndConstruction();
+    Objects::EndConstruction();
     return canvas;
 }
 

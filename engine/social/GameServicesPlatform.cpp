@@ -7,8 +7,10 @@
 #include "engine/automation/BuildIdentity.hpp"
 #include "engine/automation/Replay.hpp"
 #include "engine/automation/Trace.hpp"
+#include "engine/core/Application.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Runtime.hpp"
+#include "engine/core/Services.hpp"
 #include "engine/platform/Platform.hpp"
 #include "engine/render/Renderer.hpp"
 #include "engine/settings/Settings.hpp"
@@ -24,7 +26,7 @@ void GameServicesPlatform::InitializeInstance(const GameServicesClientConfigurat
 }
 
 GameServicesPlatform& GameServicesPlatform::Instance() {
-    return Runtime::Current().Service<GameServicesPlatform>();
+    return Services::Get<GameServicesPlatform>();
 }
 
 GameServicesPlatform& GameServicesPlatform::Activate() {
@@ -53,7 +55,7 @@ void GameServicesPlatform::SetServerUrl(const std::string& url) {
 OnlineClient* GameServicesPlatform::Client() {
     if (serverUrl_.empty()) return nullptr;
     if (!client_) {
-        if (!Runtime::Exists()) return nullptr;
+        if (!HasRuntime()) return nullptr;
         namespace fs = std::filesystem;
         const std::string board = LeaderboardPath();
         const std::string dir = board.empty() ? std::string() : fs::path(board).parent_path().string();
@@ -86,7 +88,7 @@ std::string GameServicesPlatform::RunLink(std::uint64_t run) const {
 void GameServicesPlatform::RequestDailySeed(std::function<void(std::uint64_t seed)> done) {
     OnlineClient* c = Client();
     if (!c) {
-        if (Runtime::Exists()) Runtime::Current().Post([done = std::move(done)] { done(0); });
+        if (HasRuntime()) Application::Post([done = std::move(done)] { done(0); });
         return;
     }
     c->FetchDaily([this, done = std::move(done)](std::uint64_t seed) {
@@ -158,7 +160,7 @@ void GameServicesPlatform::Authenticate(std::function<void(bool ok)> done) {
         userName_ = c->PlayerName();
     }
     if (authenticated_) return Later(std::move(done), true);
-    if (!Runtime::Exists() || !Runtime::Current().NetworkReachable()) {
+    if (!HasRuntime() || !Application::NetworkReachable()) {
         Debug("sign-in failed, no network");
         return Later(std::move(done), false);
     }
@@ -174,12 +176,12 @@ void GameServicesPlatform::Authenticate(std::function<void(bool ok)> done) {
 
 void GameServicesPlatform::Answer(bool signIn) {
     const std::string name = dialog_.PlayerName();
-    if (OnlineClient* c = Client(); c && signIn && Runtime::Current().NetworkReachable()) {
+    if (OnlineClient* c = Client(); c && signIn && Application::NetworkReachable()) {
         // The server makes the player; its answer (or its silence) decides.
         c->SignIn(name, [this](bool ok) { Finish(ok, client_ ? client_->PlayerName() : std::string()); });
         return;
     }
-    const bool ok = signIn && Runtime::Exists() && Runtime::Current().NetworkReachable() && !HasServer();
+    const bool ok = signIn && HasRuntime() && Application::NetworkReachable() && !HasServer();
     Finish(ok, name);
 }
 
@@ -201,7 +203,7 @@ void GameServicesPlatform::ReportScore(std::int64_t score, const std::string& bo
     if (OnlineClient* c = Client()) {
         // A server counts runs it has played again, never a reported number: reporting sends the
         // runs that wait, and succeeds once the server has answered for all of them.
-        if (!authenticated_ || !Runtime::Current().NetworkReachable()) return Later(std::move(done), false);
+        if (!authenticated_ || !Application::NetworkReachable()) return Later(std::move(done), false);
         Debug("score " + std::to_string(score) + " not reported: the server counts verified runs");
         c->Flush([done = std::move(done)](bool ok) mutable { Later(std::move(done), ok); });
         return;
@@ -209,7 +211,7 @@ void GameServicesPlatform::ReportScore(std::int64_t score, const std::string& bo
     bool ok = false;
     if (!authenticated_) {
         Debug("score not reported, not signed in");
-    } else if (!Runtime::Exists() || !Runtime::Current().NetworkReachable()) {
+    } else if (!HasRuntime() || !Application::NetworkReachable()) {
         Debug("score not reported, no network");
     } else if (boardId.empty()) {
         Log::Warn("game services: a score was reported without a leaderboard id");
@@ -286,11 +288,11 @@ void GameServicesPlatform::Debug(const std::string& message) const {
 }
 
 void GameServicesPlatform::Later(std::function<void(bool)> done, bool ok) {
-    if (!Runtime::Exists()) {
+    if (!HasRuntime()) {
         Log::Warn("game services: no runtime to deliver a result to; dropped");
         return;
     }
-    Runtime::Current().Post([done = std::move(done), ok] {
+    Application::Post([done = std::move(done), ok] {
         if (done) done(ok);
     });
 }

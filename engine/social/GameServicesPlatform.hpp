@@ -97,7 +97,7 @@ public:
     static std::string PlayerNameFromEnvironment();
 
 private:
-    friend class Runtime;  // one per runtime, made by it
+    friend class ServiceTable;  // one per runtime, made by its services
     GameServicesPlatform() = default;
     void Answer(bool signIn);
     // Ends a sign-in: signed in as `name` when `ok`, and every waiting caller told.

@@ -1,6 +1,6 @@
 #include "engine/social/SignInDialog.hpp"
 
-#include "engine/core/Runtime.hpp"
+#include "engine/core/HasRuntime.hpp"
 #include "engine/input/TextEntry.hpp"
 #include "engine/social/LocalLeaderboard.hpp"
 
@@ -19,7 +19,7 @@ void SignInDialog::Open(std::string playerName, std::function<void(bool signIn)>
     asksName_ = askName;
     playerName_ = std::move(playerName);
     answer_ = std::move(answer);
-    if (asksName_ && Runtime::Exists()) {
+    if (asksName_ && HasRuntime()) {
         TextEntry::Current().Begin(
             playerName_, kNameLength,
             [this](const std::string& typed) {
@@ -52,7 +52,7 @@ void SignInDialog::Answer(bool signIn) {
 
 void SignInDialog::Close() {
     showing_ = false;
-    if (asksName_ && Runtime::Exists()) TextEntry::Current().End();
+    if (asksName_ && HasRuntime()) TextEntry::Current().End();
     asksName_ = false;
 }
 

@@ -1,8 +1,10 @@
 #include "engine/social/Social.hpp"
 
 #include "engine/automation/Trace.hpp"
+#include "engine/core/Application.hpp"
+#include "engine/core/HasRuntime.hpp"
 #include "engine/core/Log.hpp"
-#include "engine/core/Runtime.hpp"
+#include "engine/core/Services.hpp"
 
 namespace engine {
 
@@ -13,7 +15,7 @@ struct State {
     engine::LocalUser user;
 };
 State& Get() {
-    return Runtime::Current().Service<State>();
+    return Services::Get<State>();
 }
 }  // namespace
 
@@ -22,7 +24,7 @@ void Social::SetActivePlatform(ISocialPlatform* platform) {
 }
 
 ISocialPlatform* Social::ActivePlatform() {
-    return Runtime::Exists() ? Get().platform : nullptr;
+    return HasRuntime() ? Get().platform : nullptr;
 }
 
 engine::LocalUser& Social::LocalUser() {
@@ -37,11 +39,11 @@ std::function<void(bool)> Social::Traced(const char* what, std::function<void(bo
 }
 
 void Social::FailLater(const char* what, std::function<void(bool)> done) {
-    if (!Runtime::Exists()) {
+    if (!HasRuntime()) {
         Log::Warn(std::string("social: no runtime to report a failed ") + what + " to");
         return;
     }
-    Runtime::Current().Post([fn = Traced(what, std::move(done))] { fn(false); });
+    Application::Post([fn = Traced(what, std::move(done))] { fn(false); });
 }
 
 void Social::ReportScore(std::int64_t score, const std::string& boardId, std::function<void(bool ok)> done) {

@@ -4,6 +4,7 @@
 
 #include "engine/core/Runtime.hpp"
 #include "engine/core/SceneObject.hpp"
+#include "engine/core/Services.hpp"
 #include "engine/render/Screen.hpp"
 
 namespace engine {
@@ -19,7 +20,7 @@ struct Sequence {
     unsigned long long last = 0;
 };
 unsigned long long NextSequence() {
-    return Runtime::Exists() ? ++Runtime::Current().Service<Sequence>().last : 0;
+    return Runtime::Exists() ? ++Services::Get<Sequence>().last : 0;
 }
 
 // The listed canvases that are modal, in no order, also with the runtime: TopModal is asked

@@ -12,7 +12,8 @@
 #include <tuple>
 #include <utility>
 
-#include "engine/core/Runtime.hpp"
+#include "engine/core/HasRuntime.hpp"
+#include "engine/core/Services.hpp"
 #include "engine/platform/Platform.hpp"
 
 namespace engine {
@@ -56,7 +57,7 @@ struct State {
 
 // Null with no runtime: there are no fonts then, and text measures as nothing.
 State* S() {
-    return Runtime::Exists() ? &Runtime::Current().Service<State>() : nullptr;
+    return HasRuntime() ? &Services::Get<State>() : nullptr;
 }
 
 bool CanOpen(const std::string& path) {

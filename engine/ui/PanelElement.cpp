@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/automation/Trace.hpp"
-#include "engine/core/Runtime.hpp"
+#include "engine/core/GameTime.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/UIManager.hpp"
 
@@ -41,7 +41,7 @@ void PanelElement::Apply(float alpha, float scale) {
 void PanelElement::Begin(State s) {
     state_ = s;
     SetResting(false);
-    start_ = Runtime::Current().Time();
+    start_ = Time::Now();
     fromAlpha_ = alpha_;
     fromScale_ = scale_;
 }
@@ -100,7 +100,7 @@ void PanelElement::FinishHide() {
 void PanelElement::Update() {
     // Between animations there is nothing to do until the next Show or Hide begins one.
     if (state_ == State::Idle) return SetResting(true);
-    const double elapsed = Runtime::Current().Time() - start_;
+    const double elapsed = Time::Now() - start_;
     const float t = std::clamp(static_cast<float>(elapsed / kAnimationSeconds), 0.0f, 1.0f);
     const float e = 1.0f - (1.0f - t) * (1.0f - t);  // ease out
     const bool showing = state_ == State::Showing;

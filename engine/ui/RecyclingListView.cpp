@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/Runtime.hpp"
+#include "engine/core/GameTime.hpp"
+#include "engine/core/Objects.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/RectTransform.hpp"
 
@@ -36,16 +37,15 @@ RecyclingRow* RecyclingListView::NewRowFromTemplate(const std::string& name) {
     }
     auto it = templates_.find(name);
     if (it == templates_.end()) return nullptr;
-    Runtime& rt = Runtime::Current();
-    rt.BeginConstruction();
+    Objects::BeginConstruction();
     SceneObject* obj =
-        rt.CreateObject(it->second.name.empty() ? "Row" : it->second.name, Object().GetScene());
+        Objects::Create(it->second.name.empty() ? "Row" : it->second.name, Object().GetScene());
     obj->GetTransform().SetParent(&GetTransform(), false);
     obj->AddComponent<RectTransform>();
     auto* row = obj->AddComponent<RecyclingRow>();
     row->template_ = name;
     if (it->second.build) it->second.build(*obj);
-    rt.EndConstruction();
+    Objects::EndConstruction();
     ++rowsMade_;
     if (itemHeight <= 0.0f && !isGrid_) {
         const float h = obj->GetComponent<RectTransform>()->sizeDelta.y;
@@ -242,7 +242,7 @@ RecyclingRow* RecyclingListView::RowAt(int index) const {
 }
 
 void RecyclingListView::Update() {
-    const float dt = Runtime::Current().DeltaTime();
+    const float dt = Time::Delta();
     if (dragging_) {
         if (dt > 0) {
             const float instant = dragMove_ / dt;
@@ -250,7 +250,7 @@ void RecyclingListView::Update() {
         }
         dragMove_ = 0;
     } else if (snapping_) {
-        const double t = (Runtime::Current().Time() - snapStart_) / std::max(1e-3f, snapSeconds);
+        const double t = (Time::Now() - snapStart_) / std::max(1e-3f, snapSeconds);
         if (t + 1e-6 >= 1.0) {
             scroll_ = snapTo_;
             snapping_ = false;
@@ -273,7 +273,7 @@ void RecyclingListView::Update() {
                                      h * 0.5f - snapPoint * ViewHeight();
                 snapFrom_ = scroll_;
                 snapTo_ = std::clamp(target, 0.0f, MaxScroll());
-                snapStart_ = Runtime::Current().Time();
+                snapStart_ = Time::Now();
                 snapping_ = true;
             }
         }

@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <map>
 
+#include "engine/core/GameTime.hpp"
 #include "engine/core/Ref.hpp"
-#include "engine/core/Runtime.hpp"
+#include "engine/core/Services.hpp"
 #include "engine/ui/Slider.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/TweenDriver.hpp"
@@ -19,7 +20,7 @@ struct State {
 };
 
 State& S() {
-    return Runtime::Current().Service<State>();
+    return Services::Get<State>();
 }
 
 std::map<Tween::Id, Ref<TweenDriver>>& Drivers() {
@@ -45,7 +46,7 @@ Tween::Id Tween::Float(Component& owner, float from, float to, float duration, E
     if (!driver) driver = obj.AddComponent<TweenDriver>();
     TweenDriver::Entry e;
     e.id = id;
-    e.start = Runtime::Current().Time();
+    e.start = Time::Now();
     e.duration = duration;
     e.from = from;
     e.to = to;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/Runtime.hpp"
+#include "engine/core/GameTime.hpp"
 
 namespace engine {
 
@@ -20,7 +20,7 @@ bool TweenDriver::IsRunning(std::uint64_t id) const {
 }
 
 void TweenDriver::Update() {
-    const double now = Runtime::Current().Time();
+    const double now = Time::Now();
     // A setter or completion may start or kill tweens: work on the running list while new ones
     // collect in entries_, and merge afterwards. The lists swap, so each keeps its buffer.
     std::vector<Entry>& running = running_;

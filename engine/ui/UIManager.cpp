@@ -5,7 +5,7 @@
 
 #include "engine/automation/Trace.hpp"
 #include "engine/core/Ref.hpp"
-#include "engine/core/Runtime.hpp"
+#include "engine/core/Services.hpp"
 #include "engine/ui/PanelElement.hpp"
 
 namespace engine {
@@ -21,7 +21,7 @@ struct State {
 };
 
 State& S() {
-    return Runtime::Current().Service<State>();
+    return Services::Get<State>();
 }
 
 void Prune() {

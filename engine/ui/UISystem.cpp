@@ -5,7 +5,8 @@
 #include <string>
 
 #include "engine/automation/Trace.hpp"
-#include "engine/core/Runtime.hpp"
+#include "engine/core/HasRuntime.hpp"
+#include "engine/core/Systems.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/render/Renderer.hpp"
 #include "engine/render/Screen.hpp"
@@ -59,7 +60,7 @@ Canvas* TopModal() {
 }  // namespace
 
 UISystem::UISystem() {
-    if (Runtime::Exists()) Runtime::Current().Provide(this);
+    if (HasRuntime()) Systems::Provide(this);
 }
 
 UISystem::~UISystem() {
@@ -68,11 +69,11 @@ UISystem::~UISystem() {
     if (modalHeld_) {
         if (Input* in = Input::Current()) in->PopModal(this);
     }
-    if (Runtime::Exists()) Runtime::Current().Withdraw(this);
+    if (HasRuntime()) Systems::Withdraw(this);
 }
 
 UISystem* UISystem::Current() {
-    return Runtime::Exists() ? Runtime::Current().Find<UISystem>() : nullptr;
+    return HasRuntime() ? Systems::Find<UISystem>() : nullptr;
 }
 
 void UISystem::SyncOverlay() {

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/Runtime.hpp"
+#include "engine/core/Objects.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Image.hpp"
@@ -30,7 +30,7 @@ struct Builder {
     Scene& scene;
 
     SceneObject* Make(const std::string& name, SceneObject* parent) {
-        SceneObject* o = Runtime::Current().CreateObject(name, &scene);
+        SceneObject* o = Objects::Create(name, &scene);
         if (parent) o->GetTransform().SetParent(&parent->GetTransform(), false);
         o->AddComponent<RectTransform>();
         return o;
@@ -62,12 +62,11 @@ struct Builder {
 }  // namespace
 
 UiSampleParts BuildUiSample(Scene& scene) {
-    Runtime& rt = Runtime::Current();
-    rt.BeginConstruction();
+    Objects::BeginConstruction();
     Builder b{scene};
     UiSampleParts parts;
 
-    SceneObject* root = rt.CreateObject("UiSampleCanvas", &scene);
+    SceneObject* root = Objects::Create("UiSampleCanvas", &scene);
     root->AddComponent<Canvas>();
     parts.canvas = root;
     parts.panel = root->AddComponent<PanelElement>();
@@ -132,7 +131,7 @@ UiSampleParts BuildUiSample(Scene& scene) {
                  auto* img = row.AddComponent<Image>();
                  img->shape = Image::Shape::RoundedRect;
                  img->cornerRadius = 14;
-                 SceneObject* t = Runtime::Current().CreateObject("RowText", row.GetScene());
+                 SceneObject* t = Objects::Create("RowText", row.GetScene());
                  t->GetTransform().SetParent(&row.GetTransform(), false);
                  t->AddComponent<RectTransform>()->Stretch({0, 0}, {1, 1}, {40, 0}, {40, 0});
                  auto* text = t->AddComponent<Text>();
@@ -151,7 +150,7 @@ UiSampleParts BuildUiSample(Scene& scene) {
         return row;
     });
 
-    rt.EndConstruction();
+    Objects::EndConstruction();
     Tween::SliderValue(*parts.slider, 0.8f, 2.0f);
     return parts;
 }

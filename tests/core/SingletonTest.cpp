@@ -4,7 +4,7 @@
 #include <thread>
 #include <vector>
 
-#include "core/Singleton.hpp"
+#include "core/SingletonInstance.hpp"
 #include "core/SingletonMono.hpp"
 #include "engine/automation/TraceRecorder.hpp"
 #include "engine/core/Runtime.hpp"

@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
 """The layer check on small trees: a clean one passes, each kind of wrong-way include fails."""
 import os
-import subprocess
 import sys
-import tempfile
 import unittest
+
+sys.dont_write_bytecode = True  # no cache files in the source tree
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+from check_tree import run_check  # noqa: E402
 
 CHECK = os.path.join(os.path.dirname(os.path.abspath(__file__)), "check_layers.py")
 
@@ -24,14 +26,7 @@ CLEAN = {
 
 
 def run(files):
-    with tempfile.TemporaryDirectory() as root:
-        for rel, text in files.items():
-            path = os.path.join(root, rel)
-            os.makedirs(os.path.dirname(path), exist_ok=True)
-            with open(path, "w") as f:
-                f.write(text)
-        done = subprocess.run([sys.executable, CHECK, root], capture_output=True, text=True)
-        return done.returncode, done.stderr
+    return run_check(CHECK, files)
 
 
 class LayerCheck(unittest.TestCase):

@@ -340,7 +340,7 @@ def main(argv):
         else:
             note = "NOT ALLOWED"
             problems.append(f"{rel}:{line}: {name} ({kind}) is process-wide state; make it a runtime's "
-                            "(a system or Runtime::Service) or const")
+                            "(a system or engine::Services::Get) or const")
         print(f"  {rel}:{line}: {name} ({kind}) - {note}")
     if len(STAYING) > MAX_STAYING:
         problems.append(f"{len(STAYING)} variables are allowed to stay; at most {MAX_STAYING}")

@@ -7,7 +7,8 @@
 #include "core/VibrationChoice.hpp"
 #include "engine/audio/AudioManager.hpp"
 #include "engine/automation/Runs.hpp"
-#include "engine/core/Runtime.hpp"
+#include "engine/core/Objects.hpp"
+#include "engine/core/SceneManager.hpp"
 #include "engine/settings/Settings.hpp"
 #include "engine/social/GameServicesPlatform.hpp"
 #include "engine/social/Social.hpp"
@@ -92,7 +93,7 @@ void MainUI::Init() {
 void MainUI::OnStart() {
     auto* loader = Util::SceneController::SceneController::Instatnce();
     if (!loader) return;
-    loader->SceneLoad(engine::Runtime::Current().Scenes().ActiveSceneName(), names::scene::kStage);
+    loader->SceneLoad(engine::Scenes().ActiveSceneName(), names::scene::kStage);
 }
 
 // The day's seed comes from the server; without one (no server, off line) the button does nothing,
@@ -161,7 +162,7 @@ void MainUI::OnVibration() {
 }
 
 void MainUI::OnRecommend() {
-    engine::SceneObject* holder = engine::Runtime::Current().Find("RewardAds");
+    engine::SceneObject* holder = engine::Objects::Find("RewardAds");
     if (!holder) return;
     if (auto* ads = holder->GetComponent<RewardAds>()) ads->ShowInterstitialAds();
 }

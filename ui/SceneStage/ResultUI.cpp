@@ -7,7 +7,7 @@
 #include "core/Names.hpp"
 #include "core/ScoreRecord.hpp"
 #include "engine/automation/Runs.hpp"
-#include "engine/core/Runtime.hpp"
+#include "engine/core/SceneManager.hpp"
 #include "engine/share/ShareSheet.hpp"
 #include "engine/social/GameServicesPlatform.hpp"
 #include "engine/ui/Button.hpp"
@@ -19,7 +19,7 @@ namespace Tarvel::UI::SceneStage {
 namespace {
 void SwitchTo(const std::string& scene) {
     auto* loader = Util::SceneController::SceneController::Instatnce();
-    if (loader) loader->SceneLoad(engine::Runtime::Current().Scenes().ActiveSceneName(), scene);
+    if (loader) loader->SceneLoad(engine::Scenes().ActiveSceneName(), scene);
 }
 }  // namespace
 

@@ -9,7 +9,7 @@
 #include "core/GameDocument.hpp"
 #include "core/Names.hpp"
 #include "engine/audio/AudioManager.hpp"
-#include "engine/core/Runtime.hpp"
+#include "engine/core/GameTime.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/RichText.hpp"

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "engine/core/Runtime.hpp"
+#include "engine/core/Services.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/input/TextEntry.hpp"
 #include "engine/platform/Platform.hpp"
@@ -90,7 +91,7 @@ struct PendingShares {
 // Hands the page's answer to the share numbered `id` on to the game's thread.
 void ShareDone(int id, int outcome) {
     if (!engine::Runtime::Exists()) return;
-    auto& pending = engine::Runtime::Current().Service<PendingShares>().waiting;
+    auto& pending = engine::Services::Get<PendingShares>().waiting;
     auto it = pending.find(id);
     if (it == pending.end()) return;
     auto done = std::move(it->second);
@@ -105,7 +106,7 @@ void ShareDone(int id, int outcome) {
 void Share(const std::string& text, std::function<void(ShareOutcome)> done) {
     int id = 0;
     if (engine::Runtime::Exists()) {
-        PendingShares& pending = engine::Runtime::Current().Service<PendingShares>();
+        PendingShares& pending = engine::Services::Get<PendingShares>();
         id = ++pending.last;
         pending.waiting[id] = std::move(done);
     }
@@ -209,7 +210,7 @@ struct TouchTargetsAnswer {
 }  // namespace
 extern "C" EMSCRIPTEN_KEEPALIVE const char* upswing_touch_targets() {
     if (!engine::Runtime::Exists()) return "null";
-    std::string& json = engine::Runtime::Current().Service<TouchTargetsAnswer>().json;
+    std::string& json = engine::Services::Get<TouchTargetsAnswer>().json;
     json = engine::TouchTargets::Json();
     return json.c_str();
 }

@@ -9,6 +9,7 @@
 #include "engine/core/Runtime.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/core/System.hpp"
+#include "engine/core/Systems.hpp"
 
 namespace {
 
@@ -39,7 +40,7 @@ TEST(CheckTest, BrokenContractsAbortWithTheirMessage) {
     rt.AddSystem(&system);
     EXPECT_DEATH(rt.AddSystem(&system), "added twice");
     EXPECT_DEATH(Runtime(), "only one Runtime");
-    EXPECT_DEATH(rt.Get<Counting>(), "does not have");
+    EXPECT_DEATH(rt.Systems().Get<Counting>(), "does not have");
     EXPECT_DEATH(rt.Keep(std::unique_ptr<Counting>()), "null system");
     engine::Ref<engine::SceneObject> gone(rt.CreateObject("Gone"));
     rt.Destroy(gone.Get());
@@ -74,16 +75,16 @@ TEST(CheckTest, OutsideTheTestsAFailedCheckLogsOnceAndTheCallIsDropped) {
 
 TEST(CheckTest, TheRuntimeHandsOutTheLatestSystemOfEachKindUntilItGoes) {
     Runtime rt;
-    EXPECT_EQ(rt.Find<Counting>(), nullptr);
+    EXPECT_EQ(rt.Systems().Find<Counting>(), nullptr);
     Counting first, second;
-    rt.Provide(&first);
-    rt.Provide(&second);
-    EXPECT_EQ(rt.Get<Counting>(), &second);
-    EXPECT_EQ(rt.Find<Adder>(), nullptr);
-    rt.Withdraw(&first);  // not the one provided: no change
-    EXPECT_EQ(rt.Find<Counting>(), &second);
-    rt.Withdraw(&second);
-    EXPECT_EQ(rt.Find<Counting>(), nullptr);
+    rt.Systems().Provide(&first);
+    rt.Systems().Provide(&second);
+    EXPECT_EQ(rt.Systems().Get<Counting>(), &second);
+    EXPECT_EQ(rt.Systems().Find<Adder>(), nullptr);
+    rt.Systems().Withdraw(&first);  // not the one provided: no change
+    EXPECT_EQ(rt.Systems().Find<Counting>(), &second);
+    rt.Systems().Withdraw(&second);
+    EXPECT_EQ(rt.Systems().Find<Counting>(), nullptr);
 }
 
 }  // namespace

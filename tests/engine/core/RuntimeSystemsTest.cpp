@@ -9,6 +9,7 @@
 #include "engine/core/Runtime.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/core/System.hpp"
+#include "engine/core/Systems.hpp"
 
 namespace {
 
@@ -19,9 +20,9 @@ std::vector<std::string> g_log;
 struct Named : engine::System {
     explicit Named(std::string n) : name(std::move(n)) {}
     ~Named() override {
-        const bool found = Runtime::Exists() && Runtime::Current().Find<Named>() == this;
+        const bool found = Runtime::Exists() && engine::Systems::Find<Named>() == this;
         g_log.push_back(name + (found ? " goes, still found" : " goes"));
-        if (Runtime::Exists()) Runtime::Current().Withdraw(this);
+        if (Runtime::Exists()) engine::Systems::Withdraw(this);
     }
     void BeginFrame() override { g_log.push_back(name + " runs"); }
     std::string name;
@@ -40,7 +41,7 @@ TEST(RuntimeSystemsTest, AdoptedSystemsRunAndGoAfterTheObjectsNewestFirst) {
         Named& first = rt.Adopt(std::make_unique<Named>("first"));
         rt.Keep(std::make_unique<Named>("kept"));  // owned, not run
         rt.Adopt(std::make_unique<Named>("last"));
-        rt.Provide(&first);
+        rt.Systems().Provide(&first);
         rt.RunFrame(Runtime::kFixedDelta);
         rt.CreateObject("O")->AddComponent<Leaving>();
         EXPECT_EQ(g_log, (std::vector<std::string>{"first runs", "last runs"}));
@@ -50,7 +51,7 @@ TEST(RuntimeSystemsTest, AdoptedSystemsRunAndGoAfterTheObjectsNewestFirst) {
               (std::vector<std::string>{"object goes", "last goes", "kept goes", "first goes, still found"}));
     EXPECT_FALSE(Runtime::Exists());
     Runtime fresh;
-    EXPECT_EQ(fresh.Find<Named>(), nullptr);
+    EXPECT_EQ(fresh.Systems().Find<Named>(), nullptr);
 }
 
 }  // namespace

@@ -382,6 +382,61 @@ TEST(RendererHeadless, AnimatedShapesBakeNothingPerFrameAndStepsBakeAtOnce) {
     EXPECT_EQ(s.renderer.Uploads().uploads, s.renderer.Uploads().bakes) << "one upload a bake, no more";
 }
 
+// What a drawer knows ahead spares steady play its uploads: a shape that says it animates bakes
+// none of its sizes, not even the first changed one; a disc prepared while it is squashed (here
+// deformed for 200 frames, longer than an unused large texture is kept) is drawn round later from
+// what was baked then. The rows are a disc the atlas holds and one too large for it.
+TEST(RendererHeadless, AnimatingShapesBakeNothingAndPreparedDiscsAreReadyWhenRound) {
+    for (const float diameter : {1.0f, 6.0f}) {
+        SCOPED_TRACE(diameter);
+        Scene s;
+        ShapeRenderer* pulse = s.Shape({-2, 2, 0}, diameter, kGreen);
+        ShapeRenderer* ball = s.Shape({0, -2, 0}, diameter, kRed);
+        auto frame = [&] {
+            const long long before = s.renderer.Uploads().uploads;
+            s.rt.RunFrame(Runtime::kFixedDelta);
+            return s.renderer.Uploads().uploads - before;
+        };
+        auto bakes = [&] {
+            const long long before = s.renderer.Uploads().bakes;
+            s.rt.RunFrame(Runtime::kFixedDelta);
+            return s.renderer.Uploads().bakes - before;
+        };
+        EXPECT_EQ(bakes(), 2) << "both baked when first drawn";
+        pulse->animating = true;
+        long long animated = 0;
+        for (int i = 1; i <= 20; ++i) {
+            pulse->GetTransform().SetLocalScale({1 + 0.03f * i, 1 + 0.03f * i, 1});
+            animated += bakes();  // (drawn as triangles, which may make the atlas's texture)
+        }
+        EXPECT_EQ(animated, 0) << "no size of the animation is baked";
+        pulse->GetTransform().SetLocalScale({1, 1, 1});
+        pulse->animating = false;
+        EXPECT_EQ(frame(), 0) << "back at the size it rests at, baked before";
+
+        // Caught: grown and squashed at once, the round disc at the new size prepared in the same frame.
+        ball->GetTransform().SetLocalScale({1.2f, 1.2f, 1});
+        ball->deformX = {1.3f, 0};
+        ball->deformY = {0, 1 / 1.3f};
+        ball->PrepareRound(kRed);
+        EXPECT_EQ(frame(), 1) << "the round disc is baked in the frame of the catch";
+        long long squashed = 0;
+        for (int i = 0; i < 200; ++i) {
+            const float k = 1.3f - 0.0015f * i;
+            ball->deformX = {k, 0};
+            ball->deformY = {0, 1 / k};
+            squashed += frame();
+        }
+        EXPECT_EQ(squashed, 0);
+        ball->deformX = {1, 0};
+        ball->deformY = {0, 1};
+        EXPECT_EQ(frame(), 0) << "round again, it is drawn from what was prepared";
+        EXPECT_TRUE(Near(s.At({0, -2, 0}), kRed));
+        ball->PrepareRound(kRed);
+        EXPECT_EQ(frame(), 0) << "prepared again at a size it has: nothing to bake";
+    }
+}
+
 }  // namespace
 
 namespace {

@@ -156,4 +156,26 @@ TEST(ShapeAtlas, WhenFullItStartsAfreshAndKeepsTheWhiteBlock) {
     EXPECT_FALSE(atlas.TakeDirty(dirty)) << "taken once";
 }
 
+// Starting afresh keeps what was drawn last: a shape asked for just before the atlas fills is
+// there after it, baked no second time, while one undrawn for long is let go.
+TEST(ShapeAtlas, StartingAfreshKeepsTheShapesDrawnLast) {
+    ShapeAtlas atlas;
+    ASSERT_NE(atlas.Circle(7), nullptr);  // drawn once, long ago
+    for (int i = 0; i < 700; ++i) atlas.NextFrame();
+    const std::uint32_t coral = 0xffff7061u;
+    float r = 20;
+    while (atlas.Resets() == 0) {
+        ASSERT_NE(atlas.Circle(r, coral), nullptr);
+        ASSERT_NE(atlas.Circle(9.5f), nullptr) << "the shape drawn every frame";
+        atlas.NextFrame();
+        r += 0.25f;
+    }
+    const long long bakes = atlas.Bakes();
+    EXPECT_NE(atlas.Circle(9.5f), nullptr);
+    EXPECT_NE(atlas.Circle(r - 0.25f, coral), nullptr) << "the last one baked before it filled";
+    EXPECT_EQ(atlas.Bakes(), bakes) << "both kept through the reset";
+    EXPECT_NE(atlas.Circle(7), nullptr);
+    EXPECT_EQ(atlas.Bakes(), bakes + 1) << "the one undrawn for ten seconds was let go";
+}
+
 }  // namespace
